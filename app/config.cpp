@@ -1,0 +1,121 @@
+#include "app/config.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const char *const keySnapshotMode = "snapshotMode";
+const char *const keySnapshotInterval = "snapshotInterval";
+const char *const keySnapshotPath = "snapshotPath";
+const char *const keyRecordPath = "recordPath";
+const char *const keyResolution = "resolution2";
+const char *const keyRecordingResolution = "recordingResolution2";
+const char *const keyLanguage = "language";
+const char *const keyFlicker = "flicker";
+
+const QSize defaultResolution(1280, 720);
+
+} // namespace
+
+Q_GLOBAL_STATIC(Config, configInstance)
+
+Config *Config::self()
+{
+    if (configInstance.isDestroyed())
+        return nullptr;
+    return configInstance();
+}
+
+Config::Config() : settings(new QSettings(this))
+{
+    // Both default folders are computed, and so created, before the look-up.
+    const QString defaultSnapshotPath = defaultSaveDirectory(QStringLiteral("images"));
+    const QString defaultRecordPath = defaultSaveDirectory(QStringLiteral("videos"));
+
+    snapshotModeValue = settings->value(keySnapshotMode, 0).toInt();
+    snapshotIntervalValue = settings->value(keySnapshotInterval, 0).toULongLong();
+    snapshotPathValue = settings->value(keySnapshotPath, defaultSnapshotPath).toString();
+    recordPathValue = settings->value(keyRecordPath, defaultRecordPath).toString();
+    resolutionValue = settings->value(keyResolution, defaultResolution).toSize();
+    recordingResolutionValue = settings->value(keyRecordingResolution, defaultResolution).toSize();
+    languageValue = settings->value(keyLanguage, QStringLiteral("en")).toString();
+    flickerValue = settings->value(keyFlicker, 0).toULongLong();
+}
+
+int Config::snapshotMode() { return self()->snapshotModeValue; }
+unsigned long long Config::snapshotInterval() { return self()->snapshotIntervalValue; }
+QString Config::snapshotPath() { return self()->snapshotPathValue; }
+QString Config::recordPath() { return self()->recordPathValue; }
+QSize Config::resolution() { return self()->resolutionValue; }
+QSize Config::recordingResolution() { return self()->recordingResolutionValue; }
+QString Config::getLanguage() { return self()->languageValue; }
+unsigned long long Config::flicker() { return self()->flickerValue; }
+
+void Config::setSnapshotMode(ImageCanvas::SnapshotMode mode)
+{
+    Config *config = self();
+    config->snapshotModeValue = mode;
+    config->settings->setValue(keySnapshotMode, config->snapshotModeValue);
+}
+
+void Config::setSnapshotInterval(unsigned long long interval)
+{
+    Config *config = self();
+    config->snapshotIntervalValue = interval;
+    config->settings->setValue(keySnapshotInterval, interval);
+}
+
+void Config::setSnapshotPath(const QString &path)
+{
+    Config *config = self();
+    config->snapshotPathValue = path;
+    config->settings->setValue(keySnapshotPath, path);
+}
+
+void Config::setRecordPath(const QString &path)
+{
+    Config *config = self();
+    config->recordPathValue = path;
+    config->settings->setValue(keyRecordPath, path);
+}
+
+void Config::setResolution(const QSize &size)
+{
+    Config *config = self();
+    config->resolutionValue = size;
+    config->settings->setValue(keyResolution, size);
+}
+
+void Config::setRecordingResolution(const QSize &size)
+{
+    Config *config = self();
+    config->recordingResolutionValue = size;
+    config->settings->setValue(keyRecordingResolution, size);
+}
+
+void Config::setLanguage(const QString &language)
+{
+    Config *config = self();
+    config->languageValue = language;
+    config->settings->setValue(keyLanguage, language);
+}
+
+void Config::setFlicker(unsigned long long flicker)
+{
+    Config *config = self();
+    config->flickerValue = flicker;
+    config->settings->setValue(keyFlicker, flicker);
+}
+
+QString Config::defaultSaveDirectory(const QString &name)
+{
+    // mkpath rather than mkdir: on a fresh account the documents folder itself may not exist yet,
+    // and snapshots and recordings need somewhere to go. Failures are not reported.
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    documents.mkpath(QStringLiteral("Tavolux"));
+    const QString base = documents.path() + QStringLiteral("/Tavolux");
+    QDir(base).mkpath(name);
+    return base + QLatin1Char('/') + name;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "canvas/imagecanvas.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+class QSettings;
+
+// The user's persistent settings: loaded once at the first use, kept in memory and written
+// through to QSettings ("Halvex"/"Tavolux", native format) at every set.
+//
+// self() may be called from any thread; the getters and setters take no lock and are used from
+// the GUI thread only. The organisation and application names must be set before the first use.
+class Config : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The singleton, created at the first call; null once it has been destroyed at exit.
+    static Config *self();
+
+    static int snapshotMode();
+    static unsigned long long snapshotInterval();
+    static QString snapshotPath();
+    static QString recordPath();
+    static QSize resolution();
+    static QSize recordingResolution();
+    static QString getLanguage();
+    static unsigned long long flicker();
+
+    static void setSnapshotMode(ImageCanvas::SnapshotMode mode);
+    static void setSnapshotInterval(unsigned long long interval);
+    static void setSnapshotPath(const QString &path);
+    static void setRecordPath(const QString &path);
+    static void setResolution(const QSize &size);
+    static void setRecordingResolution(const QSize &size);
+    static void setLanguage(const QString &language);
+    static void setFlicker(unsigned long long flicker);
+
+    // The folder <documents>/Tavolux/<name>, created on disk if it can be; its path is returned
+    // even when it could not be created.
+    static QString defaultSaveDirectory(const QString &name);
+
+    // Use self(); public only so that the process-wide holder can build it.
+    Config();
+
+private:
+    QSettings *settings = nullptr;
+    int snapshotModeValue = 0;
+    unsigned long long snapshotIntervalValue = 0;
+    QString snapshotPathValue;
+    QString recordPathValue;
+    QSize resolutionValue{-1, -1};
+    QSize recordingResolutionValue{-1, -1};
+    QString languageValue;
+    unsigned long long flickerValue = 0;
+};

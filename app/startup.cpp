@@ -1,0 +1,51 @@
+#include "app/startup.h"
+
+#include "app/config.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+struct LocaleTranslation
+{
+    const char *locale;
+    const char *file;
+};
+
+// Searched in this order; the first exact match decides.
+const LocaleTranslation localeTranslations[] = {
+    {"zh_TW", "Orbiq_zh-tw.qm"}, {"fr_FR", "Orbiq_fr.qm"}, {"ja_JP", "Orbiq_ja.qm"},
+    {"de_DE", "Orbiq_de.qm"},    {"es_ES", "Orbiq_es.qm"}, {"ru_RU", "Orbiq_ru.qm"},
+};
+
+const char *const englishTranslation = "Orbiq_en.qm";
+
+} // namespace
+
+QString translationFileForLocale(const QString &localeName)
+{
+    for (const LocaleTranslation &entry : localeTranslations) {
+        if (localeName == QLatin1String(entry.locale))
+            return QLatin1String(entry.file);
+    }
+    return QLatin1String(englishTranslation);
+}
+
+void installTranslation(QTranslator &translator)
+{
+    const QString localeName = QLocale::system().name();
+    Config::setLanguage(localeName);
+    // A file that does not load leaves the translator empty: the English source texts show.
+    (void)translator.load(translationFileForLocale(localeName), QStringLiteral(":/translations"));
+    QCoreApplication::installTranslator(&translator);
+}
+
+void centreOnDesktop(QWidget *window)
+{
+    const QSize desktop = QApplication::desktop()->size();
+    const QSize size = window->size();
+    window->move((desktop.width() - size.width()) / 2, (desktop.height() - size.height()) / 2);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QTranslator;
+class QWidget;
+
+// The compiled translation file for a system locale name ("de_DE" → "Orbiq_de.qm"); any name
+// not in the table, compared exactly, gives the English file.
+QString translationFileForLocale(const QString &localeName);
+
+// Records the system locale with Config::setLanguage (the first use of the settings store), then
+// loads the matching file from ":/translations" into translator and installs it on the
+// application, whether or not the load succeeded.
+void installTranslation(QTranslator &translator);
+
+// Moves window so that it is centred on the whole desktop (not the available area); a window
+// larger than the desktop gets negative coordinates.
+void centreOnDesktop(QWidget *window);

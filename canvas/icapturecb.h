@@ -1,0 +1,27 @@
+#pragma once
+
+class QImage;
+
+// The receiving end of every picture source. A source holds one ICaptureCB and never learns
+// what stands behind it; it never deletes it through this interface (no virtual destructor).
+//
+// Raw layouts: with argb32 false, height rows of width * 3 bytes (R, G, B), packed, top row
+// first; with argb32 true, height rows of width * 4 bytes, each pixel a 0xAARRGGBB word in the
+// machine's byte order. The receiver may run on any thread, copies what it keeps, and writes the
+// processed picture back into a raw buffer before it returns, so raw buffers must be writable.
+class ICaptureCB
+{
+public:
+    virtual void imageCaptured(const QImage &image) = 0;
+    virtual void imageCaptured(void *data, int width, int height, bool flipVertical,
+                               bool argb32) = 0;
+    // One frame of the live camera stream: like the raw imageCaptured(), and a heartbeat of the
+    // stream for the frame watchdog.
+    virtual void streamImageCaptured(void *data, int width, int height, bool flipVertical,
+                                     bool argb32) = 0;
+    virtual void startAutoRefresh() = 0;
+    virtual void stopAutoRefresh() = 0;
+
+protected:
+    ~ICaptureCB() = default;
+};

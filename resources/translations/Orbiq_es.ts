@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>AboutToolWindow</name>
+    <message>
+        <source>QUILLON_About</source>
+        <translation>Acerca de Tavolux</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,44 @@
+#include "tests/support/testenvironment.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir *home = nullptr;
+
+} // namespace
+
+void useTemporaryHome()
+{
+    if (!home) {
+        // Lives until the process ends and is removed, with everything in it, at exit.
+        home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tavolux-test-XXXXXX"));
+        std::atexit([] {
+            delete home;
+            home = nullptr;
+        });
+    }
+    const QByteArray path = QFile::encodeName(home->path());
+    qputenv("HOME", path);
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CACHE_HOME");
+    qputenv("XDG_RUNTIME_DIR", path + "/runtime");
+    QDir(home->path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home->path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+QString temporaryHome() { return home ? home->path() : QString(); }
+
+void useProgramNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
+}
