@@ -12,8 +12,7 @@ const LiveSource::UsbId LiveSource::usbIdData[] = {
     {0x04FC, 0x6330}, {0x04FC, 0x6339}, {0x04FC, 0x2620}, {0x04FC, 0x2089}, {0, 0}};
 
 const unsigned char LiveSource::UVC_EXTENSION_UNIT_GUID[16] = {
-    0x99, 0x1D, 0x5A, 0x7D, 0x32, 0x5B, 0x8B, 0x42,
-    0x8C, 0xAD, 0x67, 0x1B, 0x8A, 0x65, 0xF3, 0x7A};
+    0x99, 0x1D, 0x5A, 0x7D, 0x32, 0x5B, 0x8B, 0x42, 0x8C, 0xAD, 0x67, 0x1B, 0x8A, 0x65, 0xF3, 0x7A};
 
 namespace {
 
@@ -38,8 +37,7 @@ bool LiveSource::isSupportDevice(const QString &modelIdentifier)
             qDebug().noquote() << "find support video device :" << idText(*entry);
             return true;
         }
-        const QString audio = QString::asprintf("Tavolux:%04X:%04X", entry->vendor,
-                                                entry->product);
+        const QString audio = QString::asprintf("Tavolux:%04X:%04X", entry->vendor, entry->product);
         if (modelIdentifier == audio) {
             qDebug().noquote() << "find support audio device :" << idText(*entry);
             return true;
@@ -48,10 +46,9 @@ bool LiveSource::isSupportDevice(const QString &modelIdentifier)
     return false;
 }
 
-LiveSource::LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResolution,
-                       QObject *parent)
-    : LiveSourceBase(parent), d(new LiveSourcePrivate(this)), captureCB(cb),
-      resolution(resolution), recordingResolution(recordingResolution)
+LiveSource::LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResolution, QObject *parent)
+    : LiveSourceBase(parent), d(new LiveSourcePrivate(this)), captureCB(cb), resolution(resolution),
+      recordingResolution(recordingResolution)
 {
     settleTimer.invalidate();
     if (uvc_init(&d->context, nullptr) != UVC_SUCCESS) {
@@ -83,7 +80,10 @@ LiveSource::~LiveSource()
     delete d;
 }
 
-bool LiveSource::running() const { return connected; }
+bool LiveSource::running() const
+{
+    return connected;
+}
 
 int LiveSource::ksPropSet(unsigned long selector, void *data, unsigned long length)
 {
@@ -96,7 +96,10 @@ int LiveSource::ksPropGet(unsigned long selector, void *data, unsigned long leng
                         UVC_GET_CUR);
 }
 
-void LiveSource::uvcAutoFocus() { uvc_set_focus_auto(d->handle, 1); }
+void LiveSource::uvcAutoFocus()
+{
+    uvc_set_focus_auto(d->handle, 1);
+}
 
 namespace {
 
@@ -111,13 +114,25 @@ short readBrightness(uvc_device_handle_t *handle, uvc_req_code request)
 
 } // namespace
 
-short LiveSource::uvcGetBrightness() { return readBrightness(d->handle, UVC_GET_CUR); }
+short LiveSource::uvcGetBrightness()
+{
+    return readBrightness(d->handle, UVC_GET_CUR);
+}
 
-void LiveSource::uvcSetBrightness(short value) { uvc_set_brightness(d->handle, value); }
+void LiveSource::uvcSetBrightness(short value)
+{
+    uvc_set_brightness(d->handle, value);
+}
 
-short LiveSource::uvcBrightnessMax() { return readBrightness(d->handle, UVC_GET_MAX); }
+short LiveSource::uvcBrightnessMax()
+{
+    return readBrightness(d->handle, UVC_GET_MAX);
+}
 
-short LiveSource::uvcBrightnessMin() { return readBrightness(d->handle, UVC_GET_MIN); }
+short LiveSource::uvcBrightnessMin()
+{
+    return readBrightness(d->handle, UVC_GET_MIN);
+}
 
 int LiveSource::flicker()
 {
@@ -140,9 +155,15 @@ void LiveSource::setResolution(QSize size)
     createCaptureGraph(false);
 }
 
-void LiveSource::setRecordingResolution(QSize size) { recordingResolution = size; }
+void LiveSource::setRecordingResolution(QSize size)
+{
+    recordingResolution = size;
+}
 
-void LiveSource::startCapture() { createCaptureGraph(false); }
+void LiveSource::startCapture()
+{
+    createCaptureGraph(false);
+}
 
 void LiveSource::stopCapture()
 {
@@ -154,7 +175,10 @@ void LiveSource::pauseCapture() {}
 
 void LiveSource::resumeCapture() {}
 
-bool LiveSource::isExist() const { return connected; }
+bool LiveSource::isExist() const
+{
+    return connected;
+}
 
 void LiveSource::disconnect()
 {
@@ -186,9 +210,15 @@ void LiveSource::stopRecord()
     createCaptureGraph(false);
 }
 
-bool LiveSource::isRecording() const { return recording; }
+bool LiveSource::isRecording() const
+{
+    return recording;
+}
 
-QString LiveSource::recordFile() const { return recordPath; }
+QString LiveSource::recordFile() const
+{
+    return recordPath;
+}
 
 int LiveSource::uvcFindDevice()
 {
@@ -204,8 +234,8 @@ int LiveSource::uvcFindDevice()
     for (int index = 0; usbIdData[index].vendor != 0; ++index) {
         const UsbId &entry = usbIdData[index];
         uvc_device_t *found = nullptr;
-        result = uvc_find_device(d->context, &found, int(entry.vendor), int(entry.product),
-                                 nullptr);
+        result =
+            uvc_find_device(d->context, &found, int(entry.vendor), int(entry.product), nullptr);
         if (result == UVC_SUCCESS) {
             d->device = found;
             d->deviceEntry = index;
@@ -288,8 +318,8 @@ void LiveSource::createCaptureGraph(bool record)
     const int height = resolution.height();
     qDebug() << "createCaptureGraph(), size" << width << "x" << height;
 
-    if (uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG,
-                                        width, height, 0) != UVC_SUCCESS) {
+    if (uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG, width,
+                                        height, 0) != UVC_SUCCESS) {
         qDebug() << "uvc_get_stream_ctrl_format_size() failed.\n";
         return;
     }
@@ -300,8 +330,8 @@ void LiveSource::createCaptureGraph(bool record)
         return;
     }
 
-    if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback,
-                            this, 0) != UVC_SUCCESS)
+    if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback, this,
+                            0) != UVC_SUCCESS)
         qDebug() << "uvc_start_streaming() failed.";
 
     if (record)
@@ -319,3 +349,7 @@ void LiveSource::tearDownCaptureGraph()
         uvc_free_frame(d->frameBuffer);
     d->frameBuffer = nullptr;
 }
+
+// Compiled here rather than with the rest of the library's meta-objects, so that a program that
+// never uses the live source does not need libuvc.
+#include "moc_livesource.cpp"

@@ -29,8 +29,7 @@ public:
     // endRecording(): GUI thread, during tear-down after libuvc's stream has stopped; also
     // reached when the stream could not be built, so it copes with nothing having begun.
     void beginRecording();
-    void appendRecordedFrame(const unsigned char *rgb, int width, int height,
-                             qint64 arrivalMicros);
+    void appendRecordedFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
     void endRecording();
 
     LiveSource *owner;

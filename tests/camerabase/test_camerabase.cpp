@@ -87,7 +87,10 @@ public:
     }
 };
 
-QByteArray bytes(const char *hex) { return QByteArray::fromHex(hex); }
+QByteArray bytes(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 } // namespace
 
@@ -175,18 +178,16 @@ void TestCameraBase::parameterWritesOnTheWire_data()
                                 << QList<QByteArray>{
                                        bytes("1a00007000000000"), bytes("0000000000000000"),
                                        bytes("1c00007000000000"), bytes("e803000000000000")};
-    QTest::newRow("zoom in start") << "zoomInStart"
-                                   << QList<QByteArray>{bytes("a100000100000000"),
-                                                        bytes("0100000000000000")};
+    QTest::newRow("zoom in start")
+        << "zoomInStart" << QList<QByteArray>{bytes("a100000100000000"), bytes("0100000000000000")};
     QTest::newRow("zoom in stop") << "zoomInStop"
                                   << QList<QByteArray>{bytes("a100000100000000"),
                                                        bytes("0000000000000000")};
-    QTest::newRow("zoom out start") << "zoomOutStart"
-                                    << QList<QByteArray>{bytes("a200000100000000"),
-                                                         bytes("0100000000000000")};
-    QTest::newRow("zoom out stop") << "zoomOutStop"
-                                   << QList<QByteArray>{bytes("a200000100000000"),
-                                                        bytes("0000000000000000")};
+    QTest::newRow("zoom out start")
+        << "zoomOutStart"
+        << QList<QByteArray>{bytes("a200000100000000"), bytes("0100000000000000")};
+    QTest::newRow("zoom out stop")
+        << "zoomOutStop" << QList<QByteArray>{bytes("a200000100000000"), bytes("0000000000000000")};
 }
 
 void TestCameraBase::parameterWritesOnTheWire()

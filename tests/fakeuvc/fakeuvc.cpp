@@ -169,8 +169,8 @@ bool deliverOne(Stream *stream)
     bus().corruptNext = false;
     const bool tables = stream->huffman == FakeUvc::HuffmanAlways ||
                         (stream->huffman == FakeUvc::HuffmanAlternate && sequence % 2 == 0);
-    QByteArray data = tables ? stream->withTables[size_t(picture)]
-                             : stream->withoutTables[size_t(picture)];
+    QByteArray data =
+        tables ? stream->withTables[size_t(picture)] : stream->withoutTables[size_t(picture)];
     if (corrupt)
         data.fill('\x5A'); // no start-of-image marker: libjpeg gives up on it
     lock.unlock();
@@ -211,8 +211,7 @@ void runStream(Stream *stream)
                     return;
                 next = std::max(next + period, Clock::now());
             } else {
-                bus().changed.wait(lock,
-                                   [stream] { return stream->stop || stream->pending > 0; });
+                bus().changed.wait(lock, [stream] { return stream->stop || stream->pending > 0; });
                 if (stream->stop)
                     return;
                 --stream->pending;
@@ -283,12 +282,16 @@ bool decodeMjpeg(const unsigned char *data, size_t size, unsigned char *out, siz
     if (!dinfo.dc_huff_tbl_ptrs[0]) {
         const StandardTables &tables = standardTables();
         for (int i = 0; i < 2; ++i) {
-            dinfo.dc_huff_tbl_ptrs[i] = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(&dinfo));
-            dinfo.ac_huff_tbl_ptrs[i] = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(&dinfo));
-            std::memcpy(dinfo.dc_huff_tbl_ptrs[i]->bits, tables.dc[i].bits, sizeof tables.dc[i].bits);
+            dinfo.dc_huff_tbl_ptrs[i] =
+                jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(&dinfo));
+            dinfo.ac_huff_tbl_ptrs[i] =
+                jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(&dinfo));
+            std::memcpy(dinfo.dc_huff_tbl_ptrs[i]->bits, tables.dc[i].bits,
+                        sizeof tables.dc[i].bits);
             std::memcpy(dinfo.dc_huff_tbl_ptrs[i]->huffval, tables.dc[i].huffval,
                         sizeof tables.dc[i].huffval);
-            std::memcpy(dinfo.ac_huff_tbl_ptrs[i]->bits, tables.ac[i].bits, sizeof tables.ac[i].bits);
+            std::memcpy(dinfo.ac_huff_tbl_ptrs[i]->bits, tables.ac[i].bits,
+                        sizeof tables.ac[i].bits);
             std::memcpy(dinfo.ac_huff_tbl_ptrs[i]->huffval, tables.ac[i].huffval,
                         sizeof tables.ac[i].huffval);
         }
@@ -314,9 +317,8 @@ bool decodeMjpeg(const unsigned char *data, size_t size, unsigned char *out, siz
 
 // ---- The test's side -----------------------------------------------------------------------
 
-const std::array<uint8_t, 16> FakeUvc::tavoluxGuid = {0x99, 0x1D, 0x5A, 0x7D, 0x32, 0x5B,
-                                                      0x8B, 0x42, 0x8C, 0xAD, 0x67, 0x1B,
-                                                      0x8A, 0x65, 0xF3, 0x7A};
+const std::array<uint8_t, 16> FakeUvc::tavoluxGuid = {
+    0x99, 0x1D, 0x5A, 0x7D, 0x32, 0x5B, 0x8B, 0x42, 0x8C, 0xAD, 0x67, 0x1B, 0x8A, 0x65, 0xF3, 0x7A};
 
 QRgb FakeUvc::pictureColour(int index)
 {
@@ -690,15 +692,14 @@ uvc_error_t uvc_set_brightness(uvc_device_handle_t *devh, int16_t brightness)
     return result;
 }
 
-uvc_error_t uvc_get_power_line_frequency(uvc_device_handle_t *devh,
-                                         uint8_t *power_line_frequency,
+uvc_error_t uvc_get_power_line_frequency(uvc_device_handle_t *devh, uint8_t *power_line_frequency,
                                          enum uvc_req_code req_code)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
     if (!alive(devh) || req_code != UVC_GET_CUR) {
         const uvc_error_t result = alive(devh) ? UVC_ERROR_PIPE : UVC_ERROR_NO_DEVICE;
-        record(FakeUvc::processingUnitId, UVC_PU_POWER_LINE_FREQUENCY_CONTROL,
-               uint8_t(req_code), {}, result);
+        record(FakeUvc::processingUnitId, UVC_PU_POWER_LINE_FREQUENCY_CONTROL, uint8_t(req_code),
+               {}, result);
         return result;
     }
     *power_line_frequency = cameraOf(devh).powerLineFrequency;
@@ -871,23 +872,40 @@ uvc_error_t uvc_mjpeg2rgb(uvc_frame_t *in, uvc_frame_t *out)
 const char *uvc_strerror(uvc_error_t err)
 {
     switch (err) {
-    case UVC_SUCCESS: return "Success";
-    case UVC_ERROR_IO: return "Input/output error";
-    case UVC_ERROR_INVALID_PARAM: return "Invalid parameter";
-    case UVC_ERROR_ACCESS: return "Access denied";
-    case UVC_ERROR_NO_DEVICE: return "No such device";
-    case UVC_ERROR_NOT_FOUND: return "Not found";
-    case UVC_ERROR_BUSY: return "Busy";
-    case UVC_ERROR_TIMEOUT: return "Timeout";
-    case UVC_ERROR_OVERFLOW: return "Overflow";
-    case UVC_ERROR_PIPE: return "Pipe";
-    case UVC_ERROR_INTERRUPTED: return "Interrupted";
-    case UVC_ERROR_NO_MEM: return "Insufficient memory";
-    case UVC_ERROR_NOT_SUPPORTED: return "Not supported";
-    case UVC_ERROR_INVALID_DEVICE: return "Invalid device";
-    case UVC_ERROR_INVALID_MODE: return "Invalid mode";
-    case UVC_ERROR_CALLBACK_EXISTS: return "Callback exists";
-    default: return "Unknown error";
+    case UVC_SUCCESS:
+        return "Success";
+    case UVC_ERROR_IO:
+        return "Input/output error";
+    case UVC_ERROR_INVALID_PARAM:
+        return "Invalid parameter";
+    case UVC_ERROR_ACCESS:
+        return "Access denied";
+    case UVC_ERROR_NO_DEVICE:
+        return "No such device";
+    case UVC_ERROR_NOT_FOUND:
+        return "Not found";
+    case UVC_ERROR_BUSY:
+        return "Busy";
+    case UVC_ERROR_TIMEOUT:
+        return "Timeout";
+    case UVC_ERROR_OVERFLOW:
+        return "Overflow";
+    case UVC_ERROR_PIPE:
+        return "Pipe";
+    case UVC_ERROR_INTERRUPTED:
+        return "Interrupted";
+    case UVC_ERROR_NO_MEM:
+        return "Insufficient memory";
+    case UVC_ERROR_NOT_SUPPORTED:
+        return "Not supported";
+    case UVC_ERROR_INVALID_DEVICE:
+        return "Invalid device";
+    case UVC_ERROR_INVALID_MODE:
+        return "Invalid mode";
+    case UVC_ERROR_CALLBACK_EXISTS:
+        return "Callback exists";
+    default:
+        return "Unknown error";
     }
 }
 

@@ -29,7 +29,12 @@ public:
         std::array<uint8_t, 16> guid;
     };
 
-    enum HuffmanTables { HuffmanAlways, HuffmanNever, HuffmanAlternate };
+    enum HuffmanTables
+    {
+        HuffmanAlways,
+        HuffmanNever,
+        HuffmanAlternate
+    };
 
     struct Camera
     {
