@@ -1,0 +1,355 @@
+#include "sources/livesource.h"
+
+#include "canvas/icapturecb.h"
+#include "sources/livesourceprivate.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <iterator>
+
+const LiveSource::UsbId LiveSource::usbIdData[] = {
+    {0x04FC, 0x6330}, {0x04FC, 0x6339}, {0x04FC, 0x2620}, {0x04FC, 0x2089}, {0, 0}};
+
+const unsigned char LiveSource::UVC_EXTENSION_UNIT_GUID[16] = {
+    0x99, 0x1D, 0x5A, 0x7D, 0x32, 0x5B, 0x8B, 0x42, 0x8C, 0xAD, 0x67, 0x1B, 0x8A, 0x65, 0xF3, 0x7A};
+
+namespace {
+
+// A camera is seen this long without a miss before it is opened.
+const qint64 settleMillis = 2001;
+const int checkIntervalMillis = 500;
+
+// The "%04X:%04X" text of a usbIdData entry, for the log.
+QString idText(const LiveSource::UsbId &entry)
+{
+    return QString::asprintf("%04X:%04X", entry.vendor, entry.product);
+}
+
+} // namespace
+
+bool LiveSource::isSupportDevice(const QString &modelIdentifier)
+{
+    for (const UsbId *entry = usbIdData; entry->vendor != 0; ++entry) {
+        const QString video = QString::asprintf("UVC Camera VendorID_%d ProductID_%d",
+                                                int(entry->vendor), int(entry->product));
+        if (modelIdentifier == video) {
+            qDebug().noquote() << "find support video device :" << idText(*entry);
+            return true;
+        }
+        const QString audio = QString::asprintf("Tavolux:%04X:%04X", entry->vendor, entry->product);
+        if (modelIdentifier == audio) {
+            qDebug().noquote() << "find support audio device :" << idText(*entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+LiveSource::LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResolution, QObject *parent)
+    : LiveSourceBase(parent), d(new LiveSourcePrivate(this)), captureCB(cb), resolution(resolution),
+      recordingResolution(recordingResolution)
+{
+    settleTimer.invalidate();
+    if (uvc_init(&d->context, nullptr) != UVC_SUCCESS) {
+        qDebug() << "uvc_init() failed.";
+        d->context = nullptr;
+    }
+    checkExistance();
+    QObject::connect(&checkTimer, SIGNAL(timeout()), this, SLOT(checkExistance()));
+    checkTimer.setInterval(checkIntervalMillis);
+    checkTimer.start();
+    if (parent)
+        QObject::connect(this, SIGNAL(devicePlugIn()), parent, SLOT(handleDevicePlugIn()));
+}
+
+LiveSource::~LiveSource()
+{
+    checkTimer.stop();
+    if (connected)
+        tearDownCaptureGraph();
+    // The device reference goes before the context: libuvc releases it through libusb.
+    if (d->device)
+        uvc_unref_device(d->device);
+    d->device = nullptr;
+    // uvc_exit() also closes a handle that is still open.
+    if (d->context)
+        uvc_exit(d->context);
+    d->context = nullptr;
+    d->handle = nullptr;
+    delete d;
+}
+
+bool LiveSource::running() const
+{
+    return connected;
+}
+
+int LiveSource::ksPropSet(unsigned long selector, void *data, unsigned long length)
+{
+    return uvc_set_ctrl(d->handle, d->unitId, uint8_t(selector & 0xFF), data, int(length));
+}
+
+int LiveSource::ksPropGet(unsigned long selector, void *data, unsigned long length)
+{
+    return uvc_get_ctrl(d->handle, d->unitId, uint8_t(selector & 0xFF), data, int(length),
+                        UVC_GET_CUR);
+}
+
+void LiveSource::uvcAutoFocus()
+{
+    uvc_set_focus_auto(d->handle, 1);
+}
+
+namespace {
+
+// A failed read of a standard control yields 0.
+short readBrightness(uvc_device_handle_t *handle, uvc_req_code request)
+{
+    int16_t value = 0;
+    if (uvc_get_brightness(handle, &value, request) != UVC_SUCCESS)
+        return 0;
+    return value;
+}
+
+} // namespace
+
+short LiveSource::uvcGetBrightness()
+{
+    return readBrightness(d->handle, UVC_GET_CUR);
+}
+
+void LiveSource::uvcSetBrightness(short value)
+{
+    uvc_set_brightness(d->handle, value);
+}
+
+short LiveSource::uvcBrightnessMax()
+{
+    return readBrightness(d->handle, UVC_GET_MAX);
+}
+
+short LiveSource::uvcBrightnessMin()
+{
+    return readBrightness(d->handle, UVC_GET_MIN);
+}
+
+int LiveSource::flicker()
+{
+    uint8_t code = 0;
+    if (uvc_get_power_line_frequency(d->handle, &code, UVC_GET_CUR) != UVC_SUCCESS)
+        return 0;
+    return code;
+}
+
+void LiveSource::setFlicker(int code)
+{
+    uvc_set_power_line_frequency(d->handle, uint8_t(code & 0xFF));
+}
+
+void LiveSource::setResolution(QSize size)
+{
+    if (connected)
+        tearDownCaptureGraph();
+    resolution = size;
+    createCaptureGraph(false);
+}
+
+void LiveSource::setRecordingResolution(QSize size)
+{
+    recordingResolution = size;
+}
+
+void LiveSource::startCapture()
+{
+    createCaptureGraph(false);
+}
+
+void LiveSource::stopCapture()
+{
+    if (connected)
+        tearDownCaptureGraph();
+}
+
+void LiveSource::pauseCapture() {}
+
+void LiveSource::resumeCapture() {}
+
+bool LiveSource::isExist() const
+{
+    return connected;
+}
+
+void LiveSource::disconnect()
+{
+    if (connected)
+        tearDownCaptureGraph();
+    connected = false;
+    // The handle is closed here rather than left for the next connection: a camera that is
+    // opened again gets a fresh handle, and one that was unplugged leaves nothing behind.
+    if (d->handle)
+        uvc_close(d->handle);
+    d->handle = nullptr;
+    d->unitId = 0;
+}
+
+void LiveSource::startRecord(const QString &path)
+{
+    if (!connected)
+        return;
+    tearDownCaptureGraph();
+    recordPath = path;
+    createCaptureGraph(true);
+}
+
+void LiveSource::stopRecord()
+{
+    if (!connected)
+        return;
+    tearDownCaptureGraph();
+    createCaptureGraph(false);
+}
+
+bool LiveSource::isRecording() const
+{
+    return recording;
+}
+
+QString LiveSource::recordFile() const
+{
+    return recordPath;
+}
+
+int LiveSource::uvcFindDevice()
+{
+    // The new search replaces the camera the last one found.
+    if (d->device)
+        uvc_unref_device(d->device);
+    d->device = nullptr;
+    d->deviceEntry = -1;
+    if (!d->context)
+        return UVC_ERROR_NO_DEVICE;
+
+    uvc_error_t result = UVC_ERROR_NO_DEVICE;
+    for (int index = 0; usbIdData[index].vendor != 0; ++index) {
+        const UsbId &entry = usbIdData[index];
+        uvc_device_t *found = nullptr;
+        result =
+            uvc_find_device(d->context, &found, int(entry.vendor), int(entry.product), nullptr);
+        if (result == UVC_SUCCESS) {
+            d->device = found;
+            d->deviceEntry = index;
+            qDebug().noquote() << "find support video device :" << idText(entry);
+            return UVC_SUCCESS;
+        }
+    }
+    return result;
+}
+
+void LiveSource::initUVCControl()
+{
+    d->unitId = 0;
+    for (const uvc_extension_unit_t *unit = uvc_get_extension_units(d->handle); unit;
+         unit = unit->next) {
+        if (std::equal(std::begin(UVC_EXTENSION_UNIT_GUID), std::end(UVC_EXTENSION_UNIT_GUID),
+                       unit->guidExtensionCode)) {
+            d->unitId = unit->bUnitID;
+            return;
+        }
+    }
+    qDebug() << "no match device";
+}
+
+void LiveSource::checkExistance()
+{
+    if (connected)
+        return;
+
+    if (uvcFindDevice() != UVC_SUCCESS) {
+        settleTimer.invalidate();
+        d->accessReported = false;
+        return;
+    }
+    if (!settleTimer.isValid()) {
+        settleTimer.start();
+        d->accessReported = false;
+        return;
+    }
+    if (settleTimer.elapsed() < settleMillis)
+        return;
+
+    // disconnect() closes the handle of a connection it ends, so a handle here is never one
+    // that an earlier connection left open.
+    const uvc_error_t opened = uvc_open(d->device, &d->handle);
+    if (opened != UVC_SUCCESS) {
+        d->handle = nullptr;
+        qDebug() << "uvc_open() failed.";
+        if (opened == UVC_ERROR_ACCESS && !d->accessReported) {
+            d->accessReported = true;
+            qDebug().noquote()
+                << "camera" << idText(usbIdData[d->deviceEntry])
+                << "is on the bus but this user may not open it: install"
+                << "packaging/udev/70-tavolux-camera.rules into /etc/udev/rules.d and replug it.";
+        }
+        return;
+    }
+
+    initUVCControl();
+    if (d->unitId == 0) {
+        // Not our camera after all; the next tick opens it afresh and looks again.
+        uvc_close(d->handle);
+        d->handle = nullptr;
+        return;
+    }
+
+    connected = true;
+    createCaptureGraph(false);
+    emit devicePlugIn();
+}
+
+void LiveSource::createCaptureGraph(bool record)
+{
+    if (!connected)
+        return;
+
+    recording = record;
+    recordingResolution = resolution;
+    const int width = resolution.width();
+    const int height = resolution.height();
+    qDebug() << "createCaptureGraph(), size" << width << "x" << height;
+
+    if (uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG, width,
+                                        height, 0) != UVC_SUCCESS) {
+        qDebug() << "uvc_get_stream_ctrl_format_size() failed.\n";
+        return;
+    }
+
+    d->frameBuffer = uvc_allocate_frame(size_t(width) * size_t(height) * 3);
+    if (!d->frameBuffer) {
+        qDebug() << "uvc_allocate_frame() failed.";
+        return;
+    }
+
+    if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback, this,
+                            0) != UVC_SUCCESS)
+        qDebug() << "uvc_start_streaming() failed.";
+
+    if (record)
+        d->beginRecording();
+}
+
+void LiveSource::tearDownCaptureGraph()
+{
+    // Returns only after the last frame callback has finished.
+    uvc_stop_streaming(d->handle);
+    if (recording)
+        d->endRecording();
+    recording = false;
+    if (d->frameBuffer)
+        uvc_free_frame(d->frameBuffer);
+    d->frameBuffer = nullptr;
+}
+
+// Compiled here rather than with the rest of the library's meta-objects, so that a program that
+// never uses the live source does not need libuvc.
+#include "moc_livesource.cpp"

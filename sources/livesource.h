@@ -1,0 +1,115 @@
+#pragma once
+
+#include "sources/livesourcebase.h"
+
+#include <QElapsedTimer>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+class ICaptureCB;
+class LiveSourcePrivate;
+
+// The live camera source: watches the USB bus for a supported camera, opens it once it has been
+// seen for two seconds without a miss, streams motion-JPEG frames at the chosen resolution into
+// one reused RGB buffer per stream and hands each frame to its canvas through
+// ICaptureCB::streamImageCaptured(). It carries the camera controls of LiveSourceBase onto the
+// wire over libuvc; no libuvc type appears in this header.
+//
+// Threads: the GUI thread constructs and destroys the source and calls every public operation,
+// including the device watch. libuvc's streaming thread runs the frame callback, which decodes
+// into the frame buffer and calls the receiver; it takes no lock of this class. Tear-down stops
+// the stream, and libuvc returns from that only after the last frame callback has finished.
+class LiveSource : public LiveSourceBase
+{
+    Q_OBJECT
+
+public:
+    // One supported camera: USB vendor and product.
+    struct UsbId
+    {
+        unsigned int vendor;
+        unsigned int product;
+    };
+    // The supported cameras in search order, ended by an entry whose vendor is 0.
+    static const UsbId usbIdData[];
+    // The guidExtensionCode of the camera's vendor extension unit, in descriptor byte order.
+    static const unsigned char UVC_EXTENSION_UNIT_GUID[16];
+
+    // Whether a capture device, known by its model-identifier string, is a supported camera: the
+    // video pattern "UVC Camera VendorID_%d ProductID_%d" or the audio pattern
+    // "Tavolux:%04X:%04X" of some usbIdData entry. Any thread.
+    static bool isSupportDevice(const QString &modelIdentifier);
+
+    // The parent is the main window; its slot handleDevicePlugIn() receives devicePlugIn().
+    LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResolution, QObject *parent);
+    ~LiveSource() override;
+
+    // The primitives of LiveSourceBase over libuvc; the control operations assume an open camera.
+    bool running() const override;
+    int ksPropSet(unsigned long selector, void *data, unsigned long length) override;
+    int ksPropGet(unsigned long selector, void *data, unsigned long length) override;
+    void uvcAutoFocus() override;
+    short uvcGetBrightness() override;
+    void uvcSetBrightness(short value) override;
+    short uvcBrightnessMax() override;
+    short uvcBrightnessMin() override;
+    int flicker() override;
+    void setFlicker(int code) override;
+
+    // When running, rebuilds the stream (without recording) at size; otherwise only stores it for
+    // the next connection.
+    void setResolution(QSize size);
+    // Stored only: every build of the stream sets the recording resolution to the live one.
+    void setRecordingResolution(QSize size);
+    void startCapture();
+    void stopCapture();
+    // The camera keeps streaming into its canvas while another mode is shown.
+    void pauseCapture();
+    void resumeCapture();
+    bool isExist() const;
+    // Gives the camera up: tears the stream down (ending a recording with it) and closes the
+    // device; the device watch looks for a camera again at its next tick.
+    void disconnect();
+
+    // When running: tears the stream down and builds it again recording into path / without
+    // recording. Nothing happens while no camera is connected.
+    void startRecord(const QString &path);
+    void stopRecord();
+    bool isRecording() const;
+    // The file of the current or last recording.
+    QString recordFile() const;
+
+    // Build and tear down the stream of the connected camera. GUI thread.
+    void createCaptureGraph(bool record);
+    void tearDownCaptureGraph();
+
+    // The search of the bus, in usbIdData order; 0 when a supported camera was found.
+    int uvcFindDevice();
+    // Finds the vendor extension unit of the open camera; its identifier stays 0 without one.
+    void initUVCControl();
+
+signals:
+    // A supported camera has been opened and its stream started.
+    void devicePlugIn();
+    // A recording ended without stopRecord() being asked for it. Emitted on the GUI thread.
+    void recordingEnded();
+
+public slots:
+    // One step of the device watch: search, settle, open, stream.
+    void checkExistance();
+
+private:
+    friend class LiveSourcePrivate;
+
+    LiveSourcePrivate *d;
+    QTimer checkTimer;
+    // The running state: the camera is open and its stream set up, until disconnect().
+    bool connected = false;
+    ICaptureCB *captureCB;
+    bool recording = false;
+    QElapsedTimer settleTimer;
+    QString recordPath;
+    QSize resolution;
+    QSize recordingResolution;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMutex>
+#include <QtGlobal>
+
+#include <libuvc/libuvc.h>
+
+class LiveSource;
+
+// The private record of LiveSource: the libuvc objects of the connected camera, the frame buffer
+// of the current stream, and the recording steps that the frame callback and the tear-down call.
+//
+// Threads: the GUI thread owns every libuvc object here and changes them only while no stream
+// runs. libuvc's streaming thread runs frameCallback(), which writes frameBuffer and calls the
+// recording step of a frame. recordLock guards the recording objects between the GUI thread, the
+// streaming thread and the thread that delivers the microphone's samples.
+class LiveSourcePrivate
+{
+public:
+    explicit LiveSourcePrivate(LiveSource *owner);
+
+    // libuvc's frame callback; userPointer is the owning LiveSource. Streaming thread.
+    static void frameCallback(uvc_frame_t *frame, void *userPointer);
+
+    // Recording steps. beginRecording(): GUI thread, the last step of building a stream that
+    // records, after streaming has started. appendRecordedFrame(): streaming thread, once per
+    // frame while recording, with the picture as the canvas processed it (width * height RGB
+    // triples, rows packed) and the wall-clock time of the frame's arrival in microseconds.
+    // endRecording(): GUI thread, during tear-down after libuvc's stream has stopped; also
+    // reached when the stream could not be built, so it copes with nothing having begun.
+    void beginRecording();
+    void appendRecordedFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
+    void endRecording();
+
+    LiveSource *owner;
+    uvc_context_t *context = nullptr;
+    // The camera the last search found; one reference held, released when a new search replaces
+    // it and in the destructor.
+    uvc_device_t *device = nullptr;
+    // The usbIdData entry of device.
+    int deviceEntry = -1;
+    // The open camera, from the open that led to the current connection until disconnect().
+    uvc_device_handle_t *handle = nullptr;
+    // The vendor extension unit's identifier; 0 until it is found.
+    uint8_t unitId = 0;
+    uvc_stream_ctrl_t streamControl = {};
+    // The RGB frame buffer of the current stream: allocated when it is built, released when it
+    // is torn down, reused for every frame in between.
+    uvc_frame_t *frameBuffer = nullptr;
+    // The camera of the current sighting refused to open for lack of permission, and that has
+    // been reported.
+    bool accessReported = false;
+
+    QMutex recordLock;
+};
