@@ -2,16 +2,45 @@
 
 #include "canvas/icapturecb.h"
 
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMutex>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
-// The widget that receives every picture of one mode, runs it through the fixed pipeline and
-// paints it. (Being built up; the enumerations are final.)
+#include <QtGlobal>
+
+#include <vector>
+
+class OSDProcessor;
+class QPainter;
+class QTextEdit;
+
+// The widget that receives every picture of one mode, runs it through the fixed pipeline (freeze,
+// rotation, drawing layer, colour effect, view cut-out, mask, fit, snapshot) and paints it.
+//
+// Threads and the lock: the intake operations run on whichever thread delivers the picture (the
+// camera's streaming thread, the film's display-link thread or the GUI thread). Everything else
+// runs on the GUI thread. `mutex` (not recursive) guards the pictures, the drawing layer, the
+// view state and every public member that the pipeline reads; the pipeline, painting, the mouse
+// handlers, the locked view operations, clearPainting(), snapshot(), stopSnapshot() and
+// currentImage() take it. The GUI thread writes the public members under it. The plain getters
+// (zoomScale(), clippingRect(), transformMousePoint(), ...) do not lock: they are called from
+// code that already holds the lock (painting, overlays) or on the GUI thread between frames.
 class ImageCanvas : public QWidget, public ICaptureCB
 {
     Q_OBJECT
 
 public:
-    enum MouseMode {
+    enum MouseMode
+    {
         MouseHand = 0,
         MouseFreehand,
         MouseLine,
@@ -23,7 +52,211 @@ public:
         MouseClip,
         MouseText
     };
-    enum MaskMode { MaskNone = 0, MaskCircle, MaskRectangle, MaskLeft, MaskTop };
-    enum EffectMode { EffectColor = 0, EffectBlackWhite, EffectNegative, EffectMosaic };
-    enum SnapshotMode { SnapshotSingle = 0, SnapshotContinuous };
+    enum MaskMode
+    {
+        MaskNone = 0,
+        MaskCircle,
+        MaskRectangle,
+        MaskLeft,
+        MaskTop
+    };
+    enum EffectMode
+    {
+        EffectColor = 0,
+        EffectBlackWhite,
+        EffectNegative,
+        EffectMosaic
+    };
+    enum SnapshotMode
+    {
+        SnapshotSingle = 0,
+        SnapshotContinuous
+    };
+
+    // The parent is the main window: its slot streamFrameUpdate() hears every stream frame.
+    // Shows the start picture at once, so the frame size is 800 x 600 until real pictures come.
+    explicit ImageCanvas(QWidget *parent);
+    ~ImageCanvas() override;
+
+    // --- intake (any thread; each takes and releases the lock itself) ---
+    // A whole picture in any format, processed as packed RGB888.
+    void imageCaptured(const QImage &image) override;
+    // A raw picture (layouts in ICaptureCB); the processed picture is written back into data.
+    // A zero or negative size or a null pointer is ignored and data left untouched.
+    void imageCaptured(void *data, int width, int height, bool flipVertical, bool argb32) override;
+    // GUI thread (queued there when called from another thread).
+    void startAutoRefresh() override;
+    void stopAutoRefresh() override;
+    // One live stream frame: emits streamFrameUpdate(), then does what imageCaptured(data, ...)
+    // does.
+    void streamImageCaptured(void *data, int width, int height, bool flipVertical,
+                             bool argb32) override;
+
+    // --- GUI thread ---
+    void setDrawingBoardMode(bool on);
+    // Shows a plain 1280 x 720 picture of that colour.
+    void fillCanvas(const QColor &color);
+
+    // --- view transform (GUI thread) ---
+    // One whole-number step in (up to 8) or out; locked; both request a repaint.
+    void zoomIn();
+    void zoomOut();
+    // Back to best fit; locked; the next processed picture shows it.
+    void zoomReset();
+    // Scale max(minimumScale(), scale) centred on point (turned-picture coordinates). Unlocked.
+    void zoom(const QPointF &point, int scale);
+    double minimumScale() const;
+    double zoomScale() const;
+    // The centre of the view in turned-picture coordinates.
+    QPointF centerPoint() const;
+    // The turned picture's size (W x H, or H x W when turned sideways).
+    int actualWidth() const;
+    int actualHeight() const;
+    // The turned picture's size at the current scale, truncated.
+    int transformedWidth() const;
+    int transformedHeight() const;
+    // Moves the view window, clamped into the scaled picture. Unlocked.
+    void setViewport(int x, int y);
+    // A quarter turn clockwise / counter-clockwise, carrying the view centre and the drawing
+    // layer along; locked; both request a repaint.
+    void rotate();
+    void rotateRev();
+    // Widget coordinates to view-picture coordinates; points in the margins map outside
+    // 0 .. W - 1 / 0 .. H - 1. Without a picture every point maps to (-1, -1).
+    QPoint transformMousePoint(QPoint p) const;
+    // The clip rectangle in widget coordinates.
+    QRectF clippingRect() const;
+
+    // --- annotation (GUI thread) ---
+    // Any tool but MouseText burns in a text being typed.
+    void setMouseMode(MouseMode mode);
+    // Burns the editor's text into the layer and hides the editor; nothing while it is hidden.
+    // Takes the lock: never call it with the lock held.
+    void endTextEditing();
+    void setTextFormat();
+    void setTextColor(QColor color);
+    void setFontFace(const QString &face);
+    void setFontSize(int size);
+    // Erases all drawing; locked.
+    void clearPainting();
+
+    // --- snapshot (GUI thread; locked) ---
+    void snapshot();
+    void stopSnapshot();
+    // A copy of the last processed picture (any thread; locked).
+    QImage currentImage() const;
+
+    OSDProcessor *osd = nullptr;
+    QTextEdit *textEdit = nullptr;
+    QPoint textPosition;
+    QImage sourceImage;
+    QImage currentFrame;
+    QImage displayImage;
+    QImage drawingLayer;
+    QImage layerBackup;
+    QSize frameSize{-1, -1};
+    mutable QMutex mutex;
+    int rotation = 0;
+    double scale = 1.0;
+    QPoint viewportOffset;
+    MouseMode mouseMode = MouseHand;
+    MaskMode maskMode = MaskNone;
+    EffectMode effectMode = EffectColor;
+    QElapsedTimer snapshotTimer;
+    quint64 lastSnapshotSecond = 0;
+    bool continuousSnapshot = false;
+    bool snapshotActive = false;
+    QString snapshotDirectory;
+    quint64 snapshotInterval = 60000;
+    quint64 snapshotDuration = 3600000;
+    bool drawingBoardMode = false;
+    bool frozen = false;
+    QPoint pressPoint;
+    // Left, top, right, bottom (inclusive) in view-picture coordinates; invalid when no clip is
+    // being dragged.
+    QRect clipRect{QPoint(0, 0), QPoint(-1, -1)};
+    int lineWidth = 2;
+    bool fillEnabled = false;
+    QColor lineColor = Qt::black;
+    QColor fillColor = Qt::black;
+    QColor backgroundColor = Qt::white;
+    QTimer autoRefreshTimer;
+    QColor textColor = Qt::black;
+    QString fontFace;
+    int fontSize = 18;
+    bool layerDirty = false;
+
+signals:
+    void clipDone();
+    void updateFromWorker();
+    void streamFrameUpdate();
+
+public slots:
+    // Re-processes the still picture so that drawing and view changes show.
+    void autoRefresh();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // One picture handed to the pipeline: rows of packed 3-byte RGB or of 0xAARRGGBB words.
+    struct Intake
+    {
+        const uchar *firstRow = nullptr;
+        qint64 stride = 0; // bytes from one row to the next, negative to read bottom up
+        int width = 0;
+        int height = 0;
+        bool words = false;      // 4-byte pixels (alpha taken as 255) instead of 3-byte RGB
+        bool argbLayout = false; // the caller's layout for the black-and-white weights
+        uchar *writeBack = nullptr;
+        bool writeFlipped = false;
+    };
+
+    // The pipeline; takes the lock. Writes the result into intake.writeBack when set.
+    void runPipeline(const Intake &intake);
+    // Pipeline pieces, lock held (any thread).
+    bool takeIntoSource(const Intake &intake);
+    void applyNewFrameSize(const QSize &size);
+    QImage renderView(const QImage &picture, bool argbLayout);
+    void takeDueSnapshot(const QImage &result);
+    static void writeBack(const QImage &result, const Intake &intake);
+
+    // View helpers, lock held or GUI thread between frames.
+    int turns() const;
+    QSize turnedSize(int quarterTurns) const;
+    double minimumScaleFor(int quarterTurns) const;
+    void centreOn(double cx, double cy, double newScale);
+    void refitView();
+    QPoint viewToLayer(QPoint viewPoint) const;
+    // The painting's scale factor and top-left of the picture in the widget; false without a
+    // picture.
+    bool displayMapping(double *factor, QPoint *origin) const;
+
+    // The overlay painter's two calls, each only when the main window has set one.
+    void paintOverlays(QPainter *painter);
+    void notifySnapshot();
+
+    // Tool helpers, lock held (GUI thread).
+    void burnText();
+    void drawShape(QPoint from, QPoint to);
+    void eraseAround(QPoint centre);
+
+    // Byte loops on the RGB32 working pictures (any thread).
+    static void applyEffect(QImage &picture, int effect, bool argbLayout);
+    static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask);
+    static void fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
+                            QImage &target);
+    static void scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
+                             QImage &target, const QRect &placement, std::vector<int> &columnTable);
+
+    // Working pictures reused from frame to frame (lock held).
+    QImage viewImage;
+    QImage fitImage;
+    std::vector<int> columnTable;
+    // Whether sourceImage came in the caller's ARGB32 layout (for a frozen picture's weights).
+    bool sourceArgbLayout = false;
 };

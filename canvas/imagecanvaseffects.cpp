@@ -1,0 +1,169 @@
+#include "canvas/imagecanvas.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+// The colour effects and masks, as byte loops over RGB32 working pictures. A pixel's colour
+// bytes are the caller's three bytes: R, G, B for a 3-byte pixel, and for a 4-byte 0xAARRGGBB
+// word on this little-endian machine B, G, R in memory order. The alpha byte is never changed.
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
+              "the black-and-white weights follow the little-endian byte order of ARGB32 words");
+
+namespace {
+
+constexpr quint32 alphaBits = 0xff000000u;
+
+void blackWhite(QImage &picture, bool argbLayout)
+{
+    // g = (5 * b0 + 9 * b1 + 2 * b2) >> 4 over the caller's first three bytes.
+    const int weightRed = argbLayout ? 2 : 5;
+    const int weightBlue = argbLayout ? 5 : 2;
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 pixel = row[x];
+            const quint32 grey = (weightRed * ((pixel >> 16) & 0xff) + 9 * ((pixel >> 8) & 0xff) +
+                                  weightBlue * (pixel & 0xff)) >>
+                                 4;
+            row[x] = (pixel & alphaBits) | grey << 16 | grey << 8 | grey;
+        }
+    }
+}
+
+void negative(QImage &picture)
+{
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] ^= 0x00ffffffu;
+    }
+}
+
+// Blocks of 8 x 8 from the top-left corner, cut at the right and bottom edges; each colour byte
+// of a block becomes its average over the block (integer division).
+void mosaic(QImage &picture)
+{
+    constexpr int block = 8;
+    const int width = picture.width();
+    const int height = picture.height();
+    const int columns = (width + block - 1) / block;
+    std::vector<quint32> sums(size_t(columns) * 3);
+    for (int y0 = 0; y0 < height; y0 += block) {
+        const int y1 = std::min(height, y0 + block);
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = y0; y < y1; ++y) {
+            const quint32 *row = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                quint32 *sum = &sums[size_t(x / block) * 3];
+                const quint32 pixel = row[x];
+                sum[0] += (pixel >> 16) & 0xff;
+                sum[1] += (pixel >> 8) & 0xff;
+                sum[2] += pixel & 0xff;
+            }
+        }
+        for (int column = 0; column < columns; ++column) {
+            const int x0 = column * block;
+            const int x1 = std::min(width, x0 + block);
+            const quint32 count = quint32((x1 - x0) * (y1 - y0));
+            const quint32 *sum = &sums[size_t(column) * 3];
+            const quint32 colour = (sum[0] / count) << 16 | (sum[1] / count) << 8 | sum[2] / count;
+            for (int y = y0; y < y1; ++y) {
+                quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
+                for (int x = x0; x < x1; ++x)
+                    row[x] = (row[x] & alphaBits) | colour;
+            }
+        }
+    }
+}
+
+void blacken(quint32 *row, int from, int to)
+{
+    for (int x = std::max(0, from); x < to; ++x)
+        row[x] &= alphaBits;
+}
+
+// The largest d with d * d <= value (value >= 0).
+qint64 integerRoot(qint64 value)
+{
+    qint64 root = qint64(std::sqrt(double(value)));
+    while (root * root > value)
+        --root;
+    while ((root + 1) * (root + 1) <= value)
+        ++root;
+    return root;
+}
+
+} // namespace
+
+void ImageCanvas::applyEffect(QImage &picture, int effect, bool argbLayout)
+{
+    switch (effect) {
+    case EffectBlackWhite:
+        blackWhite(picture, argbLayout);
+        break;
+    case EffectNegative:
+        negative(picture);
+        break;
+    case EffectMosaic:
+        mosaic(picture);
+        break;
+    default:
+        break;
+    }
+}
+
+void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask)
+{
+    const int cx = width / 2;
+    const int cy = height / 2;
+    auto row = [&](int y) { return reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine); };
+    switch (mask) {
+    case MaskCircle: {
+        // Black where (cx - x)^2 + (cy - y)^2 > r^2: each row keeps the span cx - d .. cx + d.
+        const qint64 radius = qint64(std::min(width, height) * 0.48);
+        const qint64 radiusSquared = radius * radius;
+        for (int y = 0; y < height; ++y) {
+            const qint64 dy = cy - y;
+            const qint64 rest = radiusSquared - dy * dy;
+            if (rest < 0) {
+                blacken(row(y), 0, width);
+                continue;
+            }
+            const qint64 d = integerRoot(rest);
+            blacken(row(y), 0, int(std::min<qint64>(width, cx - d)));
+            blacken(row(y), int(std::min<qint64>(width, cx + d + 1)), width);
+        }
+        break;
+    }
+    case MaskRectangle: {
+        const int a = int(width * 0.3);
+        const int b = int(height * 0.3);
+        for (int y = 0; y < height; ++y) {
+            if (std::abs(y - cy) > b) {
+                blacken(row(y), 0, width);
+                continue;
+            }
+            blacken(row(y), 0, std::min(width, cx - a));
+            blacken(row(y), std::min(width, cx + a + 1), width);
+        }
+        break;
+    }
+    case MaskLeft:
+        for (int y = 0; y < height; ++y)
+            blacken(row(y), 0, width / 2);
+        break;
+    case MaskTop:
+        for (int y = 0; y < height / 2; ++y)
+            blacken(row(y), 0, width);
+        break;
+    default:
+        break;
+    }
+}

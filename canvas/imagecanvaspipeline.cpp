@@ -1,0 +1,315 @@
+#include "canvas/imagecanvas.h"
+
+#include <QMutexLocker>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+// The per-frame pipeline. Its order is fixed: freeze, size change, rotation, drawing layer,
+// effect, view cut-out, mask, fit, snapshot, keep, write-back, repaint request.
+//
+// Internally every picture is RGB32 (0xFFRRGGBB words): the layer blends onto it, the nearest-
+// pixel loops move whole words and painting scales it without a conversion. The pixel values are
+// exactly those of the caller's layout, every pixel stays opaque, and only the black-and-white
+// weights depend on the layout the picture came in (kept with the source picture).
+//
+// Only the part of the turned picture that the view shows is ever turned, annotated and treated
+// (widened to whole 8 x 8 blocks for the mosaic, whose blocks start at the turned picture's top-
+// left corner): the rest could not be seen in the result.
+
+namespace {
+
+// The largest picture the pipeline takes: its RGB32 buffer must be allocatable as one QImage.
+constexpr qint64 largestPictureBytes = INT_MAX;
+
+// Makes picture a width x height RGB32 picture held by nobody else, reusing its buffer when it
+// already is one (so that no frame pays for a fresh allocation). False if it cannot be allocated.
+bool ensureWorking(QImage &picture, int width, int height)
+{
+    if (picture.width() != width || picture.height() != height ||
+        picture.format() != QImage::Format_RGB32 || !picture.isDetached())
+        picture = QImage(width, height, QImage::Format_RGB32);
+    return !picture.isNull();
+}
+
+void fillWords(uchar *firstPixel, qint64 bytesPerLine, int width, int height, quint32 value)
+{
+    for (int y = 0; y < height; ++y) {
+        quint32 *row = reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine);
+        std::fill(row, row + width, value);
+    }
+}
+
+} // namespace
+
+void ImageCanvas::runPipeline(const Intake &intake)
+{
+    if (qint64(intake.width) * intake.height * 4 > largestPictureBytes)
+        return;
+    {
+        QMutexLocker locker(&mutex);
+        // Let go of the last result first: the working pictures are then held by this canvas
+        // alone and are rewritten in place.
+        currentFrame = QImage();
+        displayImage = QImage();
+
+        const QSize size(intake.width, intake.height);
+        bool argbLayout = sourceArgbLayout;
+        if (!(frozen && !sourceImage.isNull() && sourceImage.size() == size)) {
+            if (!takeIntoSource(intake))
+                sourceImage = QImage();
+            argbLayout = sourceArgbLayout = intake.argbLayout;
+        }
+        if (sourceImage.size() != frameSize)
+            applyNewFrameSize(sourceImage.size());
+
+        QImage result;
+        if (!sourceImage.isNull())
+            result = renderView(sourceImage, argbLayout);
+        if (!result.isNull())
+            takeDueSnapshot(result);
+        currentFrame = result;
+        displayImage = result;
+        if (intake.writeBack && result.size() == size)
+            writeBack(result, intake);
+    }
+    emit updateFromWorker();
+}
+
+bool ImageCanvas::takeIntoSource(const Intake &intake)
+{
+    if (!intake.firstRow || intake.width <= 0 || intake.height <= 0) {
+        sourceImage = QImage();
+        return true;
+    }
+    // The auto refresh hands the source picture itself back in: nothing to take.
+    if (intake.words && intake.firstRow == sourceImage.constBits() &&
+        intake.stride == sourceImage.bytesPerLine() &&
+        sourceImage.size() == QSize(intake.width, intake.height) &&
+        sourceImage.format() == QImage::Format_RGB32)
+        return true;
+    if (!ensureWorking(sourceImage, intake.width, intake.height))
+        return false;
+
+    uchar *target = sourceImage.bits();
+    const qint64 targetStride = sourceImage.bytesPerLine();
+    for (int y = 0; y < intake.height; ++y) {
+        const uchar *in = intake.firstRow + y * intake.stride;
+        quint32 *out = reinterpret_cast<quint32 *>(target + y * targetStride);
+        if (intake.words) {
+            std::memcpy(out, in, size_t(intake.width) * 4);
+            // A caller's ARGB32 buffer already has its alpha set; a QImage's may not.
+            if (!intake.argbLayout) {
+                for (int x = 0; x < intake.width; ++x)
+                    out[x] |= 0xff000000u;
+            }
+        } else {
+            for (int x = 0; x < intake.width; ++x) {
+                const uchar *pixel = in + qint64(x) * 3;
+                out[x] = 0xff000000u | quint32(pixel[0]) << 16 | quint32(pixel[1]) << 8 |
+                         quint32(pixel[2]);
+            }
+        }
+    }
+    return true;
+}
+
+void ImageCanvas::applyNewFrameSize(const QSize &size)
+{
+    frameSize = size;
+    drawingLayer = QImage(turnedSize(turns()), QImage::Format_ARGB32_Premultiplied);
+    if (!drawingLayer.isNull())
+        drawingLayer.fill(0);
+    refitView();
+}
+
+QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout)
+{
+    const int W = frameSize.width();
+    const int H = frameSize.height();
+    const int r = turns();
+    const QSize turned = turnedSize(r);
+    const int tW = turned.width();
+    const int tH = turned.height();
+    const double s = scale > 0 ? scale : 1.0;
+
+    // The view window in turned-picture pixels: at least one pixel, never outside the picture.
+    const int cw = std::max(1, int(std::min<double>(tW, W / s)));
+    const int ch = std::max(1, int(std::min<double>(tH, H / s)));
+    const int left = int(std::clamp(viewportOffset.x() / s, 0.0, double(tW - cw)));
+    const int top = int(std::clamp(viewportOffset.y() / s, 0.0, double(tH - ch)));
+    const QRect cut(left, top, cw, ch);
+
+    const bool effectApplies = effectMode >= EffectBlackWhite && effectMode <= EffectMosaic;
+    const bool maskApplies = maskMode >= MaskCircle && maskMode <= MaskTop;
+    const bool layerApplies = layerDirty && drawingLayer.size() == turned;
+
+    QRect region = cut;
+    if (effectMode == EffectMosaic)
+        region = QRect(QPoint(left / 8 * 8, top / 8 * 8),
+                       QPoint(std::min(tW, (left + cw + 7) / 8 * 8) - 1,
+                              std::min(tH, (top + ch + 7) / 8 * 8) - 1));
+
+    const QImage *view = &picture;
+    QPoint cutInView = cut.topLeft();
+    if (r != 0 || layerApplies || effectApplies || maskApplies) {
+        if (!ensureWorking(viewImage, region.width(), region.height()))
+            return QImage();
+        fetchTurned(picture, r, region, viewImage);
+        if (layerApplies) {
+            QPainter painter(&viewImage);
+            painter.drawImage(QPoint(0, 0), drawingLayer, region);
+        }
+        applyEffect(viewImage, effectMode, argbLayout);
+        if (maskApplies)
+            applyMask(viewImage.bits() + qint64(cut.y() - region.y()) * viewImage.bytesPerLine() +
+                          qint64(cut.x() - region.x()) * 4,
+                      viewImage.bytesPerLine(), cw, ch, maskMode);
+        view = &viewImage;
+        cutInView = cut.topLeft() - region.topLeft();
+    }
+
+    if (cw == W && ch == H) {
+        if (view->size() == cut.size())
+            return *view;
+        return view->copy(QRect(cutInView, cut.size()));
+    }
+
+    const double f = std::min(double(W) / cw, double(H) / ch);
+    const int sw = std::min(W, int(cw * f));
+    const int sh = std::min(H, int(ch * f));
+    if (sw <= 0 || sh <= 0 || !ensureWorking(fitImage, W, H))
+        return QImage();
+    const QRect placement((W - sw) / 2, (H - sh) / 2, sw, sh);
+    if (sw < W || sh < H) {
+        // Opaque black bars around the fitted view.
+        uchar *bits = fitImage.bits();
+        const qint64 bpl = fitImage.bytesPerLine();
+        const quint32 black = 0xff000000u;
+        fillWords(bits, bpl, W, placement.top(), black);
+        fillWords(bits + qint64(placement.bottom() + 1) * bpl, bpl, W, H - placement.bottom() - 1,
+                  black);
+        fillWords(bits + qint64(placement.top()) * bpl, bpl, placement.left(), sh, black);
+        fillWords(bits + qint64(placement.top()) * bpl + qint64(placement.right() + 1) * 4, bpl,
+                  W - placement.right() - 1, sh, black);
+    }
+    const uchar *cutPixels = view->constBits() + qint64(cutInView.y()) * view->bytesPerLine() +
+                             qint64(cutInView.x()) * 4;
+    scaleNearest(cutPixels, view->bytesPerLine(), cw, ch, fitImage, placement, columnTable);
+    return fitImage;
+}
+
+void ImageCanvas::writeBack(const QImage &result, const Intake &intake)
+{
+    const int width = result.width();
+    const int height = result.height();
+    const qint64 rowBytes = qint64(width) * (intake.words ? 4 : 3);
+    for (int y = 0; y < height; ++y) {
+        const quint32 *in = reinterpret_cast<const quint32 *>(result.constScanLine(y));
+        uchar *out = intake.writeBack + (intake.writeFlipped ? height - 1 - y : y) * rowBytes;
+        if (intake.words) {
+            // RGB32: every pixel is already 0xFFRRGGBB.
+            std::memcpy(out, in, size_t(rowBytes));
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const quint32 pixel = in[x];
+                uchar *bytes = out + qint64(x) * 3;
+                bytes[0] = uchar(pixel >> 16);
+                bytes[1] = uchar(pixel >> 8);
+                bytes[2] = uchar(pixel);
+            }
+        }
+    }
+}
+
+void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
+                              QImage &target)
+{
+    const int W = source.width();
+    const int H = source.height();
+    const uchar *sourceBits = source.constBits();
+    const qint64 sourceStride = source.bytesPerLine();
+    uchar *targetBits = target.bits();
+    const qint64 targetStride = target.bytesPerLine();
+    const int rw = region.width();
+    const int rh = region.height();
+    auto sourceRow = [&](int y) {
+        return reinterpret_cast<const quint32 *>(sourceBits + y * sourceStride);
+    };
+    auto targetRow = [&](int y) {
+        return reinterpret_cast<quint32 *>(targetBits + y * targetStride);
+    };
+
+    if (quarterTurns == 0) {
+        for (int y = 0; y < rh; ++y)
+            std::memcpy(targetRow(y), sourceRow(region.y() + y) + region.x(), size_t(rw) * 4);
+        return;
+    }
+    if (quarterTurns == 2) {
+        // turned (tx, ty) = source (W - 1 - tx, H - 1 - ty)
+        for (int y = 0; y < rh; ++y) {
+            const quint32 *in = sourceRow(H - 1 - (region.y() + y)) + (W - 1 - region.x());
+            quint32 *out = targetRow(y);
+            for (int x = 0; x < rw; ++x)
+                out[x] = *(in - x);
+        }
+        return;
+    }
+    // A quarter turn walks the source by columns; tiles keep both sides in the cache.
+    constexpr int tile = 32;
+    for (int y0 = 0; y0 < rh; y0 += tile) {
+        const int y1 = std::min(rh, y0 + tile);
+        for (int x0 = 0; x0 < rw; x0 += tile) {
+            const int x1 = std::min(rw, x0 + tile);
+            for (int x = x0; x < x1; ++x) {
+                const int tx = region.x() + x;
+                if (quarterTurns == 1) {
+                    // turned (tx, ty) = source (ty, H - 1 - tx)
+                    const quint32 *in = sourceRow(H - 1 - tx) + region.y();
+                    for (int y = y0; y < y1; ++y)
+                        targetRow(y)[x] = in[y];
+                } else {
+                    // turned (tx, ty) = source (W - 1 - ty, tx)
+                    const quint32 *in = sourceRow(tx) + (W - 1 - region.y());
+                    for (int y = y0; y < y1; ++y)
+                        targetRow(y)[x] = *(in - y);
+                }
+            }
+        }
+    }
+}
+
+void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
+                               QImage &target, const QRect &placement,
+                               std::vector<int> &columnTable)
+{
+    // Each target pixel takes the source pixel under its centre.
+    const int sw = placement.width();
+    const int sh = placement.height();
+    columnTable.resize(size_t(sw));
+    for (int x = 0; x < sw; ++x)
+        columnTable[size_t(x)] = int((qint64(2 * x + 1) * width) / (qint64(2) * sw));
+    uchar *targetBits = target.bits();
+    const qint64 targetStride = target.bytesPerLine();
+    const int *columns = columnTable.data();
+    int previousRow = -1;
+    quint32 *previousOut = nullptr;
+    for (int y = 0; y < sh; ++y) {
+        const int sy = int((qint64(2 * y + 1) * height) / (qint64(2) * sh));
+        quint32 *out =
+            reinterpret_cast<quint32 *>(targetBits + qint64(placement.y() + y) * targetStride) +
+            placement.x();
+        if (sy == previousRow) {
+            std::memcpy(out, previousOut, size_t(sw) * 4);
+            continue;
+        }
+        const quint32 *in = reinterpret_cast<const quint32 *>(firstPixel + sy * bytesPerLine);
+        for (int x = 0; x < sw; ++x)
+            out[x] = in[columns[x]];
+        previousRow = sy;
+        previousOut = out;
+    }
+}

@@ -1,0 +1,258 @@
+#include "canvas/imagecanvas.h"
+
+#include <QMutexLocker>
+#include <QTransform>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+// The view transform: rotation, whole-number zoom steps, the view window and the mappings
+// between widget, view-picture and turned-picture coordinates. Conversions from double to int
+// truncate toward zero.
+
+namespace {
+
+// Truncation toward zero that stays defined for values no int can hold.
+int truncated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    return int(value);
+}
+
+// clamp(v, 0, m) = max(0, min(v, max(0, m)))
+int clampOffset(qint64 value, qint64 limit)
+{
+    return int(std::max<qint64>(0, std::min<qint64>(value, std::max<qint64>(0, limit))));
+}
+
+} // namespace
+
+int ImageCanvas::turns() const
+{
+    return ((rotation % 4) + 4) % 4;
+}
+
+QSize ImageCanvas::turnedSize(int quarterTurns) const
+{
+    return quarterTurns % 2 ? frameSize.transposed() : frameSize;
+}
+
+double ImageCanvas::minimumScaleFor(int quarterTurns) const
+{
+    const QSize turned = turnedSize(quarterTurns);
+    // Without a picture there is nothing to fit: the scale stays whole.
+    if (frameSize.width() <= 0 || frameSize.height() <= 0)
+        return 1.0;
+    return std::min(double(frameSize.width()) / turned.width(),
+                    double(frameSize.height()) / turned.height());
+}
+
+double ImageCanvas::minimumScale() const
+{
+    return minimumScaleFor(turns());
+}
+
+double ImageCanvas::zoomScale() const
+{
+    return scale;
+}
+
+int ImageCanvas::actualWidth() const
+{
+    return turnedSize(turns()).width();
+}
+
+int ImageCanvas::actualHeight() const
+{
+    return turnedSize(turns()).height();
+}
+
+int ImageCanvas::transformedWidth() const
+{
+    return truncated(actualWidth() * scale);
+}
+
+int ImageCanvas::transformedHeight() const
+{
+    return truncated(actualHeight() * scale);
+}
+
+QPointF ImageCanvas::centerPoint() const
+{
+    const double s = scale;
+    const int W = frameSize.width();
+    const int H = frameSize.height();
+    const double x =
+        (std::min(W, transformedWidth()) * std::min(s, 1.0) * 0.5 + viewportOffset.x()) / s;
+    const double y =
+        (std::min(H, transformedHeight()) * std::min(s, 1.0) * 0.5 + viewportOffset.y()) / s;
+    return QPointF(x, y);
+}
+
+void ImageCanvas::centreOn(double cx, double cy, double newScale)
+{
+    const QSize turned = turnedSize(turns());
+    const int W = frameSize.width();
+    const int H = frameSize.height();
+    const double shrink = std::min(newScale, 1.0);
+    viewportOffset.setX(clampOffset(truncated(cx * newScale - W * shrink * 0.5),
+                                    qint64(truncated(turned.width() * newScale)) - W - 1));
+    viewportOffset.setY(clampOffset(truncated(cy * newScale - H * shrink * 0.5),
+                                    qint64(truncated(turned.height() * newScale)) - H - 1));
+}
+
+void ImageCanvas::refitView()
+{
+    const QPointF centre = centerPoint();
+    const double newScale = std::max(minimumScale(), double(truncated(scale)));
+    scale = newScale;
+    centreOn(centre.x(), centre.y(), newScale);
+}
+
+void ImageCanvas::zoomIn()
+{
+    if (scale + 1 > 8)
+        return;
+    {
+        QMutexLocker locker(&mutex);
+        const QPointF centre = centerPoint();
+        const double newScale = std::max(minimumScale(), double(truncated(scale + 1)));
+        scale = newScale;
+        centreOn(centre.x(), centre.y(), newScale);
+    }
+    update();
+}
+
+void ImageCanvas::zoomOut()
+{
+    {
+        QMutexLocker locker(&mutex);
+        const QPointF centre = centerPoint();
+        const double newScale = std::max(minimumScale(), double(truncated(scale / 1.1)));
+        scale = newScale;
+        centreOn(centre.x(), centre.y(), newScale);
+    }
+    update();
+}
+
+void ImageCanvas::zoomReset()
+{
+    QMutexLocker locker(&mutex);
+    const QPointF centre = centerPoint();
+    const double newScale = minimumScale();
+    scale = newScale;
+    centreOn(centre.x(), centre.y(), newScale);
+}
+
+void ImageCanvas::zoom(const QPointF &point, int newScale)
+{
+    const double s = std::max(minimumScale(), double(newScale));
+    scale = s;
+    centreOn(point.x(), point.y(), s);
+}
+
+void ImageCanvas::setViewport(int x, int y)
+{
+    viewportOffset.setX(clampOffset(x, qint64(transformedWidth()) - frameSize.width() - 1));
+    viewportOffset.setY(clampOffset(y, qint64(transformedHeight()) - frameSize.height() - 1));
+}
+
+void ImageCanvas::rotate()
+{
+    {
+        QMutexLocker locker(&mutex);
+        const QPointF centre = centerPoint();
+        const double s = scale;
+        const int next = (turns() + 1) % 4;
+        const QSize turned = turnedSize(next);
+        const double cx = (truncated(turned.width() * s) - centre.y() * s - 1) / s;
+        const double cy = centre.x();
+        drawingLayer = drawingLayer.transformed(QTransform().rotate(90), Qt::FastTransformation);
+        const double newScale = qFuzzyCompare(s, 1.0)
+                                    ? minimumScaleFor(next)
+                                    : std::max(minimumScaleFor(next), double(truncated(s)));
+        rotation = next;
+        scale = newScale;
+        centreOn(cx, cy, newScale);
+    }
+    update();
+}
+
+void ImageCanvas::rotateRev()
+{
+    {
+        QMutexLocker locker(&mutex);
+        const QPointF centre = centerPoint();
+        const double s = scale;
+        const int next = (turns() + 3) % 4;
+        const QSize turned = turnedSize(next);
+        const double cx = centre.y();
+        const double cy = (truncated(turned.height() * s) - centre.x() * s - 1) / s;
+        drawingLayer = drawingLayer.transformed(QTransform().rotate(270), Qt::FastTransformation);
+        const double newScale = qFuzzyCompare(s, 1.0)
+                                    ? minimumScaleFor(next)
+                                    : std::max(minimumScaleFor(next), double(truncated(s)));
+        rotation = next;
+        scale = newScale;
+        centreOn(cx, cy, newScale);
+    }
+    update();
+}
+
+void ImageCanvas::resizeEvent(QResizeEvent *)
+{
+    QMutexLocker locker(&mutex);
+    refitView();
+}
+
+bool ImageCanvas::displayMapping(double *factor, QPoint *origin) const
+{
+    if (displayImage.isNull())
+        return false;
+    const int ww = width();
+    const int wh = height();
+    const double f =
+        std::min(double(ww) / displayImage.width(), double(wh) / displayImage.height());
+    *factor = f;
+    *origin = QPoint((ww - truncated(displayImage.width() * f)) / 2,
+                     (wh - truncated(displayImage.height() * f)) / 2);
+    return true;
+}
+
+QPoint ImageCanvas::transformMousePoint(QPoint p) const
+{
+    double f = 1.0;
+    QPoint origin;
+    if (!displayMapping(&f, &origin) || !(f > 0))
+        return QPoint(-1, -1);
+    return QPoint(truncated((p.x() - origin.x()) / f), truncated((p.y() - origin.y()) / f));
+}
+
+QPoint ImageCanvas::viewToLayer(QPoint viewPoint) const
+{
+    const double s = scale;
+    const int iw = displayImage.isNull() ? frameSize.width() : displayImage.width();
+    const int ih = displayImage.isNull() ? frameSize.height() : displayImage.height();
+    const int mx = std::max(0, truncated((iw - drawingLayer.width() * s) * 0.5));
+    const int my = std::max(0, truncated((ih - drawingLayer.height() * s) * 0.5));
+    const qint64 x = qint64(viewPoint.x()) - mx + viewportOffset.x();
+    const qint64 y = qint64(viewPoint.y()) - my + viewportOffset.y();
+    return QPoint(truncated(x / s), truncated(y / s));
+}
+
+QRectF ImageCanvas::clippingRect() const
+{
+    double f = 1.0;
+    QPoint origin;
+    if (!displayMapping(&f, &origin))
+        return QRectF();
+    return QRectF(clipRect.left() * f + origin.x(), clipRect.top() * f + origin.y(),
+                  (clipRect.right() - clipRect.left() + 1) * f,
+                  (clipRect.bottom() - clipRect.top() + 1) * f);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+
+#include <array>
+#include <atomic>
+
+class ICaptureCB;
+class FilmSourcePrivate;
+class QElapsedTimer;
+class QString;
+class QTimer;
+
+// Plays a video file into the film canvas. Every displayed frame reaches the canvas through
+// ICaptureCB::imageCaptured(const QImage&), on the player's streaming thread; everything else,
+// every operation here and tickEvent(), runs on the GUI thread.
+//
+// At normal speed the player plays by itself and hands over each frame at its presentation time.
+// At every other speed of the table the player is paused and the position, kept in heldTime, is
+// moved by seeks every 100 ms. After a seek the frame at the target is shown once it is decoded.
+class FilmSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Multipliers of normal playing speed, indexed by the speed index; 1 is normal speed and the
+    // only one the player plays itself.
+    static constexpr std::array<qint32, 8> speeds = {-2, 1, 2, 4, 8, 16, 32, 100};
+    static constexpr int normalSpeedIndex = 1;
+
+    FilmSource(ICaptureCB *cb, QObject *parent);
+    ~FilmSource() override;
+
+    // Unloads the current film, then loads the file and starts playing it. Returns false, with
+    // nothing loaded, when the file cannot be opened or holds no picture that can be decoded.
+    // Waits a bounded time for the film to open.
+    bool setFile(const QString &path);
+
+    // Each of these does nothing while no film is loaded.
+    void play();
+    void pause();
+    // Shows the frame at zero and holds it; playing and the speed are left as they are.
+    void stop();
+
+    // One step down or up the speed table; only while playing.
+    void backward();
+    void forward();
+
+    // The position in percent of the length, truncated; 0 while the length is unknown.
+    int currentPosition();
+
+    // Leaving and entering the film mode.
+    void pauseCapture();
+    void resumeCapture();
+
+    // Unloads the film, if one is loaded.
+    void releaseObjects();
+
+    bool isLoaded() const { return loaded; }
+    bool isPlaying() const { return playing; }
+    // The multiplier of normal speed now chosen from the table.
+    qint32 speed() const { return speeds[speedIndex]; }
+
+public slots:
+    // Seeks to that percentage of the length, rounded to whole seconds.
+    void setPosition(int percent);
+    // The player's volume, 0 to 100.
+    void setVolume(int percent);
+    // One 100 ms step of the tick timer.
+    void tickEvent();
+
+signals:
+    // Every 100 ms while the tick timer runs, and once after stop().
+    void tick();
+
+private:
+    friend class FilmSourcePrivate;
+    friend class FilmSourceDelegate;
+
+    // Runs the chosen speed: the player itself at normal speed, seeks at every other.
+    void applySpeed();
+    // A decoding error: ends playback and keeps the last good frame on the canvas.
+    void playbackFailed();
+
+    ICaptureCB *captureCB;
+    // Written on the GUI thread, read by the streaming thread that hands frames over.
+    std::atomic_bool loaded{false};
+    std::atomic_bool playing{false};
+    // The player is paused and the position is heldTime, moved here; no frames are handed over
+    // while it is set other than those of seeks.
+    std::atomic_bool manualPosition{false};
+    // The film's length in seconds.
+    double duration = 0.0;
+    int speedIndex = normalSpeedIndex;
+    QTimer *tickTimer;
+    // The time since the last fast step.
+    QElapsedTimer *stepTimer;
+    FilmSourcePrivate *d;
+};

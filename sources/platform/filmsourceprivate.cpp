@@ -1,0 +1,342 @@
+#include "sources/platform/filmsourceprivate.h"
+
+#include "canvas/icapturecb.h"
+#include "sources/filmsource.h"
+#include "sources/platform/filmsourcedelegate.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMutexLocker>
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <cmath>
+
+namespace {
+
+// The frame length assumed when the film does not tell its frame rate.
+const qint64 defaultFrameDuration = 100 * GST_MSECOND;
+
+// The stream time of a sample's frame in nanoseconds, or -1 when it has none.
+qint64 streamTimeOf(GstSample *sample)
+{
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer))
+        return -1;
+    const GstSegment *segment = gst_sample_get_segment(sample);
+    if (!segment || segment->format != GST_FORMAT_TIME)
+        return qint64(GST_BUFFER_PTS(buffer));
+    const guint64 time =
+        gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    return time == GST_CLOCK_TIME_NONE ? -1 : qint64(time);
+}
+
+// Whether the sample is the frame that the seek under way asked for. A frame decoded before the
+// seek flushed the player can still reach a callback; its time tells it apart. (An accurate seek
+// yields the frame that covers the target, its time clipped to the target.)
+bool isSeekResult(const FilmSourcePrivate *d, GstSample *sample)
+{
+    const qint64 time = streamTimeOf(sample);
+    if (time < 0)
+        return true;
+    return std::llabs(time - d->seekTarget.load()) <= d->frameDuration.load() + qint64(GST_MSECOND);
+}
+
+// Streaming thread, deliveryLock held: wraps the RGB frame without copying and hands it to the
+// receiver, which copies what it keeps before it returns.
+void handOver(FilmSourcePrivate *d, GstSample *sample)
+{
+    GstCaps *caps = gst_sample_get_caps(sample);
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    GstVideoInfo info;
+    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps))
+        return;
+    if (GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_RGB)
+        return;
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+        return;
+    const int width = GST_VIDEO_FRAME_WIDTH(&frame);
+    const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
+    // Rows are padded to a multiple of 4 bytes; the buffer's own stride says by how much.
+    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+    if (width > 0 && height > 0 && stride >= width * 3) {
+        const QImage image(static_cast<const uchar *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), width,
+                           height, stride, QImage::Format_RGB888);
+        d->captureCB->imageCaptured(image);
+    }
+    gst_video_frame_unmap(&frame);
+}
+
+// Streaming thread: a frame of normal playback, released by the sink at its presentation time.
+GstFlowReturn onNewSample(GstAppSink *sink, gpointer data)
+{
+    auto *d = static_cast<FilmSourcePrivate *>(data);
+    GstSample *sample = gst_app_sink_pull_sample(sink);
+    if (!sample)
+        return GST_FLOW_OK;
+    if (d->seekPending && isSeekResult(d, sample))
+        d->seekPending = false;
+    {
+        QMutexLocker lock(&d->deliveryLock);
+        if (d->displaying && d->showsPlayback())
+            handOver(d, sample);
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+// Streaming thread: the sink holds a first frame after a seek (or a state change). Shown only
+// when it completes a seek.
+GstFlowReturn onNewPreroll(GstAppSink *sink, gpointer data)
+{
+    auto *d = static_cast<FilmSourcePrivate *>(data);
+    if (!d->seekPending)
+        return GST_FLOW_OK;
+    GstSample *sample = gst_app_sink_pull_preroll(sink);
+    if (!sample)
+        return GST_FLOW_OK;
+    if (isSeekResult(d, sample) && d->seekPending.exchange(false)) {
+        QMutexLocker lock(&d->deliveryLock);
+        if (d->owner->isLoaded())
+            handOver(d, sample);
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+// Streaming thread: the video ended; a seek at its end finishes without a frame.
+void onEos(GstAppSink *, gpointer data)
+{
+    static_cast<FilmSourcePrivate *>(data)->seekPending = false;
+}
+
+// Whichever thread posts: keeps the first error for the log and passes it to the GUI thread.
+// Every message is dropped here; nothing else reads this bus.
+GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
+{
+    auto *d = static_cast<FilmSourcePrivate *>(data);
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError *error = nullptr;
+        gchar *details = nullptr;
+        gst_message_parse_error(message, &error, &details);
+        const QString text = QString::fromUtf8(error ? error->message : "");
+        g_clear_error(&error);
+        g_free(details);
+        {
+            QMutexLocker lock(&d->errorLock);
+            if (d->errorText.isEmpty())
+                d->errorText = text;
+        }
+        FilmSourceDelegate *delegate = d->delegate;
+        const quint64 generation = d->generation;
+        QMetaObject::invokeMethod(
+            delegate, [delegate, generation, text] { delegate->playerFailed(generation, text); },
+            Qt::QueuedConnection);
+    }
+    return GST_BUS_DROP;
+}
+
+} // namespace
+
+FilmSourcePrivate::MediaTime FilmSourcePrivate::MediaTime::fromSeconds(double seconds,
+                                                                       qint32 timescale)
+{
+    MediaTime time;
+    time.timescale = timescale;
+    time.value = std::isfinite(seconds) ? std::llround(seconds * timescale) : 0;
+    return time;
+}
+
+bool FilmSourcePrivate::showsPlayback() const
+{
+    return owner->loaded && !owner->manualPosition;
+}
+
+FilmSourcePrivate::FilmSourcePrivate(FilmSource *owner, ICaptureCB *cb)
+    : captureCB(cb), delegate(new FilmSourceDelegate(this)), owner(owner)
+{
+    gst_init(nullptr, nullptr);
+}
+
+FilmSourcePrivate::~FilmSourcePrivate()
+{
+    close();
+    delete delegate;
+}
+
+bool FilmSourcePrivate::open(const QString &path)
+{
+    close();
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable()) {
+        qDebug() << "setFile() cannot read" << path;
+        return false;
+    }
+    GError *uriError = nullptr;
+    gchar *uri =
+        gst_filename_to_uri(QFile::encodeName(file.absoluteFilePath()).constData(), &uriError);
+    g_clear_error(&uriError);
+    player = gst_element_factory_make("playbin", nullptr);
+    videoOutput = gst_element_factory_make("appsink", nullptr);
+    // Both are held by references of this record, whatever playbin takes for itself.
+    if (player)
+        gst_object_ref_sink(player);
+    if (videoOutput)
+        gst_object_ref_sink(videoOutput);
+    if (!uri || !player || !videoOutput) {
+        qDebug() << "setFile() no player for" << path;
+        g_free(uri);
+        close();
+        return false;
+    }
+
+    GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
+    g_object_set(videoOutput, "caps", caps, "sync", TRUE, "max-buffers", 2, "drop", FALSE,
+                 "enable-last-sample", FALSE, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks = {};
+    callbacks.eos = onEos;
+    callbacks.new_preroll = onNewPreroll;
+    callbacks.new_sample = onNewSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(videoOutput), &callbacks, this, nullptr);
+    // The audio sink is left to playbin: its default falls back to a silent sink that keeps
+    // time on a machine without sound.
+    g_object_set(player, "uri", uri, "video-sink", videoOutput, nullptr);
+    g_free(uri);
+
+    {
+        QMutexLocker lock(&errorLock);
+        errorText.clear();
+    }
+    ++generation;
+    GstBus *bus = gst_element_get_bus(player);
+    gst_bus_set_sync_handler(bus, onBusMessage, this, nullptr);
+    gst_object_unref(bus);
+
+    GstStateChangeReturn result = gst_element_set_state(player, GST_STATE_PAUSED);
+    if (result != GST_STATE_CHANGE_FAILURE)
+        result = gst_element_get_state(player, nullptr, nullptr, openTimeoutMs * GST_MSECOND);
+    QString reason;
+    GstSample *first = nullptr;
+    if (result == GST_STATE_CHANGE_SUCCESS) {
+        gint videoStreams = 0;
+        g_object_get(player, "n-video", &videoStreams, nullptr);
+        first = videoStreams > 0 ? gst_app_sink_try_pull_preroll(GST_APP_SINK(videoOutput), 0)
+                                 : nullptr;
+        if (!first)
+            reason = QStringLiteral("no picture");
+    } else {
+        QMutexLocker lock(&errorLock);
+        reason = result == GST_STATE_CHANGE_ASYNC ? QStringLiteral("timed out") : errorText;
+    }
+    if (!first) {
+        qDebug() << "setFile() failed" << path << reason;
+        close();
+        return false;
+    }
+
+    GstVideoInfo info;
+    GstCaps *firstCaps = gst_sample_get_caps(first);
+    if (firstCaps && gst_video_info_from_caps(&info, firstCaps) && info.fps_n > 0 && info.fps_d > 0)
+        frameDuration = gst_util_uint64_scale(GST_SECOND, info.fps_d, info.fps_n);
+    else
+        frameDuration = defaultFrameDuration;
+    gst_sample_unref(first);
+
+    gint64 length = 0;
+    lengthSeconds = gst_element_query_duration(player, GST_FORMAT_TIME, &length) && length > 0
+                        ? double(length) / GST_SECOND
+                        : 0.0;
+    lastPosition = 0.0;
+    return true;
+}
+
+void FilmSourcePrivate::close()
+{
+    stopDisplayLink();
+    seekPending = false;
+    if (player) {
+        ++generation;
+        // Joins the streaming threads: no callback runs once this returns.
+        gst_element_set_state(player, GST_STATE_NULL);
+        GstBus *bus = gst_element_get_bus(player);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(player);
+        player = nullptr;
+    }
+    if (videoOutput) {
+        gst_object_unref(videoOutput);
+        videoOutput = nullptr;
+    }
+    lengthSeconds = 0.0;
+    lastPosition = 0.0;
+}
+
+double FilmSourcePrivate::currentTime()
+{
+    if (!player)
+        return 0.0;
+    if (seekPending)
+        return double(seekTarget.load()) / GST_SECOND;
+    gint64 position = 0;
+    if (gst_element_query_position(player, GST_FORMAT_TIME, &position) && position >= 0)
+        lastPosition = double(position) / GST_SECOND;
+    return lastPosition;
+}
+
+void FilmSourcePrivate::playPlayer()
+{
+    if (player)
+        gst_element_set_state(player, GST_STATE_PLAYING);
+}
+
+void FilmSourcePrivate::pausePlayer()
+{
+    if (player)
+        gst_element_set_state(player, GST_STATE_PAUSED);
+}
+
+void FilmSourcePrivate::seek(double seconds)
+{
+    if (!player)
+        return;
+    qint64 target = std::isfinite(seconds) ? std::llround(seconds * GST_SECOND) : 0;
+    // A seek at or past the end of the video track gives no frame (the sound often runs
+    // longer), so the last target is the start of the last frame.
+    if (lengthSeconds > 0.0)
+        target = qMin(target, qint64(lengthSeconds * GST_SECOND) - frameDuration.load());
+    target = qMax<qint64>(target, 0);
+    seekTarget = target;
+    seekPending = true;
+    if (!gst_element_seek_simple(player, GST_FORMAT_TIME,
+                                 GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                 target)) {
+        seekPending = false;
+        qDebug() << "seek() failed" << double(target) / GST_SECOND;
+    }
+}
+
+void FilmSourcePrivate::setVolume(double volume)
+{
+    // playbin's volume runs from 0 to 10, 1 being the film's own level.
+    if (player)
+        g_object_set(player, "volume", qBound(0.0, volume, 10.0), nullptr);
+}
+
+void FilmSourcePrivate::startDisplayLink()
+{
+    displaying = true;
+}
+
+void FilmSourcePrivate::stopDisplayLink()
+{
+    displaying = false;
+    // Waits for a hand-off that began before the flag was cleared.
+    QMutexLocker lock(&deliveryLock);
+}

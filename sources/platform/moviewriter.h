@@ -1,0 +1,105 @@
+#pragma once
+
+#include "sources/platform/cameramicrophone.h"
+
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Records packed RGB frames and the camera's microphone into a QuickTime movie: H.264 video at
+// the frame size and AAC mono 44100 Hz sound, written so that a file whose process dies still
+// plays up to about the last second.
+//
+// Time base: with a microphone, its first sample fixes the offset between the wall clock and the
+// recording's clock; every frame is placed at its wall-clock arrival time plus that offset, and
+// frames that arrived before the first sample are left out. Without a microphone the first frame
+// fixes the offset and the movie has no sound.
+//
+// When the header space reserved for the crash-safe index runs low, the writer finishes the file
+// and goes on in a new one in the same folder, named by the new start time.
+//
+// Threads: start(), finish() and the destructor on the owner's thread (the GUI thread), never
+// concurrently with each other. appendFrame() on one frame thread at a time (the camera's
+// stream thread); it never waits for the encoder, only for the short internal lock that guards
+// the current file against a rollover. The failure handler runs on the writer's watch thread.
+class MovieWriter
+{
+public:
+    // Header space reserved by default: four hours of movie.
+    static constexpr int DEFAULT_RESERVED_SECONDS = 4 * 3600;
+
+    MovieWriter();
+    // Finishes a running recording.
+    ~MovieWriter();
+
+    MovieWriter(const MovieWriter &) = delete;
+    MovieWriter &operator=(const MovieWriter &) = delete;
+
+    // Called once, on the watch thread, when the recording ends on its own because writing
+    // failed (disk full, folder gone). Set it before start().
+    void setFailureHandler(std::function<void()> handler);
+
+    // Header space to reserve for each file, in seconds of movie; the file rolls over to a new
+    // one some time before it is used up. Takes effect at the next start().
+    void setReservedSeconds(int seconds);
+
+    // Builds the recording and starts it writing to path, a file path ending in ".mov". With an
+    // invalid microphone, or one that does not start, records video only. Returns false, logs
+    // why and leaves no recording when the file cannot be written or an element is missing.
+    bool start(const QString &path, const QSize &size, const CameraMicrophone &microphone);
+
+    // Copies one frame of height rows of width * 3 packed RGB bytes into the bounded queue,
+    // stamped with its wall-clock arrival time in microseconds since the epoch. Returns true
+    // when the frame was queued; false when it was dropped: not recording, failed, a frame
+    // of another size, before the first microphone sample, not later than the last frame, or
+    // the queue full because the encoder is behind.
+    bool appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
+
+    // Ends the recording: end of stream to both branches, a wait of at most 10 s for it to
+    // reach the file, then the pipeline is shut down. Returns true when the file was completed;
+    // false when nothing was recording or the file could not be completed. Owner's thread.
+    bool finish();
+
+    bool isRecording() const { return recording.load(); }
+    // True once writing failed; stays true until the next start().
+    bool hasFailed() const { return failed.load(); }
+    // True when the current file records sound.
+    bool hasSound() const;
+    // True once the time base is fixed (first microphone sample, or first frame without one).
+    bool hasTimeBase() const;
+    // The file currently written (changes at a rollover); empty when not recording.
+    QString currentPath() const;
+    // Frames queued and frames dropped since start().
+    qint64 framesQueued() const { return queued.load(); }
+    qint64 framesDropped() const { return dropped.load(); }
+
+private:
+    struct File;
+
+    std::unique_ptr<File> openFile(const QString &path);
+    bool closeFile(std::unique_ptr<File> file);
+    void watch();
+    void reportFailure(File *file, const QString &reason);
+    void rollOver();
+
+    // Guards current against a rollover between the watch thread and the frame thread.
+    mutable std::mutex lock;
+    std::unique_ptr<File> current;
+
+    QSize frameSize;
+    CameraMicrophone microphone;
+    int reservedSeconds = DEFAULT_RESERVED_SECONDS;
+    std::function<void()> failureHandler;
+
+    std::thread watcher;
+    std::atomic<bool> stopWatching{false};
+    std::atomic<bool> recording{false};
+    std::atomic<bool> failed{false};
+    std::atomic<qint64> queued{0};
+    std::atomic<qint64> dropped{0};
+};

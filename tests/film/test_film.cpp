@@ -1,0 +1,585 @@
+#include "canvas/icapturecb.h"
+#include "sources/filmsource.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+// Every test film is 10 s at 25 frames a second.
+const int filmFrames = 250;
+const int filmRate = 25;
+
+// Frame n of a test film: a red left half and a blue right half on top (they turn other colours
+// when rows or channels are read wrongly), then two grey bands that spell n in base 16, high
+// digit above the low one.
+QImage testFrame(QSize size, int n)
+{
+    QImage image(size, QImage::Format_RGB888);
+    QPainter painter(&image);
+    const int w = size.width();
+    const int band = size.height() / 3;
+    painter.fillRect(0, 0, w / 2, band, QColor(255, 0, 0));
+    painter.fillRect(w / 2, 0, w - w / 2, band, QColor(0, 0, 255));
+    const auto grey = [](int digit) {
+        return QColor::fromRgb(8 + 16 * digit, 8 + 16 * digit, 8 + 16 * digit);
+    };
+    painter.fillRect(0, band, w, band, grey(n / 16));
+    painter.fillRect(0, 2 * band, w, size.height() - 2 * band, grey(n % 16));
+    return image;
+}
+
+bool near(const QColor &colour, int r, int g, int b)
+{
+    const int tolerance = 48;
+    return qAbs(colour.red() - r) < tolerance && qAbs(colour.green() - g) < tolerance &&
+           qAbs(colour.blue() - b) < tolerance;
+}
+
+// The digit of a grey band, or -1 when the band is not grey.
+int digitAt(const QImage &image, int y)
+{
+    const QColor colour = image.pixelColor(image.width() / 2, y);
+    if (qAbs(colour.red() - colour.green()) > 12 || qAbs(colour.blue() - colour.green()) > 12)
+        return -1;
+    const int digit = qRound((colour.green() - 8) / 16.0);
+    return digit >= 0 && digit < 16 ? digit : -1;
+}
+
+// The frame number a decoded test frame shows, or -1 when it is not one.
+int frameNumberOf(const QImage &image)
+{
+    const int w = image.width();
+    const int band = image.height() / 3;
+    if (image.isNull() || !near(image.pixelColor(w / 4, band / 2), 255, 0, 0) ||
+        !near(image.pixelColor(3 * w / 4, band / 2), 0, 0, 255))
+        return -1;
+    const int high = digitAt(image, band + band / 2);
+    const int low = digitAt(image, 2 * band + band / 2);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// A receiver that records what the film source hands it. Frames arrive on the player's thread,
+// the refresh calls on the GUI thread.
+class FrameRecorder : public ICaptureCB
+{
+public:
+    struct Frame
+    {
+        int number;
+        QSize size;
+        qint64 wallMs;
+    };
+
+    FrameRecorder() { clock.start(); }
+
+    void imageCaptured(const QImage &image) override
+    {
+        const int number = frameNumberOf(image);
+        QMutexLocker lock(&mutex);
+        frames.append({number, image.size(), clock.elapsed()});
+        formats.insert(image.format());
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++onGuiThread;
+    }
+    void imageCaptured(void *, int, int, bool, bool) override
+    {
+        QMutexLocker lock(&mutex);
+        ++rawCalls;
+    }
+    void streamImageCaptured(void *, int, int, bool, bool) override
+    {
+        QMutexLocker lock(&mutex);
+        ++rawCalls;
+    }
+    void startAutoRefresh() override
+    {
+        QMutexLocker lock(&mutex);
+        refreshing = true;
+        ++refreshCalls;
+    }
+    void stopAutoRefresh() override
+    {
+        QMutexLocker lock(&mutex);
+        refreshing = false;
+        ++refreshCalls;
+    }
+
+    int count()
+    {
+        QMutexLocker lock(&mutex);
+        return frames.size();
+    }
+    // The number shown by the last frame; -2 before any frame.
+    int last()
+    {
+        QMutexLocker lock(&mutex);
+        return frames.isEmpty() ? -2 : frames.last().number;
+    }
+    QSize lastSize()
+    {
+        QMutexLocker lock(&mutex);
+        return frames.isEmpty() ? QSize() : frames.last().size;
+    }
+    QVector<Frame> since(int index)
+    {
+        QMutexLocker lock(&mutex);
+        return frames.mid(index);
+    }
+    bool isRefreshing()
+    {
+        QMutexLocker lock(&mutex);
+        return refreshing;
+    }
+    qint64 now() const { return clock.elapsed(); }
+
+    QMutex mutex;
+    QElapsedTimer clock;
+    QVector<Frame> frames;
+    QSet<int> formats;
+    int onGuiThread = 0;
+    int rawCalls = 0;
+    int refreshCalls = 0;
+    // Starts set so that a film that starts playing must switch it off.
+    bool refreshing = true;
+};
+
+// The film's rate of change, in film seconds per wall second, between the first and the last of
+// the frames.
+double filmSpeedOf(const QVector<FrameRecorder::Frame> &frames)
+{
+    if (frames.size() < 2 || frames.last().wallMs == frames.first().wallMs)
+        return 0.0;
+    const double film = double(frames.last().number - frames.first().number) / filmRate;
+    const double wall = (frames.last().wallMs - frames.first().wallMs) / 1000.0;
+    return film / wall;
+}
+
+} // namespace
+
+class TestFilm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void playsAtFilmRate_data();
+    void playsAtFilmRate();
+    void pauseHoldsTheFrame();
+    void stopShowsFrameZero();
+    void setPositionSeeksWholeSeconds_data();
+    void setPositionSeeksWholeSeconds();
+    void forwardClimbsTheSpeedTable();
+    void fastPlaybackRate_data();
+    void fastPlaybackRate();
+    void leavingTheModePauses();
+    void replacingTheFilmUnloadsTheOld();
+    void operationsWithoutFilmDoNothing();
+    void refusesUnplayableFiles_data();
+    void refusesUnplayableFiles();
+
+private:
+    QString makeFilm(const QString &name, QSize size, const QString &encoding);
+    // Loads the film and waits for its first frame.
+    bool startFilm(FilmSource &source, FrameRecorder &recorder, const QString &path);
+
+    QTemporaryDir folder;
+    QString mp4;
+    QString mov;
+    QString avi;
+};
+
+QString TestFilm::makeFilm(const QString &name, QSize size, const QString &encoding)
+{
+    const QString frames = folder.filePath(name + QStringLiteral("-frames"));
+    QDir().mkpath(frames);
+    for (int n = 0; n < filmFrames; ++n) {
+        if (!testFrame(size, n).save(frames +
+                                     QStringLiteral("/frame%1.png").arg(n, 3, 10, QChar('0'))))
+            return QString();
+    }
+    const QString path = folder.filePath(name);
+    // Nine seconds of sound, so that the picture sets the film's length.
+    const QString pipeline =
+        QStringLiteral("-q multifilesrc location=%1 index=0 stop-index=%2 "
+                       "caps=image/png,framerate=(fraction)%3/1 ! pngdec ! videoconvert ! %4 "
+                       "name=mux ! filesink location=%5 audiotestsrc num-buffers=90 "
+                       "samplesperbuffer=4410 ! audio/x-raw,rate=44100,channels=1 ! "
+                       "audioconvert ! ")
+            .arg(frames + QStringLiteral("/frame%03d.png"), QString::number(filmFrames - 1),
+                 QString::number(filmRate), encoding, path);
+    QStringList arguments = pipeline.split(' ', Qt::SkipEmptyParts);
+    const QString audio = encoding.contains(QLatin1String("avimux"))
+                              ? QStringLiteral("lamemp3enc ! mux.")
+                              : QStringLiteral("avenc_aac ! mux.");
+    arguments += audio.split(' ');
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launch.start(QStringLiteral("gst-launch-1.0"), arguments);
+    if (!launch.waitForFinished(60000) || launch.exitStatus() != QProcess::NormalExit ||
+        launch.exitCode() != 0)
+        return QString();
+    return QFileInfo(path).size() > 0 ? path : QString();
+}
+
+bool TestFilm::startFilm(FilmSource &source, FrameRecorder &recorder, const QString &path)
+{
+    const int before = recorder.count();
+    if (!source.setFile(path))
+        return false;
+    return QTest::qWaitFor([&] { return recorder.count() > before; }, 5000);
+}
+
+void TestFilm::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    // H.264 with AAC; motion JPEG with AAC and with MP3. The widths give rows of 486, 480 and
+    // 498 bytes, two of them padded to a multiple of 4.
+    mp4 = makeFilm(QStringLiteral("film.mp4"), QSize(162, 120),
+                   QStringLiteral("video/x-raw,format=I420 ! x264enc speed-preset=ultrafast "
+                                  "pass=quant quantizer=12 key-int-max=25 ! h264parse ! mp4mux"));
+    mov = makeFilm(QStringLiteral("film.mov"), QSize(160, 120),
+                   QStringLiteral("jpegenc quality=92 ! qtmux"));
+    avi = makeFilm(QStringLiteral("film.avi"), QSize(166, 120),
+                   QStringLiteral("jpegenc quality=92 ! avimux"));
+    QVERIFY2(!mp4.isEmpty(), "could not make the H.264 test film");
+    QVERIFY2(!mov.isEmpty(), "could not make the QuickTime test film");
+    QVERIFY2(!avi.isEmpty(), "could not make the AVI test film");
+}
+
+void TestFilm::playsAtFilmRate_data()
+{
+    QTest::addColumn<QString>("film");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("mp4 h264 aac") << QStringLiteral("film.mp4") << QSize(162, 120);
+    QTest::newRow("mov mjpeg aac") << QStringLiteral("film.mov") << QSize(160, 120);
+    QTest::newRow("avi mjpeg mp3") << QStringLiteral("film.avi") << QSize(166, 120);
+}
+
+// Catches frames handed over in the wrong layout or colour order, faster or slower than the film
+// runs, or on the GUI thread, and a missing tick.
+void TestFilm::playsAtFilmRate()
+{
+    QFETCH(QString, film);
+    QFETCH(QSize, size);
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QSignalSpy ticks(&source, SIGNAL(tick()));
+    QVERIFY(startFilm(source, recorder, folder.filePath(film)));
+    QVERIFY(source.isLoaded());
+    QVERIFY(source.isPlaying());
+    QVERIFY(!recorder.isRefreshing());
+    QTest::qWait(1200);
+
+    const QVector<FrameRecorder::Frame> frames = recorder.since(0);
+    QVERIFY(frames.size() >= 2);
+    for (const FrameRecorder::Frame &frame : frames) {
+        QCOMPARE(frame.size, size);
+        QVERIFY2(frame.number >= 0, "a frame did not show its number");
+    }
+    for (int i = 1; i < frames.size(); ++i)
+        QVERIFY(frames[i].number > frames[i - 1].number);
+    const double speed = filmSpeedOf(frames);
+    QVERIFY2(speed > 0.7 && speed < 1.3, qPrintable(QString::number(speed)));
+    QCOMPARE(recorder.formats, QSet<int>{QImage::Format_RGB888});
+    QCOMPARE(recorder.onGuiThread, 0);
+    QCOMPARE(recorder.rawCalls, 0);
+    QVERIFY(ticks.count() >= 2);
+    const int shownPercent = recorder.last() * 100 / filmFrames;
+    QVERIFY(qAbs(source.currentPosition() - shownPercent) <= 3);
+}
+
+// Catches frames that keep coming after a pause, a missing auto refresh, and fast playback that
+// starts from a paused film.
+void TestFilm::pauseHoldsTheFrame()
+{
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, mp4));
+    QTRY_VERIFY(recorder.last() >= 10);
+    source.pause();
+    QVERIFY(!source.isPlaying());
+    QVERIFY(recorder.isRefreshing());
+    const int count = recorder.count();
+    const int held = recorder.last();
+    const int position = source.currentPosition();
+    source.forward();
+    source.backward();
+    source.backward();
+    QCOMPARE(source.speed(), 1);
+    QTest::qWait(500);
+    QCOMPARE(recorder.count(), count);
+    QCOMPARE(source.currentPosition(), position);
+    QVERIFY(!source.isPlaying());
+
+    // Playing again goes on from the held frame.
+    source.play();
+    QVERIFY(!recorder.isRefreshing());
+    QTRY_VERIFY(recorder.count() > count + 3);
+    const QVector<FrameRecorder::Frame> resumed = recorder.since(count);
+    QVERIFY(resumed.first().number >= held);
+    QVERIFY(resumed.first().number <= held + 3);
+}
+
+// Catches a stop that leaves the last frame, reports a position other than 0 or keeps ticking.
+void TestFilm::stopShowsFrameZero()
+{
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, mp4));
+    QTRY_VERIFY(recorder.last() >= 15);
+    QSignalSpy ticks(&source, SIGNAL(tick()));
+    source.stop();
+    QCOMPARE(source.currentPosition(), 0);
+    QCOMPARE(ticks.count(), 1);
+    QVERIFY(recorder.isRefreshing());
+    QTRY_COMPARE(recorder.last(), 0);
+    const int count = recorder.count();
+    QTest::qWait(300);
+    QCOMPARE(ticks.count(), 1);
+    QCOMPARE(recorder.count(), count);
+    QCOMPARE(source.currentPosition(), 0);
+
+    source.play();
+    QTRY_VERIFY(recorder.last() >= 5);
+    QVERIFY(recorder.since(count).first().number <= 2);
+}
+
+void TestFilm::setPositionSeeksWholeSeconds_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("whilePlaying");
+    QTest::addColumn<int>("frame");
+    QTest::newRow("33 % is 3 s") << 33 << false << 3 * filmRate;
+    QTest::newRow("14 % is 1 s") << 14 << false << 1 * filmRate;
+    QTest::newRow("25 % rounds up to 3 s") << 25 << false << 3 * filmRate;
+    QTest::newRow("0 %") << 0 << false << 0;
+    QTest::newRow("100 % is the last frame") << 100 << false << filmFrames - 1;
+    QTest::newRow("33 % while playing") << 33 << true << 3 * filmRate;
+    QTest::newRow("70 % while playing") << 70 << true << 7 * filmRate;
+}
+
+// Catches seeks that land off the whole second, show no frame once done (also at the very end,
+// where only the sound goes on) or stop a playing film.
+void TestFilm::setPositionSeeksWholeSeconds()
+{
+    QFETCH(int, percent);
+    QFETCH(bool, whilePlaying);
+    QFETCH(int, frame);
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, mp4));
+    if (!whilePlaying) {
+        QTRY_VERIFY(recorder.last() >= 5);
+        source.pause();
+    }
+    const int mark = recorder.count();
+    source.setPosition(percent);
+    if (whilePlaying) {
+        const auto reached = [&] {
+            const QVector<FrameRecorder::Frame> frames = recorder.since(mark);
+            return std::any_of(frames.begin(), frames.end(),
+                               [&](const FrameRecorder::Frame &f) { return f.number == frame; });
+        };
+        QTRY_VERIFY(reached());
+        QTRY_VERIFY(recorder.last() > frame + 5);
+        QVERIFY(source.isPlaying());
+    } else {
+        QTRY_COMPARE(recorder.last(), frame);
+        QTest::qWait(200);
+        QCOMPARE(recorder.last(), frame);
+        QVERIFY(qAbs(source.currentPosition() - frame * 100 / filmFrames) <= 1);
+    }
+}
+
+// Catches a table climbed in the wrong steps or past its end, and fast playback that does not
+// come back to the start when it runs off the end.
+void TestFilm::forwardClimbsTheSpeedTable()
+{
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, mp4));
+    QCOMPARE(source.speed(), 1);
+    const QVector<qint32> expected = {2, 4, 8, 16, 32, 100, 100};
+    for (qint32 speed : expected) {
+        source.forward();
+        QCOMPARE(source.speed(), speed);
+    }
+    QVERIFY(source.isPlaying());
+    // At a hundred times the next steps run off the end: the film goes back to its start.
+    QTRY_VERIFY(!source.isPlaying());
+    QTRY_COMPARE(recorder.last(), 0);
+    QCOMPARE(source.currentPosition(), 0);
+    QVERIFY(recorder.isRefreshing());
+    QCOMPARE(source.speed(), 100);
+}
+
+void TestFilm::fastPlaybackRate_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<double>("rate");
+    QTest::newRow("backward at 2 s per second") << -1 << -2.0;
+    QTest::newRow("forward at twice the speed") << 1 << 2.0;
+    QTest::newRow("forward at four times") << 2 << 4.0;
+}
+
+// Catches fast playback at the wrong rate or in the wrong direction, and backward playback that
+// does not stop at the start with the frame at zero.
+void TestFilm::fastPlaybackRate()
+{
+    QFETCH(int, steps);
+    QFETCH(double, rate);
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, mp4));
+    source.setPosition(30);
+    QTRY_VERIFY(recorder.last() >= 3 * filmRate);
+    for (int i = 0; i < qAbs(steps); ++i) {
+        if (steps < 0)
+            source.backward();
+        else
+            source.forward();
+    }
+    QCOMPARE(source.speed(), qint32(rate));
+    const qint64 start = recorder.now();
+    const int mark = recorder.count();
+    QTest::qWait(1000);
+    QVector<FrameRecorder::Frame> frames = recorder.since(mark);
+    // The first few steps only settle; the rate shows after them.
+    frames.erase(std::remove_if(frames.begin(), frames.end(),
+                                [&](const FrameRecorder::Frame &f) {
+                                    return f.wallMs < start + 150 || f.number <= 0;
+                                }),
+                 frames.end());
+    QVERIFY(frames.size() >= 2);
+    const double speed = filmSpeedOf(frames);
+    QVERIFY2(qAbs(speed - rate) < qAbs(rate) * 0.3, qPrintable(QString::number(speed)));
+    QVERIFY(source.isPlaying() || rate < 0);
+
+    if (rate < 0) {
+        QTRY_VERIFY(!source.isPlaying());
+        QTRY_COMPARE(recorder.last(), 0);
+        QCOMPARE(source.currentPosition(), 0);
+        QVERIFY(recorder.isRefreshing());
+    }
+}
+
+// Catches a film that goes on playing behind another mode, and a resume that restarts it.
+void TestFilm::leavingTheModePauses()
+{
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, mp4));
+    source.pauseCapture();
+    QVERIFY(!source.isPlaying());
+    QVERIFY(!recorder.isRefreshing());
+    const int count = recorder.count();
+    source.resumeCapture();
+    QVERIFY(recorder.isRefreshing());
+    QTest::qWait(300);
+    QCOMPARE(recorder.count(), count);
+    QVERIFY(!source.isPlaying());
+}
+
+// Catches frames of the old film after a new one is set.
+void TestFilm::replacingTheFilmUnloadsTheOld()
+{
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, mp4));
+    QCOMPARE(recorder.lastSize(), QSize(162, 120));
+    QVERIFY(source.setFile(mov));
+    const int mark = recorder.count();
+    QTRY_VERIFY(recorder.count() > mark + 5);
+    const QVector<FrameRecorder::Frame> frames = recorder.since(mark);
+    for (const FrameRecorder::Frame &frame : frames)
+        QCOMPARE(frame.size, QSize(160, 120));
+    QVERIFY(frames.first().number <= 2);
+}
+
+// Catches operations that reach a player, the canvas or the position before any film is set.
+void TestFilm::operationsWithoutFilmDoNothing()
+{
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QSignalSpy ticks(&source, SIGNAL(tick()));
+    source.setVolume(50);
+    source.play();
+    source.pause();
+    source.stop();
+    source.forward();
+    source.backward();
+    source.setPosition(50);
+    QTest::qWait(200);
+    QVERIFY(!source.isLoaded());
+    QVERIFY(!source.isPlaying());
+    QCOMPARE(source.speed(), 1);
+    QCOMPARE(source.currentPosition(), 0);
+    QCOMPARE(recorder.count(), 0);
+    QCOMPARE(recorder.refreshCalls, 0);
+    QCOMPARE(ticks.count(), 0);
+}
+
+void TestFilm::refusesUnplayableFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("zero bytes") << QStringLiteral("empty.mp4");
+    QTest::newRow("truncated mp4") << QStringLiteral("truncated.mp4");
+    QTest::newRow("text renamed mp4") << QStringLiteral("text.mp4");
+    QTest::newRow("missing file") << QStringLiteral("missing.mp4");
+    QTest::newRow("folder") << QStringLiteral("folder.mp4");
+}
+
+// Catches a broken file reported as loaded, a hang or crash on it, and the old film left playing
+// or half loaded behind the refusal.
+void TestFilm::refusesUnplayableFiles()
+{
+    QFETCH(QString, name);
+    const QString path = folder.filePath(name);
+    if (name == QLatin1String("empty.mp4")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (name == QLatin1String("truncated.mp4")) {
+        QFile film(mp4);
+        QVERIFY(film.open(QIODevice::ReadOnly));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(film.read(film.size() / 2));
+    } else if (name == QLatin1String("text.mp4")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 200; ++i)
+            file.write("These are the notes of the lesson, not a film.\n");
+    } else if (name == QLatin1String("folder.mp4")) {
+        QVERIFY(QDir().mkpath(path));
+    }
+
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, mp4));
+    QVERIFY(!source.setFile(path));
+    QVERIFY(!source.isLoaded());
+    QVERIFY(!source.isPlaying());
+    const int count = recorder.count();
+    source.play();
+    QTest::qWait(300);
+    QCOMPARE(recorder.count(), count);
+    QCOMPARE(source.currentPosition(), 0);
+
+    // The source is as good as new.
+    QVERIFY(startFilm(source, recorder, avi));
+    QCOMPARE(recorder.lastSize(), QSize(166, 120));
+}
+
+TAVOLUX_TEST_MAIN(TestFilm)
+#include "test_film.moc"

@@ -1,0 +1,95 @@
+#include "widgets/imagebutton.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+ImageButton::ImageButton(QString image, QWidget *parent, int x, int y) : QPushButton(parent)
+{
+    setImage(image);
+    setFlat(true);
+    prepareHoldTimer();
+    move(x, y);
+}
+
+ImageButton::ImageButton(QString image, QString toolTip, QWidget *parent, int x, int y)
+    : ImageButton(image, parent, x, y)
+{
+    setToolTip(toolTip);
+}
+
+void ImageButton::prepareHoldTimer()
+{
+    holdTimer.setSingleShot(true);
+    holdTimer.setInterval(500);
+    connect(&holdTimer, SIGNAL(timeout()), this, SIGNAL(hold()));
+}
+
+void ImageButton::setImage(QString image)
+{
+    normalImage = QImage(QStringLiteral(":/icons/Normal/%1.png").arg(image));
+    overImage = QImage(QStringLiteral(":/icons/Over/%1.png").arg(image));
+    clickImage = QImage(QStringLiteral(":/icons/Click/%1.png").arg(image));
+    if (overImage.isNull())
+        overImage = normalImage;
+    if (clickImage.isNull())
+        clickImage = normalImage;
+    setFixedSize(normalImage.size());
+    update();
+}
+
+void ImageButton::setTextColor(const QColor &color)
+{
+    textColor = color;
+    update();
+}
+
+void ImageButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (isDown() || isChecked())
+        painter.drawImage(0, 0, clickImage);
+    else if (hovered)
+        painter.drawImage(0, 0, overImage);
+    else
+        painter.drawImage(0, 0, normalImage);
+
+    const QString caption = text();
+    if (caption.isEmpty())
+        return;
+    const QFontMetrics metrics(font());
+    painter.setFont(font());
+    painter.setPen(textColor);
+    const int x = (width() - metrics.horizontalAdvance(caption)) / 2;
+    const int y = (height() + metrics.height()) / 2 - 3;
+    painter.drawText(x, y, caption);
+}
+
+void ImageButton::enterEvent(QEvent *event)
+{
+    hovered = true;
+    setCursor(Qt::ArrowCursor);
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void ImageButton::leaveEvent(QEvent *event)
+{
+    hovered = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+void ImageButton::mousePressEvent(QMouseEvent *event)
+{
+    if ((event->buttons() & Qt::LeftButton) && !holdTimer.isActive())
+        holdTimer.start();
+    QPushButton::mousePressEvent(event);
+}
+
+void ImageButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        holdTimer.stop();
+    QPushButton::mouseReleaseEvent(event);
+}

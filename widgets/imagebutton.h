@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+// A push button drawn entirely from one skin: ":/icons/Normal/NAME.png" at rest (its size is the
+// button's size), ":/icons/Click/NAME.png" while pressed or checked and ":/icons/Over/NAME.png"
+// under the mouse; a missing Click or Over image falls back to the Normal one. Optional text is
+// centred on the images. Holding the left button for 500 ms emits hold() once, and the usual
+// clicked() still follows on release. GUI thread only.
+class ImageButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    ImageButton(QString image, QWidget *parent, int x, int y);
+    ImageButton(QString image, QString toolTip, QWidget *parent, int x, int y);
+
+    // Loads the three images of the skin, fixes the button's size to the Normal image's size
+    // (0 x 0 when the skin has no image at all) and repaints.
+    void setImage(QString image);
+    void setTextColor(const QColor &color);
+
+signals:
+    // The left button has been held down on the button for 500 ms.
+    void hold();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void prepareHoldTimer();
+
+    QColor textColor;
+    QImage normalImage;
+    QImage overImage;
+    QImage clickImage;
+    QTimer holdTimer;
+    bool hovered = false;
+};
