@@ -1,4 +1,5 @@
 #include "canvas/icapturecb.h"
+#include "canvas/imagecanvas.h"
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/support/testenvironment.h"
@@ -103,6 +104,55 @@ private:
     QVector<Frame> frames;
 };
 
+// Stands in for the main window of the live canvas and the live source.
+class CanvasWindowStandIn : public QWidget
+{
+    Q_OBJECT
+
+public:
+    int plugIns = 0;
+    int frameUpdates = 0;
+
+public slots:
+    void handleDevicePlugIn() { ++plugIns; }
+    void streamFrameUpdate() { ++frameUpdates; }
+};
+
+// Passes each frame on to the canvas and notes the centre of the buffer before and after, to see
+// what the canvas wrote back into the live source's buffer.
+class WriteBackProbe : public ICaptureCB
+{
+public:
+    explicit WriteBackProbe(ICaptureCB *canvas) : canvas(canvas) {}
+
+    void imageCaptured(const QImage &) override {}
+    void imageCaptured(void *, int, int, bool, bool) override {}
+    void streamImageCaptured(void *data, int width, int height, bool flipVertical,
+                             bool argb32) override
+    {
+        const uchar *centre =
+            static_cast<const uchar *>(data) + (size_t(height / 2) * width + width / 2) * 3;
+        const QRgb before = qRgb(centre[0], centre[1], centre[2]);
+        canvas->streamImageCaptured(data, width, height, flipVertical, argb32);
+        const QRgb after = qRgb(centre[0], centre[1], centre[2]);
+        QMutexLocker lock(&mutex);
+        samples.push_back({before, after});
+    }
+    void startAutoRefresh() override {}
+    void stopAutoRefresh() override {}
+
+    QVector<QPair<QRgb, QRgb>> taken()
+    {
+        QMutexLocker lock(&mutex);
+        return samples;
+    }
+
+private:
+    ICaptureCB *canvas;
+    QMutex mutex;
+    QVector<QPair<QRgb, QRgb>> samples;
+};
+
 bool near(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) <= 16 && qAbs(qGreen(a) - qGreen(b)) <= 16 &&
@@ -176,6 +226,7 @@ private slots:
     void missedTickRestartsSettling();
     void checkTimerDrivesTheWatch();
     void framesReachTheReceiver();
+    void framesThroughTheLiveCanvas();
     void vendorUnitTransfersByteForByte();
     void standardControlsOnTheWire();
     void nothingSentBeforeConnecting();
@@ -400,6 +451,41 @@ void TestLive::framesReachTheReceiver()
     QVERIFY(withTables && withoutTables);
     QCOMPARE(int(rig.receiver.wrongCalls), 0);
     QVERIFY(FakeUvc::errorReports().isEmpty());
+}
+
+void TestLive::framesThroughTheLiveCanvas()
+{
+    FakeUvc::addCamera(FakeUvc::supportedCamera());
+    CanvasWindowStandIn window;
+    auto *canvas = new ImageCanvas(&window);
+    {
+        QMutexLocker lock(&canvas->mutex);
+        canvas->effectMode = ImageCanvas::EffectNegative;
+    }
+    WriteBackProbe probe(canvas);
+    QElapsedTimer sinceConstructed;
+    LiveSource source(&probe, smallSize, smallSize, &window);
+    sinceConstructed.start();
+    sleepUntil(sinceConstructed, settled);
+    source.checkExistance();
+    QVERIFY(source.isExist());
+    QCOMPARE(window.plugIns, 1);
+    // Each frame's heartbeat crosses to the GUI thread.
+    QTRY_VERIFY(window.frameUpdates >= 4);
+    source.disconnect();
+
+    const auto delivered = FakeUvc::deliveredFrames();
+    const auto samples = probe.taken();
+    QCOMPARE(samples.size(), int(delivered.size()));
+    for (int i = 0; i < samples.size(); ++i) {
+        const QRgb shown = FakeUvc::pictureColour(delivered[size_t(i)].picture);
+        QVERIFY(near(samples[i].first, shown));
+        // The buffer holds the picture as the canvas processed it: in negative.
+        QVERIFY2(near(samples[i].second, shown ^ 0x00ffffffu), qPrintable(QString::number(i)));
+    }
+    const QImage kept = canvas->currentImage();
+    QCOMPARE(kept.size(), smallSize);
+    QVERIFY(near(kept.pixel(32, 24), FakeUvc::pictureColour(delivered.back().picture) ^ 0xffffffu));
 }
 
 void TestLive::vendorUnitTransfersByteForByte()
