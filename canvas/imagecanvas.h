@@ -39,7 +39,9 @@ class ImageCanvas : public QWidget, public ICaptureCB
     Q_OBJECT
 
 public:
-    enum MouseMode
+    // A fixed underlying type: values outside the enumerators may arrive from settings and callers
+    // and must be representable (such values apply nothing).
+    enum MouseMode : int
     {
         MouseHand = 0,
         MouseFreehand,
@@ -52,7 +54,7 @@ public:
         MouseClip,
         MouseText
     };
-    enum MaskMode
+    enum MaskMode : int
     {
         MaskNone = 0,
         MaskCircle,
@@ -60,14 +62,14 @@ public:
         MaskLeft,
         MaskTop
     };
-    enum EffectMode
+    enum EffectMode : int
     {
         EffectColor = 0,
         EffectBlackWhite,
         EffectNegative,
         EffectMosaic
     };
-    enum SnapshotMode
+    enum SnapshotMode : int
     {
         SnapshotSingle = 0,
         SnapshotContinuous
