@@ -39,9 +39,7 @@ class ImageCanvas : public QWidget, public ICaptureCB
     Q_OBJECT
 
 public:
-    // A fixed underlying type: values outside the enumerators may arrive from settings and callers
-    // and must be representable (such values apply nothing).
-    enum MouseMode : int
+    enum MouseMode
     {
         MouseHand = 0,
         MouseFreehand,
@@ -54,6 +52,8 @@ public:
         MouseClip,
         MouseText
     };
+    // Based on int, so that any value written into maskMode or effectMode is one the pipeline
+    // can read (values outside the enumerators apply nothing).
     enum MaskMode : int
     {
         MaskNone = 0,
@@ -69,7 +69,7 @@ public:
         EffectNegative,
         EffectMosaic
     };
-    enum SnapshotMode : int
+    enum SnapshotMode
     {
         SnapshotSingle = 0,
         SnapshotContinuous

@@ -199,6 +199,8 @@ private slots:
     void startPicture();
     void writeBack_data();
     void writeBack();
+    void untreatedFrameComesBackAsItWas_data();
+    void untreatedFrameComesBackAsItWas();
     void badInputLeavesBufferAlone_data();
     void badInputLeavesBufferAlone();
     void nullPicturePaintsOnlyBackgroundAndFrame();
@@ -289,6 +291,32 @@ void TestCanvas::writeBack()
             QCOMPARE(framePixel(frame, w, x, y, argb32), expected);
             QCOMPARE(shown.pixel(x, processedRow), expected);
         }
+    }
+}
+
+void TestCanvas::untreatedFrameComesBackAsItWas_data()
+{
+    writeBack_data();
+}
+
+// Nothing to do to the picture: the buffer keeps its pixels (ARGB32 with its alpha set), and a
+// treatment switched off again leaves no trace in the next frame.
+void TestCanvas::untreatedFrameComesBackAsItWas()
+{
+    QFETCH(bool, argb32);
+    QFETCH(bool, flip);
+    const int w = 7;
+    const int h = 5;
+    Host host;
+    ImageCanvas canvas(&host);
+    for (const bool treated : {false, true, false}) {
+        canvas.effectMode = treated ? ImageCanvas::EffectNegative : ImageCanvas::EffectColor;
+        QByteArray frame = makeFrame(w, h, distinctColour, argb32, 0);
+        canvas.imageCaptured(frame.data(), w, h, flip, argb32);
+        if (!treated)
+            QCOMPARE(frame, makeFrame(w, h, distinctColour, argb32, 255));
+        QCOMPARE(canvas.currentImage().pixel(2, flip ? h - 1 - 3 : 3),
+                 treated ? (0xff000000u | ~distinctColour(2, 3)) : distinctColour(2, 3));
     }
 }
 
@@ -525,6 +553,8 @@ void TestCanvas::pipelineMatchesPlainQt_data()
     using C = ImageCanvas;
     QTest::newRow("identity") << 0 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone)
                               << false << false;
+    QTest::newRow("identity ARGB")
+        << 0 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone) << false << true;
     QTest::newRow("quarter") << 1 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone)
                              << false << false;
     QTest::newRow("half") << 2 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone) << false
