@@ -1,7 +1,9 @@
-// The cost of one live frame: motion-JPEG decoding alone, and decoding plus the product's frame
-// callback and receiver, for camera-like frames (quality 85, 4:2:2) of three camera sizes.
+// The cost of one live frame: motion-JPEG decoding alone, and decoding plus the live source's frame
+// callback with no receiver, with the live canvas in the identity view and with the canvas in the
+// presenter's view, for camera-like frames (quality 85, 4:2:2) of three camera sizes.
 
 #include "canvas/icapturecb.h"
+#include "canvas/imagecanvas.h"
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/fakeuvc/mjpegcodec.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +23,14 @@
 namespace {
 
 const QSize sizes[] = {QSize(1280, 720), QSize(1920, 1080), QSize(3264, 2448)};
+
+// The views through which the live path is measured.
+enum View
+{
+    ViewBareCallback,
+    ViewIdentityCanvas,
+    ViewPresenterCanvas
+};
 
 // A page on a desk: a soft gradient, dark strokes like lines of text, and sensor noise.
 QImage cameraLikePicture(int index, QSize size)
@@ -43,43 +54,77 @@ QImage cameraLikePicture(int index, QSize size)
     return image;
 }
 
-// Stands in for the live canvas with the identity view: keeps a copy of the picture and writes
-// it back into the frame buffer.
-class CopyingReceiver : public ICaptureCB
+// Nothing but the frame callback itself.
+class NullReceiver : public ICaptureCB
 {
 public:
     void imageCaptured(const QImage &) override {}
     void imageCaptured(void *, int, int, bool, bool) override {}
-    void streamImageCaptured(void *data, int width, int height, bool, bool) override
+    void streamImageCaptured(void *, int, int, bool, bool) override {}
+    void startAutoRefresh() override {}
+    void stopAutoRefresh() override {}
+};
+
+// Hands each frame to the receiver of the view being measured.
+class SwitchingReceiver : public ICaptureCB
+{
+public:
+    void imageCaptured(const QImage &) override {}
+    void imageCaptured(void *, int, int, bool, bool) override {}
+    void streamImageCaptured(void *data, int width, int height, bool flip, bool argb) override
     {
-        const size_t bytes = size_t(width) * size_t(height) * 3;
-        if (kept.size() != bytes)
-            kept.resize(bytes);
-        std::memcpy(kept.data(), data, bytes);
-        std::memcpy(data, kept.data(), bytes);
-        ++frames;
+        target->streamImageCaptured(data, width, height, flip, argb);
     }
     void startAutoRefresh() override {}
     void stopAutoRefresh() override {}
 
-    std::vector<unsigned char> kept;
-    long frames = 0;
+    ICaptureCB *target = nullptr;
 };
 
-class WindowStandIn : public QObject
+class WindowStandIn : public QWidget
 {
     Q_OBJECT
 
 public slots:
     void handleDevicePlugIn() {}
+    void streamFrameUpdate() {}
 };
 
 struct LiveRig
 {
     WindowStandIn window;
-    CopyingReceiver receiver;
+    NullReceiver bare;
+    ImageCanvas *canvas = nullptr;
+    SwitchingReceiver receiver;
     std::unique_ptr<LiveSource> source;
 };
+
+// The presenter's view: a quarter turn, lines on the drawing layer, black and white, zoom 2 and
+// the circle mask. Set once the canvas knows the frame size.
+void presenterView(ImageCanvas *canvas)
+{
+    canvas->rotate();
+    canvas->zoomIn();
+    QMutexLocker lock(&canvas->mutex);
+    canvas->effectMode = ImageCanvas::EffectBlackWhite;
+    canvas->maskMode = ImageCanvas::MaskCircle;
+    QPainter painter(&canvas->drawingLayer);
+    painter.setPen(QPen(Qt::red, 6));
+    for (int i = 0; i < 20; ++i)
+        painter.drawLine(40 * i, 30, 40 * i + 300, 400);
+    canvas->layerDirty = true;
+}
+
+void identityView(ImageCanvas *canvas)
+{
+    while (canvas->rotation != 0)
+        canvas->rotate();
+    canvas->zoomReset();
+    QMutexLocker lock(&canvas->mutex);
+    canvas->effectMode = ImageCanvas::EffectColor;
+    canvas->maskMode = ImageCanvas::MaskNone;
+    canvas->layerDirty = false;
+}
 
 LiveRig *rig = nullptr;
 
@@ -113,7 +158,17 @@ void decodeOnly(benchmark::State &state)
 void livePath(benchmark::State &state)
 {
     const QSize size = sizes[state.range(0)];
+    const auto view = View(state.range(1));
     rig->source->setResolution(size);
+    rig->receiver.target = view == ViewBareCallback ? static_cast<ICaptureCB *>(&rig->bare)
+                                                    : static_cast<ICaptureCB *>(rig->canvas);
+    if (view != ViewBareCallback) {
+        // One frame first, so that the canvas takes the new size before the view is set.
+        identityView(rig->canvas);
+        FakeUvc::deliverFrameNow();
+        if (view == ViewPresenterCanvas)
+            presenterView(rig->canvas);
+    }
     for (auto _ : state) {
         if (!FakeUvc::deliverFrameNow()) {
             state.SkipWithError("no stream");
@@ -121,16 +176,21 @@ void livePath(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(QStringLiteral("%1x%2, identity receiver")
+    const char *const viewNames[] = {"bare callback", "identity canvas", "presenter canvas"};
+    state.SetLabel(QStringLiteral("%1x%2, %3")
                        .arg(size.width())
                        .arg(size.height())
+                       .arg(QLatin1String(viewNames[view]))
                        .toStdString());
     if (!FakeUvc::errorReports().isEmpty())
         state.SkipWithError("frames did not decode");
 }
 
 BENCHMARK(decodeOnly)->Name("Decode")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(livePath)->Name("LivePath")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(livePath)
+    ->Name("LivePath")
+    ->ArgsProduct({{0, 1, 2}, {ViewBareCallback, ViewIdentityCanvas, ViewPresenterCanvas}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -151,6 +211,8 @@ int main(int argc, char **argv)
     FakeUvc::addCamera(camera);
 
     LiveRig live;
+    live.canvas = new ImageCanvas(&live.window);
+    live.receiver.target = &live.bare;
     live.source.reset(new LiveSource(&live.receiver, sizes[0], sizes[0], &live.window));
     QThread::msleep(2050);
     live.source->checkExistance();
