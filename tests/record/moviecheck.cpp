@@ -96,26 +96,37 @@ bool near(QRgb actual, QRgb expected, int tolerance)
 
 bool SoundServer::start()
 {
-    if (!haveTool(QStringLiteral("pulseaudio")))
+    if (!haveTool(QStringLiteral("pulseaudio")) || !haveTool(QStringLiteral("pacmd")))
         return false;
     const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
     qputenv("PULSE_SERVER", QFile::encodeName("unix:" + runtime + "/pulse/native"));
-    const int result = QProcess::execute(
-        QStringLiteral("pulseaudio"),
-        {QStringLiteral("-D"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
-         QStringLiteral("--disallow-exit"), QStringLiteral("--load=module-native-protocol-unix"),
-         QStringLiteral("--load=module-null-sink sink_name=ci_sink rate=44100 channels=1"),
-         // Listed first: a monitor with the camera's ids, as a camera's own speaker has.
-         QStringLiteral("--load=module-remap-source master=ci_sink.monitor "
-                        "source_name=cam_monitor source_properties=\"device.class=monitor "
-                        "device.vendor.id=04fc device.product.id=6330\""),
-         QStringLiteral("--load=module-remap-source master=ci_sink.monitor "
-                        "source_name=cam_mic source_properties=\"device.vendor.id=04fc "
-                        "device.product.id=6330\"")});
-    running = result == 0;
-    return running;
+    running =
+        QProcess::execute(QStringLiteral("pulseaudio"),
+                          {QStringLiteral("-D"), QStringLiteral("-n"),
+                           QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+                           QStringLiteral("--load=module-native-protocol-unix"),
+                           QStringLiteral("--load=module-cli-protocol-unix"),
+                           QStringLiteral("--load=module-null-sink sink_name=ci_sink "
+                                          "rate=44100 channels=1"),
+                           // Silence in real time from the first moment, as a microphone.
+                           QStringLiteral("--load=module-null-source source_name=cam_mic "
+                                          "rate=44100 channels=1 max_latency_msec=20")}) == 0;
+    if (!running)
+        return false;
+    // The camera's USB ids on the microphone, and on the monitor of the output too, as a camera
+    // with a speaker of its own has them; the monitor is listed first.
+    const QStringList ids{QStringLiteral("device.vendor.id=04fc"),
+                          QStringLiteral("device.product.id=6330")};
+    return QProcess::execute(QStringLiteral("pacmd"),
+                             QStringList{QStringLiteral("update-source-proplist"),
+                                         QStringLiteral("ci_sink.monitor")} +
+                                 ids) == 0 &&
+           QProcess::execute(
+               QStringLiteral("pacmd"),
+               QStringList{QStringLiteral("update-source-proplist"), QStringLiteral("cam_mic"),
+                           QStringLiteral("device.description=\"Camera Microphone\"")} +
+                   ids) == 0;
 }
-
 void SoundServer::stop()
 {
     if (running)

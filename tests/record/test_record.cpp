@@ -172,7 +172,7 @@ void TestRecord::soundAndPicture()
     });
     QVERIFY2(microphone.isValid(), qPrintable(offered.join(' ')));
     QCOMPARE(microphone.identifier(), cameraMic);
-    QCOMPARE(microphone.name(), QStringLiteral("Remapped Monitor of Null Output"));
+    QCOMPARE(microphone.name(), QStringLiteral("Camera Microphone"));
     QCOMPARE(offered, QStringList{cameraMic});
 
     // Rows of 318 * 3 bytes, which GStreamer pads to a multiple of four.
