@@ -383,8 +383,9 @@ void TestMainWindow::panelMirrorsTheCurrentCanvas()
     QTest::mouseClick(window->maskButton, Qt::LeftButton);
     QCOMPARE(film->maskMode, ImageCanvas::MaskTop);
 
-    // A mouse mode without a tool button leaves no tool checked.
-    film->mouseMode = ImageCanvas::MouseMode(42);
+    // A mouse mode without a tool button (within the values the enumeration can hold) leaves
+    // no tool checked.
+    film->mouseMode = ImageCanvas::MouseMode(15);
     clickMode(window->liveButton);
     clickMode(window->filmButton);
     for (ImageButton *button :
