@@ -1,9 +1,6 @@
 #include "canvas/imagecanvas.h"
 
-#if __has_include("canvas/osdprocessor.h")
 #include "canvas/osdprocessor.h"
-#define TAVOLUX_HAS_OSD 1
-#endif
 
 #include <QFont>
 #include <QMetaObject>
@@ -173,10 +170,6 @@ void ImageCanvas::paintEvent(QPaintEvent *)
 
 void ImageCanvas::paintOverlays(QPainter *painter)
 {
-#ifdef TAVOLUX_HAS_OSD
     if (osd)
         osd->postPaint(painter);
-#else
-    Q_UNUSED(painter);
-#endif
 }

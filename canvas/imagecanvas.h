@@ -52,7 +52,9 @@ public:
         MouseClip,
         MouseText
     };
-    enum MaskMode
+    // Based on int, so that any value written into maskMode or effectMode is one the pipeline
+    // can read (values outside the enumerators apply nothing).
+    enum MaskMode : int
     {
         MaskNone = 0,
         MaskCircle,
@@ -60,7 +62,7 @@ public:
         MaskLeft,
         MaskTop
     };
-    enum EffectMode
+    enum EffectMode : int
     {
         EffectColor = 0,
         EffectBlackWhite,

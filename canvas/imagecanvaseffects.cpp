@@ -18,22 +18,33 @@ namespace {
 
 constexpr quint32 alphaBits = 0xff000000u;
 
-void blackWhite(QImage &picture, bool argbLayout)
+// g = (5 * b0 + 9 * b1 + 2 * b2) >> 4 over the caller's first three bytes, red and blue being
+// weighed by weightRed and weightBlue; constant weights let the loop vectorise.
+template <quint32 weightRed, quint32 weightBlue> void blackWhiteRows(QImage &picture)
 {
-    // g = (5 * b0 + 9 * b1 + 2 * b2) >> 4 over the caller's first three bytes.
-    const int weightRed = argbLayout ? 2 : 5;
-    const int weightBlue = argbLayout ? 5 : 2;
     const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const quint32 pixel = row[x];
-            const quint32 grey = (weightRed * ((pixel >> 16) & 0xff) + 9 * ((pixel >> 8) & 0xff) +
-                                  weightBlue * (pixel & 0xff)) >>
-                                 4;
+            const quint32 red = (pixel >> 16) & 0xff;
+            const quint32 green = (pixel >> 8) & 0xff;
+            const quint32 blue = pixel & 0xff;
+            // Shifts and adds only: SSE2 has no 32-bit multiply to vectorise with.
+            const quint32 weighed = (weightRed == 5 ? (red << 2) + red : red << 1) + (green << 3) +
+                                    green + (weightBlue == 5 ? (blue << 2) + blue : blue << 1);
+            const quint32 grey = weighed >> 4;
             row[x] = (pixel & alphaBits) | grey << 16 | grey << 8 | grey;
         }
     }
+}
+
+void blackWhite(QImage &picture, bool argbLayout)
+{
+    if (argbLayout)
+        blackWhiteRows<2, 5>(picture);
+    else
+        blackWhiteRows<5, 2>(picture);
 }
 
 void negative(QImage &picture)
@@ -60,12 +71,22 @@ void mosaic(QImage &picture)
         std::fill(sums.begin(), sums.end(), 0u);
         for (int y = y0; y < y1; ++y) {
             const quint32 *row = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
-            for (int x = 0; x < width; ++x) {
-                quint32 *sum = &sums[size_t(x / block) * 3];
-                const quint32 pixel = row[x];
-                sum[0] += (pixel >> 16) & 0xff;
-                sum[1] += (pixel >> 8) & 0xff;
-                sum[2] += pixel & 0xff;
+            for (int column = 0; column < columns; ++column) {
+                const int x0 = column * block;
+                const int x1 = std::min(width, x0 + block);
+                quint32 red = 0;
+                quint32 green = 0;
+                quint32 blue = 0;
+                for (int x = x0; x < x1; ++x) {
+                    const quint32 pixel = row[x];
+                    red += (pixel >> 16) & 0xff;
+                    green += (pixel >> 8) & 0xff;
+                    blue += pixel & 0xff;
+                }
+                quint32 *sum = &sums[size_t(column) * 3];
+                sum[0] += red;
+                sum[1] += green;
+                sum[2] += blue;
             }
         }
         for (int column = 0; column < columns; ++column) {

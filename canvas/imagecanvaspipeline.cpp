@@ -43,6 +43,37 @@ void fillWords(uchar *firstPixel, qint64 bytesPerLine, int width, int height, qu
     }
 }
 
+// One row of packed R, G, B bytes to opaque 0xFFRRGGBB words. Each pixel but the last is read
+// as one unaligned 32-bit word (its three bytes and the next pixel's first), which stays inside
+// the row.
+void rgbToWords(const uchar *in, quint32 *out, int width)
+{
+    const int whole = width - 1;
+    for (int x = 0; x < whole; ++x) {
+        quint32 word;
+        std::memcpy(&word, in + qint64(x) * 3, 4); // R | G << 8 | B << 16 | next << 24
+        out[x] = __builtin_bswap32(word << 8) | 0xff000000u;
+    }
+    const uchar *last = in + qint64(whole) * 3;
+    out[whole] = 0xff000000u | quint32(last[0]) << 16 | quint32(last[1]) << 8 | last[2];
+}
+
+// One row of words back to packed R, G, B bytes. Each pixel but the last is stored as one
+// 32-bit word whose fourth byte the next pixel overwrites.
+void wordsToRgb(const quint32 *in, uchar *out, int width)
+{
+    const int whole = width - 1;
+    for (int x = 0; x < whole; ++x) {
+        const quint32 word = __builtin_bswap32(in[x]) >> 8; // R | G << 8 | B << 16
+        std::memcpy(out + qint64(x) * 3, &word, 4);
+    }
+    const quint32 pixel = in[whole];
+    uchar *last = out + qint64(whole) * 3;
+    last[0] = uchar(pixel >> 16);
+    last[1] = uchar(pixel >> 8);
+    last[2] = uchar(pixel);
+}
+
 } // namespace
 
 void ImageCanvas::runPipeline(const Intake &intake)
@@ -58,10 +89,12 @@ void ImageCanvas::runPipeline(const Intake &intake)
 
         const QSize size(intake.width, intake.height);
         bool argbLayout = sourceArgbLayout;
+        bool sourceFromCaller = false;
         if (!(frozen && !sourceImage.isNull() && sourceImage.size() == size)) {
             if (!takeIntoSource(intake))
                 sourceImage = QImage();
             argbLayout = sourceArgbLayout = intake.argbLayout;
+            sourceFromCaller = intake.writeBack != nullptr;
         }
         if (sourceImage.size() != frameSize)
             applyNewFrameSize(sourceImage.size());
@@ -73,7 +106,9 @@ void ImageCanvas::runPipeline(const Intake &intake)
             takeDueSnapshot(result);
         currentFrame = result;
         displayImage = result;
-        if (intake.writeBack && result.size() == size)
+        // A result that is the caller's own picture untouched is in the buffer already.
+        const bool untouched = sourceFromCaller && result.constBits() == sourceImage.constBits();
+        if (intake.writeBack && result.size() == size && !untouched)
             writeBack(result, intake);
     }
     emit updateFromWorker();
@@ -107,11 +142,7 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
                     out[x] |= 0xff000000u;
             }
         } else {
-            for (int x = 0; x < intake.width; ++x) {
-                const uchar *pixel = in + qint64(x) * 3;
-                out[x] = 0xff000000u | quint32(pixel[0]) << 16 | quint32(pixel[1]) << 8 |
-                         quint32(pixel[2]);
-            }
+            rgbToWords(in, out, intake.width);
         }
     }
     return true;
@@ -214,13 +245,7 @@ void ImageCanvas::writeBack(const QImage &result, const Intake &intake)
             // RGB32: every pixel is already 0xFFRRGGBB.
             std::memcpy(out, in, size_t(rowBytes));
         } else {
-            for (int x = 0; x < width; ++x) {
-                const quint32 pixel = in[x];
-                uchar *bytes = out + qint64(x) * 3;
-                bytes[0] = uchar(pixel >> 16);
-                bytes[1] = uchar(pixel >> 8);
-                bytes[2] = uchar(pixel);
-            }
+            wordsToRgb(in, out, width);
         }
     }
 }

@@ -1,9 +1,6 @@
 #include "canvas/imagecanvas.h"
 
-#if __has_include("canvas/osdprocessor.h")
 #include "canvas/osdprocessor.h"
-#define TAVOLUX_HAS_OSD 1
-#endif
 
 #include <QDateTime>
 #include <QDir>
@@ -73,8 +70,6 @@ void ImageCanvas::takeDueSnapshot(const QImage &result)
 
 void ImageCanvas::notifySnapshot()
 {
-#ifdef TAVOLUX_HAS_OSD
     if (osd)
         osd->osdSnapshot();
-#endif
 }

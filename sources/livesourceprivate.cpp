@@ -3,6 +3,8 @@
 #include "canvas/icapturecb.h"
 #include "sources/livesource.h"
 
+#include <QDebug>
+
 #include <sys/time.h>
 
 LiveSourcePrivate::LiveSourcePrivate(LiveSource *owner) : owner(owner) {}
@@ -34,15 +36,51 @@ void LiveSourcePrivate::frameCallback(uvc_frame_t *frame, void *userPointer)
                                arrivalMicros);
 }
 
-void LiveSourcePrivate::beginRecording() {}
+void LiveSourcePrivate::beginRecording()
+{
+    // Asking the sound server takes a moment; the stream already runs and records nothing until
+    // the writer exists.
+    const CameraMicrophone microphone = CameraMicrophone::find(&LiveSource::isSupportDevice);
+    const quint64 number = ++recordingNumber;
+    LiveSource *source = owner;
+    auto failed = [this, source, number] {
+        QMetaObject::invokeMethod(
+            source, [this, number] { recordingFailed(number); }, Qt::QueuedConnection);
+    };
+    auto writer = std::make_unique<MovieWriter>();
+    writer->setFailureHandler(failed);
+    // Recordings always have the live resolution, which the stream's build has just copied.
+    if (!writer->start(owner->recordPath, owner->recordingResolution, microphone)) {
+        qDebug() << "recording could not start" << owner->recordPath;
+        failed();
+        return;
+    }
+    QMutexLocker locker(&recordLock);
+    movieWriter = std::move(writer);
+}
 
 void LiveSourcePrivate::appendRecordedFrame(const unsigned char *rgb, int width, int height,
                                             qint64 arrivalMicros)
 {
-    Q_UNUSED(rgb);
-    Q_UNUSED(width);
-    Q_UNUSED(height);
-    Q_UNUSED(arrivalMicros);
+    // A copy into the writer's bounded queue: the stream never waits for the encoder.
+    QMutexLocker locker(&recordLock);
+    if (movieWriter)
+        movieWriter->appendFrame(rgb, width, height, arrivalMicros);
 }
 
-void LiveSourcePrivate::endRecording() {}
+void LiveSourcePrivate::endRecording()
+{
+    // The stream has stopped, so no frame waits for the lock while the file is finished.
+    QMutexLocker locker(&recordLock);
+    if (movieWriter)
+        movieWriter->finish();
+    movieWriter.reset();
+}
+
+void LiveSourcePrivate::recordingFailed(quint64 number)
+{
+    if (number != recordingNumber || !owner->isRecording())
+        return;
+    owner->stopRecord();
+    emit owner->recordingEnded();
+}

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "sources/platform/moviewriter.h"
+
 #include <QMutex>
 #include <QtGlobal>
+
+#include <memory>
 
 #include <libuvc/libuvc.h>
 
@@ -52,4 +56,14 @@ public:
     bool accessReported = false;
 
     QMutex recordLock;
+    // The movie of the running recording; empty while not recording. Guarded by recordLock.
+    std::unique_ptr<MovieWriter> movieWriter;
+    // Counts the recordings begun, so that the failure of an earlier one cannot end a later one.
+    // GUI thread.
+    quint64 recordingNumber = 0;
+
+private:
+    // GUI thread, queued from the writer's watch thread: the recording with this number ended on
+    // its own; when it still runs, the stream goes on without it and the owner says so.
+    void recordingFailed(quint64 number);
 };

@@ -110,7 +110,7 @@ void swatch(QPainter &p, const QSize &size, const QString &name, SkinState state
     const QColor rim(0x9a, 0xa3, 0xae);
     if (name.startsWith(QLatin1String("ICON_LINE_WIDTH_"))) {
         const int level = name.right(1).toInt();
-        p.setPen(QPen(inkOf(state), 1.2 * level, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(inkOf(state), 1.0 + 1.6 * (level - 1), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(inner.left() + 1, size.height() / 2.0),
                    QPointF(inner.right() - 1, size.height() / 2.0));
         return;
@@ -245,7 +245,7 @@ QImage drawButtonSkin(const Skins::ButtonSkin &skin, SkinState state)
         centredGlyph(p, size, barSymbol(name), 20, state, inkOf(state));
     } else if (name.startsWith(QLatin1String("ICON_"))) {
         plate(p, whole.adjusted(1, 1, -1, -1), state, 6);
-        centredGlyph(p, size, toolSymbol(name), 32, state, inkOf(state));
+        centredGlyph(p, size, toolSymbol(name), 36, state, inkOf(state));
     } else if (name.startsWith(QLatin1String("WINDOWS_"))) {
         const bool close = name == QLatin1String("WINDOWS_CLOSE");
         if (close && state != SkinState::Normal) {

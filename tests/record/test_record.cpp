@@ -1,5 +1,6 @@
 #include "sources/platform/cameramicrophone.h"
 #include "sources/platform/moviewriter.h"
+#include "tests/record/moviecheck.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDateTime>
@@ -17,114 +18,6 @@
 #include <vector>
 
 namespace {
-
-// What gst-discoverer-1.0 says about a movie file.
-struct Movie
-{
-    bool readable = false;
-    double seconds = 0;
-    QString videoCaps;
-    QSize size;
-    QString audioCaps;
-    int channels = 0;
-    int rate = 0;
-    // The whole report, for failure messages.
-    QString report;
-};
-
-Movie discover(const QString &path)
-{
-    Movie movie;
-    QProcess discoverer;
-    discoverer.start(QStringLiteral("gst-discoverer-1.0"), {QStringLiteral("-v"), path});
-    if (!discoverer.waitForFinished(60000))
-        return movie;
-    const QString output = QString::fromUtf8(discoverer.readAllStandardOutput());
-    movie.report = output;
-    const QRegularExpression duration(QStringLiteral("Duration: (\\d+):(\\d+):(\\d+\\.\\d+)"));
-    const QRegularExpressionMatch time = duration.match(output);
-    if (time.hasMatch())
-        movie.seconds = time.captured(1).toInt() * 3600 + time.captured(2).toInt() * 60 +
-                        time.captured(3).toDouble();
-    // The stream sections: "video #1: caps" then indented "Width: 318" lines, and so on.
-    QString section;
-    for (const QString &raw : output.split('\n')) {
-        const QString line = raw.trimmed();
-        const QRegularExpressionMatch stream =
-            QRegularExpression(QStringLiteral("^(video|audio) #\\d+: (.*)$")).match(line);
-        if (stream.hasMatch()) {
-            section = stream.captured(1);
-            (section == QLatin1String("video") ? movie.videoCaps : movie.audioCaps) =
-                stream.captured(2);
-            continue;
-        }
-        const int colon = line.indexOf(QLatin1String(": "));
-        if (colon < 0)
-            continue;
-        const QString key = line.left(colon);
-        // "Channels: 1 (unknown layout)": the number leads.
-        const int value = QRegularExpression(QStringLiteral("^\\d+"))
-                              .match(line.mid(colon + 2))
-                              .captured(0)
-                              .toInt();
-        if (section == QLatin1String("video") && key == QLatin1String("Width"))
-            movie.size.setWidth(value);
-        else if (section == QLatin1String("video") && key == QLatin1String("Height"))
-            movie.size.setHeight(value);
-        else if (section == QLatin1String("audio") && key == QLatin1String("Channels"))
-            movie.channels = value;
-        else if (section == QLatin1String("audio") && key == QLatin1String("Sample rate"))
-            movie.rate = value;
-    }
-    movie.readable = discoverer.exitCode() == 0 && time.hasMatch();
-    return movie;
-}
-
-// The first picture of a movie, decoded by GStreamer's own tools.
-QImage firstFrame(const QString &movie, const QString &folder)
-{
-    const QString png = folder + QStringLiteral("/first.png");
-    QFile::remove(png);
-    QProcess::execute(
-        QStringLiteral("gst-launch-1.0"),
-        {QStringLiteral("-q"), QStringLiteral("filesrc"), QStringLiteral("location=") + movie,
-         QStringLiteral("!"), QStringLiteral("qtdemux"), QStringLiteral("!"),
-         QStringLiteral("h264parse"), QStringLiteral("!"), QStringLiteral("avdec_h264"),
-         QStringLiteral("!"), QStringLiteral("videoconvert"), QStringLiteral("!"),
-         QStringLiteral("video/x-raw,format=RGB"), QStringLiteral("!"), QStringLiteral("pngenc"),
-         QStringLiteral("snapshot=true"), QStringLiteral("!"), QStringLiteral("filesink"),
-         QStringLiteral("location=") + png});
-    return QImage(png);
-}
-
-// The GStreamer elements among names that this machine lacks.
-QStringList missingElements(const QStringList &names)
-{
-    QStringList missing;
-    for (const QString &name : names)
-        if (QProcess::execute(QStringLiteral("gst-inspect-1.0"),
-                              {QStringLiteral("--exists"), name}) != 0)
-            missing << name;
-    return missing;
-}
-
-bool haveTool(const QString &name)
-{
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
-
-#define REQUIRE_RECORDING_TOOLS(extraElements)                                                     \
-    do {                                                                                           \
-        if (!haveTool(QStringLiteral("gst-discoverer-1.0")) ||                                     \
-            !haveTool(QStringLiteral("gst-launch-1.0")))                                           \
-            QSKIP("gst-discoverer-1.0 or gst-launch-1.0 is not installed");                        \
-        const QStringList missing =                                                                \
-            missingElements(QStringList{"appsrc", "videoconvert", "x264enc", "h264parse", "qtmux", \
-                                        "filesink", "qtdemux", "avdec_h264", "pngenc"} +           \
-                            QStringList(extraElements));                                           \
-        if (!missing.isEmpty())                                                                    \
-            QSKIP(qPrintable("missing GStreamer elements: " + missing.join(' ')));                 \
-    } while (false)
 
 // A packed RGB picture: the left half one colour, the right half another.
 std::vector<unsigned char> twoColours(const QSize &size, QRgb left, QRgb right)
@@ -164,13 +57,6 @@ int pushFor(MovieWriter &writer, const std::vector<unsigned char> &frame, const 
     return taken;
 }
 
-bool near(QRgb actual, QRgb expected, int tolerance = 40)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
-           qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
-           qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
 // Checks that image shows the two colours of twoColours() in its four quarters, away from the
 // edge between them, where the encoder blurs.
 void verifyTwoColours(const QImage &image, const QSize &size, QRgb left, QRgb right)
@@ -183,59 +69,7 @@ void verifyTwoColours(const QImage &image, const QSize &size, QRgb left, QRgb ri
     }
 }
 
-const QString cameraMic = QStringLiteral("Tavolux:04FC:6330");
-
 } // namespace
-
-// A PulseAudio daemon of the test's own, in user mode, in the test's runtime folder, with a
-// silent source that carries the camera's USB ids, and a monitor that carries them too.
-class SoundServer
-{
-public:
-    ~SoundServer() { stop(); }
-
-    bool start()
-    {
-        if (!haveTool(QStringLiteral("pulseaudio")))
-            return false;
-        const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-        qputenv("PULSE_SERVER", QFile::encodeName("unix:" + runtime + "/pulse/native"));
-        const int result = QProcess::execute(
-            QStringLiteral("pulseaudio"),
-            {QStringLiteral("-D"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
-             QStringLiteral("--disallow-exit"),
-             QStringLiteral("--load=module-native-protocol-unix"),
-             QStringLiteral("--load=module-null-sink sink_name=ci_sink rate=44100 channels=1"),
-             // Listed first: a monitor with the camera's ids, as a camera's own speaker has.
-             QStringLiteral("--load=module-remap-source master=ci_sink.monitor "
-                            "source_name=cam_monitor source_properties=\"device.class=monitor "
-                            "device.vendor.id=04fc device.product.id=6330\""),
-             QStringLiteral("--load=module-remap-source master=ci_sink.monitor "
-                            "source_name=cam_mic source_properties=\"device.vendor.id=04fc "
-                            "device.product.id=6330\"")});
-        running = result == 0;
-        return running;
-    }
-
-    void stop()
-    {
-        if (running)
-            QProcess::execute(QStringLiteral("pulseaudio"), {QStringLiteral("--kill")});
-        running = false;
-        noServer();
-    }
-
-    // Points the sound client at a socket where nothing listens, so that it neither finds nor
-    // starts a server.
-    static void noServer()
-    {
-        const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-        qputenv("PULSE_SERVER", QFile::encodeName("unix:" + runtime + "/no-server"));
-    }
-
-private:
-    bool running = false;
-};
 
 class TestRecord : public QObject
 {
@@ -338,7 +172,7 @@ void TestRecord::soundAndPicture()
     });
     QVERIFY2(microphone.isValid(), qPrintable(offered.join(' ')));
     QCOMPARE(microphone.identifier(), cameraMic);
-    QCOMPARE(microphone.name(), QStringLiteral("Remapped Monitor of Null Output"));
+    QCOMPARE(microphone.name(), QStringLiteral("Camera Microphone"));
     QCOMPARE(offered, QStringList{cameraMic});
 
     // Rows of 318 * 3 bytes, which GStreamer pads to a multiple of four.

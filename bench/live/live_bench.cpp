@@ -1,0 +1,230 @@
+// The cost of one live frame: motion-JPEG decoding alone, and decoding plus the live source's frame
+// callback with no receiver, with the live canvas in the identity view and with the canvas in the
+// presenter's view, for camera-like frames (quality 85, 4:2:2) of three camera sizes.
+
+#include "canvas/icapturecb.h"
+#include "canvas/imagecanvas.h"
+#include "sources/livesource.h"
+#include "tests/fakeuvc/fakeuvc.h"
+#include "tests/fakeuvc/mjpegcodec.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+const QSize sizes[] = {QSize(1280, 720), QSize(1920, 1080), QSize(3264, 2448)};
+
+// The views through which the live path is measured.
+enum View
+{
+    ViewBareCallback,
+    ViewIdentityCanvas,
+    ViewPresenterCanvas
+};
+
+// A page on a desk: a soft gradient, dark strokes like lines of text, and sensor noise.
+QImage cameraLikePicture(int index, QSize size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    std::mt19937 random(unsigned(index) + 7);
+    std::uniform_int_distribution<int> noise(-2, 2);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar *row = image.scanLine(y);
+        const bool textRow = (y / 12) % 3 == 1 && y > size.height() / 8;
+        for (int x = 0; x < size.width(); ++x) {
+            int level = 200 + 30 * x / size.width() - 20 * y / size.height();
+            if (textRow && (x / 7 + y / 12 + index) % 5 < 3 && x > size.width() / 10)
+                level = 40;
+            const int grain = noise(random);
+            row[3 * x] = uchar(qBound(0, level + grain, 255));
+            row[3 * x + 1] = uchar(qBound(0, level - 4 + grain, 255));
+            row[3 * x + 2] = uchar(qBound(0, level - 12 + grain, 255));
+        }
+    }
+    return image;
+}
+
+// Nothing but the frame callback itself.
+class NullReceiver : public ICaptureCB
+{
+public:
+    void imageCaptured(const QImage &) override {}
+    void imageCaptured(void *, int, int, bool, bool) override {}
+    void streamImageCaptured(void *, int, int, bool, bool) override {}
+    void startAutoRefresh() override {}
+    void stopAutoRefresh() override {}
+};
+
+// Hands each frame to the receiver of the view being measured.
+class SwitchingReceiver : public ICaptureCB
+{
+public:
+    void imageCaptured(const QImage &) override {}
+    void imageCaptured(void *, int, int, bool, bool) override {}
+    void streamImageCaptured(void *data, int width, int height, bool flip, bool argb) override
+    {
+        target->streamImageCaptured(data, width, height, flip, argb);
+    }
+    void startAutoRefresh() override {}
+    void stopAutoRefresh() override {}
+
+    ICaptureCB *target = nullptr;
+};
+
+class WindowStandIn : public QWidget
+{
+    Q_OBJECT
+
+public slots:
+    void handleDevicePlugIn() {}
+    void streamFrameUpdate() {}
+};
+
+struct LiveRig
+{
+    WindowStandIn window;
+    NullReceiver bare;
+    ImageCanvas *canvas = nullptr;
+    SwitchingReceiver receiver;
+    std::unique_ptr<LiveSource> source;
+};
+
+// The presenter's view: a quarter turn, lines on the drawing layer, black and white, zoom 2 and
+// the circle mask. Set once the canvas knows the frame size.
+void presenterView(ImageCanvas *canvas)
+{
+    canvas->rotate();
+    canvas->zoomIn();
+    QMutexLocker lock(&canvas->mutex);
+    canvas->effectMode = ImageCanvas::EffectBlackWhite;
+    canvas->maskMode = ImageCanvas::MaskCircle;
+    QPainter painter(&canvas->drawingLayer);
+    painter.setPen(QPen(Qt::red, 6));
+    for (int i = 0; i < 20; ++i)
+        painter.drawLine(40 * i, 30, 40 * i + 300, 400);
+    canvas->layerDirty = true;
+}
+
+void identityView(ImageCanvas *canvas)
+{
+    while (canvas->rotation != 0)
+        canvas->rotate();
+    canvas->zoomReset();
+    QMutexLocker lock(&canvas->mutex);
+    canvas->effectMode = ImageCanvas::EffectColor;
+    canvas->maskMode = ImageCanvas::MaskNone;
+    canvas->layerDirty = false;
+}
+
+LiveRig *rig = nullptr;
+
+void decodeOnly(benchmark::State &state)
+{
+    const QSize size = sizes[state.range(0)];
+    const QByteArray jpeg = MjpegCodec::encode(cameraLikePicture(0, size), 85, false);
+    uvc_frame_t in = {};
+    in.data = const_cast<char *>(jpeg.constData());
+    in.data_bytes = size_t(jpeg.size());
+    in.width = uint32_t(size.width());
+    in.height = uint32_t(size.height());
+    in.frame_format = UVC_FRAME_FORMAT_MJPEG;
+    uvc_frame_t *out = uvc_allocate_frame(size_t(size.width()) * size_t(size.height()) * 3);
+    for (auto _ : state) {
+        if (uvc_mjpeg2rgb(&in, out) != UVC_SUCCESS) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out->data);
+    }
+    uvc_free_frame(out);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(QStringLiteral("%1x%2, %3 kB")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(jpeg.size() / 1024)
+                       .toStdString());
+}
+
+void livePath(benchmark::State &state)
+{
+    const QSize size = sizes[state.range(0)];
+    const auto view = View(state.range(1));
+    rig->source->setResolution(size);
+    rig->receiver.target = view == ViewBareCallback ? static_cast<ICaptureCB *>(&rig->bare)
+                                                    : static_cast<ICaptureCB *>(rig->canvas);
+    if (view != ViewBareCallback) {
+        // One frame first, so that the canvas takes the new size before the view is set.
+        identityView(rig->canvas);
+        FakeUvc::deliverFrameNow();
+        if (view == ViewPresenterCanvas)
+            presenterView(rig->canvas);
+    }
+    for (auto _ : state) {
+        if (!FakeUvc::deliverFrameNow()) {
+            state.SkipWithError("no stream");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    const char *const viewNames[] = {"bare callback", "identity canvas", "presenter canvas"};
+    state.SetLabel(QStringLiteral("%1x%2, %3")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(QLatin1String(viewNames[view]))
+                       .toStdString());
+    if (!FakeUvc::errorReports().isEmpty())
+        state.SkipWithError("frames did not decode");
+}
+
+BENCHMARK(decodeOnly)->Name("Decode")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(livePath)
+    ->Name("LivePath")
+    ->ArgsProduct({{0, 1, 2}, {ViewBareCallback, ViewIdentityCanvas, ViewPresenterCanvas}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    // One camera offering the three sizes, sending a frame only when asked, on this thread.
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.mjpegSizes = {std::begin(sizes), std::end(sizes)};
+    camera.framesPerSecond = 0;
+    camera.huffman = FakeUvc::HuffmanNever;
+    camera.pictureCount = 2;
+    camera.picture = cameraLikePicture;
+    FakeUvc::addCamera(camera);
+
+    LiveRig live;
+    live.canvas = new ImageCanvas(&live.window);
+    live.receiver.target = &live.bare;
+    live.source.reset(new LiveSource(&live.receiver, sizes[0], sizes[0], &live.window));
+    QThread::msleep(2050);
+    live.source->checkExistance();
+    if (!live.source->isExist()) {
+        std::fprintf(stderr, "the simulated camera did not connect\n");
+        return 1;
+    }
+    rig = &live;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rig = nullptr;
+    return 0;
+}
+
+#include "live_bench.moc"

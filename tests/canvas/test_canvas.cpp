@@ -1,0 +1,1291 @@
+#include "canvas/imagecanvas.h"
+#include "tests/support/testenvironment.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QThread>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+// The canvas driven through its intake, its view and tool operations and mouse events on the
+// offscreen platform, with small synthetic pictures whose processed pixels can be stated.
+
+namespace {
+
+// Stands in for the main window: the canvas connects its stream heartbeat to this slot.
+class Host : public QWidget
+{
+    Q_OBJECT
+
+public:
+    int heartbeats = 0;
+
+public slots:
+    void streamFrameUpdate() { ++heartbeats; }
+};
+
+using PixelFunction = std::function<QRgb(int x, int y)>;
+
+// A packed frame in the caller's layout: 3-byte R, G, B or 4-byte 0xAARRGGBB words.
+QByteArray makeFrame(int width, int height, const PixelFunction &pixel, bool argb32 = false,
+                     int alpha = 0)
+{
+    QByteArray frame(width * height * (argb32 ? 4 : 3), '\0');
+    uchar *bytes = reinterpret_cast<uchar *>(frame.data());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb rgb = pixel(x, y);
+            if (argb32) {
+                const quint32 word = quint32(alpha) << 24 | (rgb & 0xffffffu);
+                std::memcpy(bytes + (y * width + x) * 4, &word, 4);
+            } else {
+                uchar *p = bytes + (y * width + x) * 3;
+                p[0] = uchar(qRed(rgb));
+                p[1] = uchar(qGreen(rgb));
+                p[2] = uchar(qBlue(rgb));
+            }
+        }
+    }
+    return frame;
+}
+
+QByteArray plainFrame(int width, int height, QRgb colour)
+{
+    return makeFrame(width, height, [colour](int, int) { return colour; });
+}
+
+// The colour of pixel (x, y) of a frame in the caller's layout.
+QRgb framePixel(const QByteArray &frame, int width, int x, int y, bool argb32 = false)
+{
+    const uchar *bytes = reinterpret_cast<const uchar *>(frame.constData());
+    if (argb32) {
+        quint32 word;
+        std::memcpy(&word, bytes + (y * width + x) * 4, 4);
+        return word;
+    }
+    const uchar *p = bytes + (y * width + x) * 3;
+    return qRgb(p[0], p[1], p[2]);
+}
+
+QRgb distinctColour(int x, int y)
+{
+    return qRgb(x * 7 % 256, y * 11 % 256, (x + y) * 3 % 256);
+}
+
+void feed(ImageCanvas &canvas, QByteArray &frame, int width, int height, bool argb32 = false)
+{
+    canvas.imageCaptured(frame.data(), width, height, false, argb32);
+}
+
+void feedPlain(ImageCanvas &canvas, int width, int height, QRgb colour)
+{
+    QByteArray frame = plainFrame(width, height, colour);
+    feed(canvas, frame, width, height);
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Press at from, move through every point of via, release at the last point.
+void drag(QWidget *widget, QPoint from, const QVector<QPoint> &via)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, from);
+    for (const QPoint &point : via)
+        sendMouse(widget, QEvent::MouseMove, point);
+    sendMouse(widget, QEvent::MouseButtonRelease, via.isEmpty() ? from : via.last());
+}
+
+QImage renderCanvas(ImageCanvas &canvas, QRgb background = qRgb(255, 255, 255))
+{
+    QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    target.fill(background);
+    canvas.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+    return target;
+}
+
+QStringList snapshotFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+}
+
+// What the pipeline does, written plainly with Qt on RGB888 pictures: the oracle for the
+// cases where the fit scales by a whole factor (square frames).
+QImage referencePipeline(const QImage &frame, int rotation, const QImage &layer, int effect,
+                         QRect cut, int mask)
+{
+    QImage picture = frame.convertToFormat(QImage::Format_RGB888);
+    if (rotation)
+        picture = picture.transformed(QTransform().rotate(90 * rotation), Qt::FastTransformation);
+    if (!layer.isNull()) {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, layer);
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar *row = picture.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            uchar *p = row + x * 3;
+            if (effect == ImageCanvas::EffectBlackWhite)
+                p[0] = p[1] = p[2] = uchar((5 * p[0] + 9 * p[1] + 2 * p[2]) >> 4);
+            else if (effect == ImageCanvas::EffectNegative)
+                p[0] = 255 - p[0], p[1] = 255 - p[1], p[2] = 255 - p[2];
+        }
+    }
+    if (effect == ImageCanvas::EffectMosaic) {
+        const QImage before = picture.copy();
+        for (int by = 0; by < picture.height(); by += 8) {
+            for (int bx = 0; bx < picture.width(); bx += 8) {
+                const QRect block = QRect(bx, by, 8, 8) & picture.rect();
+                int sum[3] = {0, 0, 0};
+                for (int y = block.top(); y <= block.bottom(); ++y)
+                    for (int x = block.left(); x <= block.right(); ++x)
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += before.constScanLine(y)[x * 3 + c];
+                const int n = block.width() * block.height();
+                for (int y = block.top(); y <= block.bottom(); ++y)
+                    for (int x = block.left(); x <= block.right(); ++x)
+                        for (int c = 0; c < 3; ++c)
+                            picture.scanLine(y)[x * 3 + c] = uchar(sum[c] / n);
+            }
+        }
+    }
+    QImage view = picture.copy(cut);
+    const int w = view.width();
+    const int h = view.height();
+    const int cx = w / 2;
+    const int cy = h / 2;
+    const int r = int(std::min(w, h) * 0.48);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool black = false;
+            if (mask == ImageCanvas::MaskCircle)
+                black = (cx - x) * (cx - x) + (cy - y) * (cy - y) > r * r;
+            else if (mask == ImageCanvas::MaskRectangle)
+                black = std::abs(y - cy) > int(h * 0.3) || std::abs(x - cx) > int(w * 0.3);
+            else if (mask == ImageCanvas::MaskLeft)
+                black = x < w / 2;
+            else if (mask == ImageCanvas::MaskTop)
+                black = y < h / 2;
+            if (black)
+                view.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+    return view.scaled(frame.size(), Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startPicture();
+    void writeBack_data();
+    void writeBack();
+    void untreatedFrameComesBackAsItWas_data();
+    void untreatedFrameComesBackAsItWas();
+    void badInputLeavesBufferAlone_data();
+    void badInputLeavesBufferAlone();
+    void nullPicturePaintsOnlyBackgroundAndFrame();
+    void largePictureIsProcessed();
+    void sizeChangeRule();
+    void freeze();
+    void viewTable_data();
+    void viewTable();
+    void bestFitSidewaysIsLetterboxed();
+    void pipelineMatchesPlainQt_data();
+    void pipelineMatchesPlainQt();
+    void mouseMappingLetterboxed_data();
+    void mouseMappingLetterboxed();
+    void shapes_data();
+    void shapes();
+    void pressWithoutMoveDrawsNothing();
+    void eraser();
+    void drawingTurnsGreyUnderBlackWhite();
+    void drawingTurnsWithThePicture();
+    void handPansOnlyWhenZoomed();
+    void textIsBurnedOnToolChange();
+    void clipCopiesTheShownPicture();
+    void effectValues_data();
+    void effectValues();
+    void negativeDoesNotAccumulate();
+    void mosaicBlocks();
+    void masks_data();
+    void masks();
+    void maskFollowsZoom();
+    void outOfRangeModesApplyNothing();
+    void painting();
+    void autoRefreshShowsDrawing();
+    void streamHeartbeat();
+    void singleSnapshots();
+    void continuousSeriesStopsAfterDuration();
+    void folderDeletedDuringSeries();
+    void framesFromAnotherThread();
+};
+
+void TestCanvas::startPicture()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    QCOMPARE(canvas.frameSize, QSize(800, 600));
+    const QImage start = QImage(QStringLiteral(":/icons/Background/MAIN_WINDOWS.png"))
+                             .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(canvas.currentImage().convertToFormat(QImage::Format_RGB32), start);
+    QCOMPARE(canvas.fontSize, 18);
+    QCOMPARE(canvas.fontFace, QFont(QStringLiteral("Arial")).family());
+    QVERIFY(canvas.textEdit->isHidden());
+    QVERIFY(!canvas.autoRefreshTimer.isActive());
+    QCOMPARE(canvas.autoRefreshTimer.interval(), 40);
+}
+
+void TestCanvas::writeBack_data()
+{
+    QTest::addColumn<bool>("argb32");
+    QTest::addColumn<bool>("flip");
+    QTest::newRow("RGB888") << false << false;
+    QTest::newRow("ARGB32") << true << false;
+    QTest::newRow("RGB888 flipped") << false << true;
+    QTest::newRow("ARGB32 flipped") << true << true;
+}
+
+// The caller's buffer ends holding the processed picture, in its own layout and row order;
+// an ARGB32 buffer has 255 in every alpha byte.
+void TestCanvas::writeBack()
+{
+    QFETCH(bool, argb32);
+    QFETCH(bool, flip);
+    const int w = 6;
+    const int h = 4;
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.effectMode = ImageCanvas::EffectNegative;
+    canvas.maskMode = ImageCanvas::MaskTop;
+    QByteArray frame = makeFrame(w, h, distinctColour, argb32, 0);
+    canvas.imageCaptured(frame.data(), w, h, flip, argb32);
+
+    const QImage shown = canvas.currentImage();
+    QCOMPARE(shown.size(), QSize(w, h));
+    for (int y = 0; y < h; ++y) {
+        // The mask blackens the top half of the picture as processed, i.e. after the mirror.
+        const int processedRow = flip ? h - 1 - y : y;
+        for (int x = 0; x < w; ++x) {
+            const QRgb inverted = 0xff000000u | (~distinctColour(x, y) & 0xffffffu);
+            const QRgb expected = processedRow < h / 2 ? qRgb(0, 0, 0) : inverted;
+            QCOMPARE(framePixel(frame, w, x, y, argb32), expected);
+            QCOMPARE(shown.pixel(x, processedRow), expected);
+        }
+    }
+}
+
+void TestCanvas::untreatedFrameComesBackAsItWas_data()
+{
+    writeBack_data();
+}
+
+// Nothing to do to the picture: the buffer keeps its pixels (ARGB32 with its alpha set), and a
+// treatment switched off again leaves no trace in the next frame.
+void TestCanvas::untreatedFrameComesBackAsItWas()
+{
+    QFETCH(bool, argb32);
+    QFETCH(bool, flip);
+    const int w = 7;
+    const int h = 5;
+    Host host;
+    ImageCanvas canvas(&host);
+    for (const bool treated : {false, true, false}) {
+        canvas.effectMode = treated ? ImageCanvas::EffectNegative : ImageCanvas::EffectColor;
+        QByteArray frame = makeFrame(w, h, distinctColour, argb32, 0);
+        canvas.imageCaptured(frame.data(), w, h, flip, argb32);
+        if (!treated)
+            QCOMPARE(frame, makeFrame(w, h, distinctColour, argb32, 255));
+        QCOMPARE(canvas.currentImage().pixel(2, flip ? h - 1 - 3 : 3),
+                 treated ? (0xff000000u | ~distinctColour(2, 3)) : distinctColour(2, 3));
+    }
+}
+
+void TestCanvas::badInputLeavesBufferAlone_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("nullData");
+    QTest::newRow("zero width") << 0 << 4 << false;
+    QTest::newRow("zero height") << 4 << 0 << false;
+    QTest::newRow("negative width") << -4 << 4 << false;
+    QTest::newRow("negative height") << 4 << -4 << false;
+    QTest::newRow("null data") << 4 << 4 << true;
+}
+
+void TestCanvas::badInputLeavesBufferAlone()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, nullData);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.effectMode = ImageCanvas::EffectNegative;
+    QByteArray buffer(64, char(0x5a));
+    const QByteArray before = buffer;
+    const QImage shownBefore = canvas.currentImage();
+    canvas.imageCaptured(nullData ? nullptr : buffer.data(), width, height, false, true);
+    canvas.imageCaptured(nullData ? nullptr : buffer.data(), width, height, true, false);
+    QCOMPARE(buffer, before);
+    QCOMPARE(canvas.frameSize, QSize(800, 600));
+    QCOMPARE(canvas.currentImage(), shownBefore);
+}
+
+void TestCanvas::nullPicturePaintsOnlyBackgroundAndFrame()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(200, 100);
+    canvas.zoomIn();
+    canvas.imageCaptured(QImage());
+    QVERIFY(canvas.currentImage().isNull());
+    QVERIFY(canvas.drawingLayer.isNull());
+    QCOMPARE(canvas.transformMousePoint(QPoint(50, 50)), QPoint(-1, -1));
+
+    const QImage painted = renderCanvas(canvas);
+    QCOMPARE(painted.pixel(100, 50), qRgb(0, 0, 0));
+    QCOMPARE(painted.pixel(1, 50), QColor(QStringLiteral("#484848")).rgb());
+    QCOMPARE(painted.pixel(100, 98), QColor(QStringLiteral("#484848")).rgb());
+
+    // Drawing on nothing is harmless, and the next real picture is shown again.
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    drag(&canvas, QPoint(10, 10), {QPoint(50, 50)});
+    feedPlain(canvas, 8, 8, qRgb(1, 2, 3));
+    QCOMPARE(canvas.currentImage().pixel(4, 4), qRgb(1, 2, 3));
+}
+
+// Wider than any camera: the byte loops must not overflow their offsets.
+void TestCanvas::largePictureIsProcessed()
+{
+    const int w = 4000;
+    const int h = 3000;
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.effectMode = ImageCanvas::EffectNegative;
+    QByteArray frame(qsizetype(w) * h * 4, char(0x10));
+    feed(canvas, frame, w, h, true);
+    const uchar *last = reinterpret_cast<const uchar *>(frame.constData()) + frame.size() - 4;
+    QCOMPARE(int(last[0]), 0xef);
+    QCOMPARE(int(last[3]), 0xff);
+    QCOMPARE(canvas.currentImage().pixel(w - 1, h - 1), qRgb(0xef, 0xef, 0xef));
+}
+
+void TestCanvas::sizeChangeRule()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(64, 48);
+    feedPlain(canvas, 64, 48, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    canvas.lineColor = Qt::red;
+    drag(&canvas, QPoint(10, 20), {QPoint(50, 20)});
+    canvas.zoomIn();
+    const QPoint offset = canvas.viewportOffset;
+    QVERIFY(canvas.layerDirty);
+
+    // The same size keeps the drawing and the view.
+    feedPlain(canvas, 64, 48, qRgb(255, 255, 255));
+    QCOMPARE(canvas.drawingLayer.pixel(30, 20), qRgb(255, 0, 0));
+    QCOMPARE(canvas.zoomScale(), 2.0);
+    QCOMPARE(canvas.viewportOffset, offset);
+
+    // A new size discards the drawing (layerDirty stays) and refits the view.
+    feedPlain(canvas, 80, 40, qRgb(255, 255, 255));
+    QCOMPARE(canvas.drawingLayer.size(), QSize(80, 40));
+    QCOMPARE(canvas.drawingLayer.pixel(30, 20), qRgba(0, 0, 0, 0));
+    QVERIFY(canvas.layerDirty);
+    QCOMPARE(canvas.zoomScale(), 2.0);
+    QCOMPARE(canvas.viewportOffset, QPoint(32, 24));
+    canvas.zoomReset();
+    feedPlain(canvas, 80, 40, qRgb(255, 255, 255));
+    QCOMPARE(canvas.currentImage().pixel(30, 20), qRgb(255, 255, 255));
+}
+
+void TestCanvas::freeze()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(16, 8);
+    feedPlain(canvas, 16, 8, qRgb(10, 20, 30));
+    canvas.frozen = true;
+
+    // Same size: the frozen picture is processed instead and written back.
+    QByteArray frame = plainFrame(16, 8, qRgb(200, 200, 200));
+    feed(canvas, frame, 16, 8);
+    QCOMPARE(framePixel(frame, 16, 3, 3), qRgb(10, 20, 30));
+    QCOMPARE(canvas.currentImage().pixel(3, 3), qRgb(10, 20, 30));
+
+    // Drawing and effects still apply to the frozen picture.
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    canvas.lineColor = Qt::white;
+    canvas.lineWidth = 1;
+    drag(&canvas, QPoint(0, 2), {QPoint(15, 2)});
+    canvas.effectMode = ImageCanvas::EffectNegative;
+    feed(canvas, frame, 16, 8);
+    QCOMPARE(canvas.currentImage().pixel(3, 5), qRgb(245, 235, 225));
+    QCOMPARE(canvas.currentImage().pixel(3, 2), qRgb(0, 0, 0));
+    canvas.effectMode = ImageCanvas::EffectColor;
+
+    // Another size replaces the frozen picture, though frozen stays set.
+    feedPlain(canvas, 8, 8, qRgb(50, 60, 70));
+    QCOMPARE(canvas.currentImage().pixel(3, 3), qRgb(50, 60, 70));
+    QVERIFY(canvas.frozen);
+    feedPlain(canvas, 8, 8, qRgb(90, 90, 90));
+    QCOMPARE(canvas.currentImage().pixel(3, 3), qRgb(50, 60, 70));
+
+    canvas.frozen = false;
+    feedPlain(canvas, 8, 8, qRgb(90, 90, 90));
+    QCOMPARE(canvas.currentImage().pixel(3, 3), qRgb(90, 90, 90));
+}
+
+void TestCanvas::viewTable_data()
+{
+    // Operations: i zoomIn, o zoomOut, 0 zoomReset, r rotate, R rotateRev.
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QString>("operations");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<QPoint>("offset");
+    const QSize hd(1280, 720);
+    QTest::newRow("best fit") << hd << "" << 1.0 << 0 << QPoint(0, 0);
+    QTest::newRow("zoom 2 centred") << hd << "i" << 2.0 << 0 << QPoint(640, 360);
+    QTest::newRow("six steps reach 7") << hd << "iiiiii" << 7.0 << 0 << QPoint(3840, 2160);
+    QTest::newRow("seventh reaches 8") << hd << "iiiiiii" << 8.0 << 0 << QPoint(4480, 2520);
+    QTest::newRow("eighth does nothing") << hd << "iiiiiiii" << 8.0 << 0 << QPoint(4480, 2520);
+    QTest::newRow("out from 8 gives 7") << hd << "iiiiiiio" << 7.0 << 0 << QPoint(3840, 2160);
+    QTest::newRow("out from 2 gives 1") << hd << "io" << 1.0 << 0 << QPoint(0, 0);
+    QTest::newRow("out from best fit") << hd << "o" << 1.0 << 0 << QPoint(0, 0);
+    QTest::newRow("reset") << hd << "iii0" << 1.0 << 0 << QPoint(0, 0);
+    QTest::newRow("sideways best fit") << hd << "r" << 0.5625 << 1 << QPoint(0, 0);
+    QTest::newRow("in from sideways best fit") << hd << "ri" << 1.0 << 1 << QPoint(0, 0);
+    QTest::newRow("counter-clockwise") << hd << "R" << 0.5625 << 3 << QPoint(0, 0);
+    QTest::newRow("four turns") << hd << "rrrr" << 1.0 << 0 << QPoint(0, 0);
+    QTest::newRow("turn and back") << hd << "rR" << 1.0 << 0 << QPoint(0, 0);
+    QTest::newRow("zoomed turn keeps the centre") << hd << "ir" << 2.0 << 1 << QPoint(79, 920);
+    QTest::newRow("zoomed turn and back") << hd << "irR" << 2.0 << 0 << QPoint(640, 360);
+    QTest::newRow("square turns") << QSize(600, 600) << "ir" << 2.0 << 1 << QPoint(299, 300);
+}
+
+void TestCanvas::viewTable()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QString, operations);
+    QFETCH(double, scale);
+    QFETCH(int, rotation);
+    QFETCH(QPoint, offset);
+    Host host;
+    ImageCanvas canvas(&host);
+    feedPlain(canvas, frame.width(), frame.height(), qRgb(0, 0, 0));
+    for (const QChar operation : operations) {
+        switch (operation.toLatin1()) {
+        case 'i':
+            canvas.zoomIn();
+            break;
+        case 'o':
+            canvas.zoomOut();
+            break;
+        case '0':
+            canvas.zoomReset();
+            break;
+        case 'r':
+            canvas.rotate();
+            break;
+        case 'R':
+            canvas.rotateRev();
+            break;
+        }
+    }
+    QCOMPARE(canvas.zoomScale(), scale);
+    QCOMPARE(canvas.rotation, rotation);
+    QCOMPARE(canvas.viewportOffset, offset);
+    const bool sideways = rotation % 2;
+    QCOMPARE(canvas.drawingLayer.size(), sideways ? frame.transposed() : frame);
+}
+
+// Turned sideways at best fit, the whole picture shows between black bars.
+void TestCanvas::bestFitSidewaysIsLetterboxed()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    QByteArray frame =
+        makeFrame(32, 18, [](int x, int) { return x < 16 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); });
+    canvas.rotate();
+    feed(canvas, frame, 32, 18);
+    QCOMPARE(canvas.zoomScale(), 18.0 / 32.0);
+    // Turned: 18 x 32, fitted to 10 x 18 at x = 11; the left half of the frame is now on top.
+    const QImage shown = canvas.currentImage();
+    QCOMPARE(shown.size(), QSize(32, 18));
+    QCOMPARE(shown.pixel(10, 9), qRgb(0, 0, 0));
+    QCOMPARE(shown.pixel(21, 9), qRgb(0, 0, 0));
+    QCOMPARE(shown.pixel(11, 0), qRgb(255, 0, 0));
+    QCOMPARE(shown.pixel(20, 17), qRgb(0, 0, 255));
+    QCOMPARE(framePixel(frame, 32, 5, 5), qRgb(0, 0, 0));
+}
+
+void TestCanvas::pipelineMatchesPlainQt_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QPoint>("pan");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<bool>("argb32");
+    using C = ImageCanvas;
+    QTest::newRow("identity") << 0 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone)
+                              << false << false;
+    QTest::newRow("identity ARGB")
+        << 0 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone) << false << true;
+    QTest::newRow("quarter") << 1 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone)
+                             << false << false;
+    QTest::newRow("half") << 2 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone) << false
+                          << true;
+    QTest::newRow("three quarters")
+        << 3 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone) << false << false;
+    QTest::newRow("zoom 2 panned")
+        << 0 << 1 << QPoint(7, 30) << int(C::EffectColor) << int(C::MaskNone) << false << false;
+    QTest::newRow("zoom 3 turned, mosaic")
+        << 1 << 2 << QPoint(11, 5) << int(C::EffectMosaic) << int(C::MaskNone) << false << false;
+    QTest::newRow("presenter") << 1 << 1 << QPoint(20, 9) << int(C::EffectBlackWhite)
+                               << int(C::MaskCircle) << true << false;
+    QTest::newRow("negative rectangle") << 3 << 1 << QPoint(3, 40) << int(C::EffectNegative)
+                                        << int(C::MaskRectangle) << true << true;
+    QTest::newRow("mosaic left") << 2 << 1 << QPoint(13, 13) << int(C::EffectMosaic)
+                                 << int(C::MaskLeft) << true << false;
+    QTest::newRow("top") << 0 << 3 << QPoint(60, 60) << int(C::EffectColor) << int(C::MaskTop)
+                         << true << false;
+}
+
+// Square frames keep every fit a whole factor, so the plain Qt rendition is exact.
+void TestCanvas::pipelineMatchesPlainQt()
+{
+    QFETCH(int, rotation);
+    QFETCH(int, zoomSteps);
+    QFETCH(QPoint, pan);
+    QFETCH(int, effect);
+    QFETCH(int, mask);
+    QFETCH(bool, drawing);
+    QFETCH(bool, argb32);
+    const int n = 36;
+    QRandomGenerator random(42);
+    QImage picture(n, n, QImage::Format_RGB888);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    QByteArray frame = makeFrame(
+        n, n, [&](int x, int y) { return picture.pixel(x, y); }, argb32);
+
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(n, n);
+    feed(canvas, frame, n, n, argb32);
+    for (int i = 0; i < rotation; ++i)
+        canvas.rotate();
+    for (int i = 0; i < zoomSteps; ++i)
+        canvas.zoomIn();
+    canvas.setViewport(pan.x(), pan.y());
+    QImage layer;
+    if (drawing) {
+        // Straight on the layer: a half-transparent bar and an opaque square.
+        QPainter painter(&canvas.drawingLayer);
+        painter.fillRect(QRect(2, 5, 30, 6), QColor(0, 255, 0, 128));
+        painter.fillRect(QRect(20, 14, 9, 9), QColor(255, 0, 255));
+        painter.end();
+        canvas.layerDirty = true;
+        layer = canvas.drawingLayer.copy();
+    }
+    canvas.effectMode = ImageCanvas::EffectMode(effect);
+    canvas.maskMode = ImageCanvas::MaskMode(mask);
+    frame = makeFrame(
+        n, n, [&](int x, int y) { return picture.pixel(x, y); }, argb32);
+    feed(canvas, frame, n, n, argb32);
+
+    const double s = canvas.zoomScale();
+    const QRect cut(int(canvas.viewportOffset.x() / s), int(canvas.viewportOffset.y() / s),
+                    int(n / s), int(n / s));
+    QImage expected = referencePipeline(picture, rotation, layer, effect, cut, mask);
+    QCOMPARE(canvas.currentImage().convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
+    for (int y = 0; y < n; y += 5)
+        for (int x = 0; x < n; x += 5)
+            QCOMPARE(framePixel(frame, n, x, y, argb32), expected.pixel(x, y));
+}
+
+void TestCanvas::mouseMappingLetterboxed_data()
+{
+    // A 200 x 100 picture in a 400 x 400 widget: f = 2, drawn at (0, 100).
+    QTest::addColumn<QPoint>("widgetPoint");
+    QTest::addColumn<QPoint>("viewPoint");
+    QTest::newRow("inside") << QPoint(10, 150) << QPoint(5, 25);
+    QTest::newRow("top-left corner") << QPoint(0, 100) << QPoint(0, 0);
+    QTest::newRow("bottom-right") << QPoint(399, 299) << QPoint(199, 99);
+    QTest::newRow("upper margin") << QPoint(10, 50) << QPoint(5, -25);
+    QTest::newRow("lower margin") << QPoint(10, 350) << QPoint(5, 125);
+}
+
+void TestCanvas::mouseMappingLetterboxed()
+{
+    QFETCH(QPoint, widgetPoint);
+    QFETCH(QPoint, viewPoint);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(400, 400);
+    feedPlain(canvas, 200, 100, qRgb(0, 0, 0));
+    QCOMPARE(canvas.transformMousePoint(widgetPoint), viewPoint);
+
+    canvas.clipRect = QRect(QPoint(10, 10), QPoint(19, 29));
+    QCOMPARE(canvas.clippingRect(), QRectF(20, 120, 20, 40));
+}
+
+void TestCanvas::shapes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("fill");
+    QTest::addColumn<QVector<QPoint>>("drawn");
+    QTest::addColumn<QVector<QPoint>>("filled");
+    QTest::addColumn<QVector<QPoint>>("untouched");
+    using C = ImageCanvas;
+    using P = QVector<QPoint>;
+    QTest::newRow("line") << int(C::MouseLine) << QPoint(20, 30) << QPoint(120, 30) << false
+                          << P{{20, 30}, {70, 30}, {120, 30}} << P{}
+                          << P{{70, 35}, {125, 30}, {15, 30}};
+    QTest::newRow("rectangle") << int(C::MouseRectangle) << QPoint(20, 20) << QPoint(60, 50)
+                               << false << P{{40, 20}, {20, 35}, {59, 35}, {40, 49}} << P{}
+                               << P{{40, 35}, {65, 35}, {40, 55}};
+    QTest::newRow("rectangle filled") << int(C::MouseRectangle) << QPoint(20, 20) << QPoint(60, 50)
+                                      << true << P{{40, 20}} << P{{40, 35}} << P{{65, 35}};
+    QTest::newRow("rectangle up and left")
+        << int(C::MouseRectangle) << QPoint(60, 50) << QPoint(20, 20) << false
+        << P{{40, 20}, {20, 35}} << P{} << P{{40, 35}, {10, 10}};
+    QTest::newRow("ellipse") << int(C::MouseCircle) << QPoint(20, 20) << QPoint(60, 50) << false
+                             << P{{40, 20}, {20, 35}} << P{} << P{{40, 35}, {21, 21}};
+    QTest::newRow("ellipse filled") << int(C::MouseCircle) << QPoint(20, 20) << QPoint(60, 50)
+                                    << true << P{{40, 20}} << P{{40, 35}} << P{{21, 21}};
+    // Horizontal arrow (20, 50) -> (120, 50): shaft edges at y 45 and 55 up to x 100, head
+    // corners at (100, 40) and (100, 60), tip at (120, 50).
+    QTest::newRow("arrow") << int(C::MouseArrow) << QPoint(20, 50) << QPoint(120, 50) << false
+                           << P{{60, 55}, {60, 45}, {20, 50}, {100, 58}, {118, 50}} << P{}
+                           << P{{60, 50}, {60, 58}, {125, 50}, {110, 40}};
+    QTest::newRow("arrow filled") << int(C::MouseArrow) << QPoint(20, 50) << QPoint(120, 50) << true
+                                  << P{{60, 55}} << P{{60, 50}, {105, 50}} << P{{60, 58}};
+    // Apex (50, 10), base through (50, 70) from x 15 to 85 (qRound(60 / sqrt 3) = 35).
+    QTest::newRow("triangle") << int(C::MouseTriangle) << QPoint(50, 10) << QPoint(50, 70) << false
+                              << P{{50, 10}, {50, 70}, {16, 70}, {84, 70}} << P{}
+                              << P{{50, 40}, {10, 70}, {90, 70}, {50, 75}};
+    QTest::newRow("triangle filled") << int(C::MouseTriangle) << QPoint(50, 10) << QPoint(50, 70)
+                                     << true << P{{50, 70}} << P{{50, 40}} << P{{20, 40}};
+}
+
+// Each shape at a known place, drawn with the mouse in a widget that shows the picture 1:1.
+void TestCanvas::shapes()
+{
+    QFETCH(int, mode);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, fill);
+    QFETCH(QVector<QPoint>, drawn);
+    QFETCH(QVector<QPoint>, filled);
+    QFETCH(QVector<QPoint>, untouched);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(160, 100);
+    feedPlain(canvas, 160, 100, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseMode(mode));
+    canvas.lineColor = Qt::red;
+    canvas.fillEnabled = fill;
+    canvas.fillColor = Qt::blue;
+    // An intermediate position first: the rubber band must not leave it behind.
+    drag(&canvas, from, {(from + to) / 2 + QPoint(3, 17), to});
+    feedPlain(canvas, 160, 100, qRgb(255, 255, 255));
+    const QImage shown = canvas.currentImage();
+    for (const QPoint &point : drawn)
+        QVERIFY2(shown.pixel(point) == qRgb(255, 0, 0),
+                 qPrintable(QStringLiteral("outline at %1,%2").arg(point.x()).arg(point.y())));
+    for (const QPoint &point : filled)
+        QVERIFY2(shown.pixel(point) == qRgb(0, 0, 255),
+                 qPrintable(QStringLiteral("fill at %1,%2").arg(point.x()).arg(point.y())));
+    for (const QPoint &point : untouched)
+        QVERIFY2(shown.pixel(point) == qRgb(255, 255, 255),
+                 qPrintable(QStringLiteral("white at %1,%2").arg(point.x()).arg(point.y())));
+}
+
+void TestCanvas::pressWithoutMoveDrawsNothing()
+{
+    const QList<ImageCanvas::MouseMode> modes = {
+        ImageCanvas::MouseFreehand,  ImageCanvas::MouseLine,   ImageCanvas::MouseArrow,
+        ImageCanvas::MouseRectangle, ImageCanvas::MouseCircle, ImageCanvas::MouseTriangle};
+    for (const ImageCanvas::MouseMode mode : modes) {
+        Host host;
+        ImageCanvas canvas(&host);
+        canvas.resize(40, 40);
+        feedPlain(canvas, 40, 40, qRgb(255, 255, 255));
+        canvas.setMouseMode(mode);
+        drag(&canvas, QPoint(20, 20), {});
+        QVERIFY(canvas.layerDirty);
+        feedPlain(canvas, 40, 40, qRgb(255, 255, 255));
+        const QImage shown = canvas.currentImage();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                QCOMPARE(shown.pixel(x, y), qRgb(255, 255, 255));
+    }
+}
+
+void TestCanvas::eraser()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(60, 60);
+    feedPlain(canvas, 60, 60, qRgb(255, 255, 255));
+
+    // Erasing an empty layer does not make it take part.
+    canvas.setMouseMode(ImageCanvas::MouseEraser);
+    drag(&canvas, QPoint(30, 30), {QPoint(31, 31)});
+    QVERIFY(!canvas.layerDirty);
+
+    canvas.setMouseMode(ImageCanvas::MouseRectangle);
+    canvas.fillEnabled = true;
+    canvas.fillColor = Qt::red;
+    canvas.lineColor = Qt::red;
+    drag(&canvas, QPoint(0, 0), {QPoint(60, 60)});
+    canvas.setMouseMode(ImageCanvas::MouseEraser);
+    drag(&canvas, QPoint(30, 30), {QPoint(30, 30)});
+    // 2 * 2 + 1 = 5 around the point: an 11 x 11 square, nothing between moves.
+    feedPlain(canvas, 60, 60, qRgb(255, 255, 255));
+    const QImage shown = canvas.currentImage();
+    for (int y = 20; y <= 40; ++y) {
+        for (int x = 20; x <= 40; ++x) {
+            const bool inside = std::abs(x - 30) <= 5 && std::abs(y - 30) <= 5;
+            QCOMPARE(shown.pixel(x, y), inside ? qRgb(255, 255, 255) : qRgb(255, 0, 0));
+        }
+    }
+    // Near the edge only the part inside the layer is cleared.
+    drag(&canvas, QPoint(1, 1), {QPoint(1, 1)});
+    feedPlain(canvas, 60, 60, qRgb(255, 255, 255));
+    QCOMPARE(canvas.currentImage().pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(canvas.currentImage().pixel(7, 7), qRgb(255, 0, 0));
+}
+
+void TestCanvas::drawingTurnsGreyUnderBlackWhite()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(40, 40);
+    feedPlain(canvas, 40, 40, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    canvas.lineColor = Qt::red;
+    drag(&canvas, QPoint(5, 10), {QPoint(35, 10)});
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    feedPlain(canvas, 40, 40, qRgb(255, 255, 255));
+    QCOMPARE(canvas.currentImage().pixel(20, 10), qRgb(79, 79, 79));
+    QCOMPARE(canvas.currentImage().pixel(20, 20), qRgb(255, 255, 255));
+}
+
+// The layer turns with the picture: four quarter turns bring it back unchanged, and a mark
+// drawn unturned stays on the same picture pixel when turned.
+void TestCanvas::drawingTurnsWithThePicture()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(40, 40);
+    feedPlain(canvas, 40, 40, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    canvas.lineColor = Qt::red;
+    canvas.lineWidth = 1;
+    drag(&canvas, QPoint(2, 5), {QPoint(12, 5)});
+    const QImage layer = canvas.drawingLayer.copy();
+    canvas.rotate();
+    QCOMPARE(canvas.drawingLayer.pixel(34, 7), qRgb(255, 0, 0));
+    feedPlain(canvas, 40, 40, qRgb(255, 255, 255));
+    QCOMPARE(canvas.currentImage().pixel(34, 7), qRgb(255, 0, 0));
+    canvas.rotate();
+    canvas.rotate();
+    canvas.rotateRev();
+    canvas.rotate();
+    canvas.rotate();
+    QCOMPARE(canvas.drawingLayer, layer);
+    QCOMPARE(canvas.drawingLayer.format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+void TestCanvas::handPansOnlyWhenZoomed()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(100, 100);
+    feedPlain(canvas, 100, 100, qRgb(0, 0, 0));
+    drag(&canvas, QPoint(50, 50), {QPoint(30, 40)});
+    QCOMPARE(canvas.viewportOffset, QPoint(0, 0));
+
+    canvas.zoomIn(); // offset (50, 50)
+    drag(&canvas, QPoint(50, 50), {QPoint(40, 45), QPoint(30, 40)});
+    QCOMPARE(canvas.viewportOffset, QPoint(70, 60));
+    drag(&canvas, QPoint(0, 0), {QPoint(99, 99)});
+    QCOMPARE(canvas.viewportOffset, QPoint(0, 0));
+    drag(&canvas, QPoint(99, 99), {QPoint(-400, -400)});
+    QCOMPARE(canvas.viewportOffset, QPoint(99, 99));
+}
+
+void TestCanvas::textIsBurnedOnToolChange()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(200, 100);
+    // Shown, so that the editor lays its text out as it does on the screen.
+    host.resize(200, 100);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    feedPlain(canvas, 200, 100, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseText);
+    drag(&canvas, QPoint(20, 30), {});
+    QVERIFY(!canvas.textEdit->isHidden());
+    QCOMPARE(canvas.textEdit->pos(), QPoint(20, 30));
+    QCOMPARE(canvas.textEdit->size(), QSize(175, 65));
+    QCOMPARE(canvas.textPosition, QPoint(20, 30));
+    QVERIFY(!canvas.layerDirty);
+    canvas.setTextColor(Qt::blue);
+    QTest::keyClicks(canvas.textEdit, QStringLiteral("HHHH"));
+    QCOMPARE(canvas.textEdit->toPlainText(), QStringLiteral("HHHH"));
+
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    QVERIFY(canvas.textEdit->isHidden());
+    QVERIFY(canvas.layerDirty);
+    int inked = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (qAlpha(canvas.drawingLayer.pixel(x, y)) > 0) {
+                ++inked;
+                QVERIFY(x >= 20 && y >= 30);
+                QVERIFY(qBlue(canvas.drawingLayer.pixel(x, y)) >
+                        qRed(canvas.drawingLayer.pixel(x, y)));
+            }
+    QVERIFY(inked > 0);
+}
+
+void TestCanvas::clipCopiesTheShownPicture()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(64, 48);
+    QByteArray frame = makeFrame(64, 48, distinctColour);
+    feed(canvas, frame, 64, 48);
+    canvas.effectMode = ImageCanvas::EffectNegative;
+    frame = makeFrame(64, 48, distinctColour);
+    feed(canvas, frame, 64, 48);
+    canvas.setMouseMode(ImageCanvas::MouseClip);
+    QSignalSpy done(&canvas, &ImageCanvas::clipDone);
+
+    sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 20));
+    sendMouse(&canvas, QEvent::MouseMove, QPoint(10, 12));
+    QCOMPARE(canvas.clipRect, QRect(QPoint(10, 12), QPoint(30, 20)));
+    sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(10, 12));
+    QCOMPARE(done.count(), 1);
+    QVERIFY(!canvas.clipRect.isValid());
+    const QImage clip = QGuiApplication::clipboard()->image();
+    QCOMPARE(clip.size(), QSize(21, 9));
+    QCOMPARE(clip.pixel(0, 0), canvas.currentImage().pixel(10, 12));
+    QCOMPARE(clip.pixel(20, 8), canvas.currentImage().pixel(30, 20));
+
+    // Dragged out of the picture: clamped to 0 .. W and 0 .. H.
+    sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(20, 20));
+    sendMouse(&canvas, QEvent::MouseMove, QPoint(-30, 90));
+    QCOMPARE(canvas.clipRect, QRect(QPoint(0, 20), QPoint(20, 48)));
+    sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(-30, 90));
+
+    // A click without a drag copies nothing.
+    drag(&canvas, QPoint(5, 5), {});
+    QCOMPARE(done.count(), 2);
+}
+
+void TestCanvas::effectValues_data()
+{
+    QTest::addColumn<bool>("argb32");
+    QTest::addColumn<QRgb>("in");
+    QTest::addColumn<int>("grey");
+    QTest::newRow("red") << false << qRgb(255, 0, 0) << 79;
+    QTest::newRow("green") << false << qRgb(0, 255, 0) << 143;
+    QTest::newRow("blue") << false << qRgb(0, 0, 255) << 31;
+    QTest::newRow("white") << false << qRgb(255, 255, 255) << 255;
+    // A 4-byte pixel's first three bytes are B, G, R: the weights swap red and blue.
+    QTest::newRow("ARGB red") << true << qRgb(255, 0, 0) << 31;
+    QTest::newRow("ARGB blue") << true << qRgb(0, 0, 255) << 79;
+    QTest::newRow("ARGB green") << true << qRgb(0, 255, 0) << 143;
+    QTest::newRow("ARGB white") << true << qRgb(255, 255, 255) << 255;
+}
+
+void TestCanvas::effectValues()
+{
+    QFETCH(bool, argb32);
+    QFETCH(QRgb, in);
+    QFETCH(int, grey);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    QByteArray frame = makeFrame(
+        4, 4, [in](int, int) { return in; }, argb32);
+    feed(canvas, frame, 4, 4, argb32);
+    QCOMPARE(canvas.currentImage().pixel(1, 1), qRgb(grey, grey, grey));
+    QCOMPARE(framePixel(frame, 4, 2, 2, argb32), qRgb(grey, grey, grey));
+
+    // A frozen picture keeps the weights of the layout it came in, whatever comes next.
+    canvas.frozen = true;
+    QByteArray other = makeFrame(
+        4, 4, [in](int, int) { return in; }, !argb32);
+    feed(canvas, other, 4, 4, !argb32);
+    QCOMPARE(canvas.currentImage().pixel(1, 1), qRgb(grey, grey, grey));
+}
+
+void TestCanvas::negativeDoesNotAccumulate()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.effectMode = ImageCanvas::EffectNegative;
+    for (int i = 0; i < 3; ++i) {
+        feedPlain(canvas, 4, 4, qRgb(10, 100, 200));
+        QCOMPARE(canvas.currentImage().pixel(0, 0), qRgb(245, 155, 55));
+        canvas.autoRefresh();
+        QCOMPARE(canvas.currentImage().pixel(0, 0), qRgb(245, 155, 55));
+    }
+}
+
+// 20 x 12: blocks 8, 8, 4 wide and 8, 4 high, each the truncated average of its own pixels.
+void TestCanvas::mosaicBlocks()
+{
+    const int w = 20;
+    const int h = 12;
+    auto colour = [](int x, int y) { return qRgb(x * 12, y * 20, (x * y) % 256); };
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.effectMode = ImageCanvas::EffectMosaic;
+    QByteArray frame = makeFrame(w, h, colour);
+    feed(canvas, frame, w, h);
+    const QImage shown = canvas.currentImage();
+    const QList<QRect> blocks = {QRect(0, 0, 8, 8), QRect(8, 0, 8, 8), QRect(16, 0, 4, 8),
+                                 QRect(0, 8, 8, 4), QRect(8, 8, 8, 4), QRect(16, 8, 4, 4)};
+    for (const QRect &block : blocks) {
+        int sum[3] = {0, 0, 0};
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            for (int x = block.left(); x <= block.right(); ++x) {
+                sum[0] += qRed(colour(x, y));
+                sum[1] += qGreen(colour(x, y));
+                sum[2] += qBlue(colour(x, y));
+            }
+        const int n = block.width() * block.height();
+        const QRgb average = qRgb(sum[0] / n, sum[1] / n, sum[2] / n);
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            for (int x = block.left(); x <= block.right(); ++x)
+                QCOMPARE(shown.pixel(x, y), average);
+    }
+}
+
+void TestCanvas::masks_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QVector<QPoint>>("kept");
+    QTest::addColumn<QVector<QPoint>>("black");
+    using P = QVector<QPoint>;
+    // 1280 x 720: centre (640, 360), circle radius 345, rectangle half-sizes 384 x 216.
+    QTest::newRow("circle") << int(ImageCanvas::MaskCircle)
+                            << P{{640, 360}, {985, 360}, {295, 360}, {640, 15}, {640, 705}}
+                            << P{{986, 360}, {294, 360}, {640, 14}, {640, 706}, {0, 0}};
+    QTest::newRow("rectangle") << int(ImageCanvas::MaskRectangle)
+                               << P{{640, 360}, {1024, 576}, {256, 144}}
+                               << P{{1025, 360}, {255, 360}, {640, 143}, {640, 577}};
+    QTest::newRow("left") << int(ImageCanvas::MaskLeft) << P{{640, 0}, {1279, 719}}
+                          << P{{0, 0}, {639, 719}};
+    QTest::newRow("top") << int(ImageCanvas::MaskTop) << P{{0, 360}, {1279, 719}}
+                         << P{{0, 0}, {1279, 359}};
+}
+
+void TestCanvas::masks()
+{
+    QFETCH(int, mask);
+    QFETCH(QVector<QPoint>, kept);
+    QFETCH(QVector<QPoint>, black);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.maskMode = ImageCanvas::MaskMode(mask);
+    feedPlain(canvas, 1280, 720, qRgb(200, 150, 100));
+    const QImage shown = canvas.currentImage();
+    for (const QPoint &point : kept)
+        QVERIFY2(shown.pixel(point) == qRgb(200, 150, 100),
+                 qPrintable(QStringLiteral("kept %1,%2").arg(point.x()).arg(point.y())));
+    for (const QPoint &point : black)
+        QVERIFY2(shown.pixel(point) == qRgb(0, 0, 0),
+                 qPrintable(QStringLiteral("black %1,%2").arg(point.x()).arg(point.y())));
+}
+
+// Zoomed 2x and panned, the circle (radius 172 in the 640 x 360 view) stays centred.
+void TestCanvas::maskFollowsZoom()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    feedPlain(canvas, 1280, 720, qRgb(200, 150, 100));
+    canvas.maskMode = ImageCanvas::MaskCircle;
+    canvas.zoomIn();
+    for (const QPoint offset : {QPoint(640, 360), QPoint(0, 0), QPoint(1279, 719)}) {
+        canvas.setViewport(offset.x(), offset.y());
+        feedPlain(canvas, 1280, 720, qRgb(200, 150, 100));
+        const QImage shown = canvas.currentImage();
+        QCOMPARE(shown.pixel(296, 360), qRgb(200, 150, 100));
+        QCOMPARE(shown.pixel(985, 360), qRgb(200, 150, 100));
+        QCOMPARE(shown.pixel(295, 360), qRgb(0, 0, 0));
+        QCOMPARE(shown.pixel(986, 360), qRgb(0, 0, 0));
+    }
+}
+
+void TestCanvas::outOfRangeModesApplyNothing()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    for (const int value : {-1, 5, 9, 1000}) {
+        canvas.maskMode = ImageCanvas::MaskMode(value);
+        canvas.effectMode = ImageCanvas::EffectMode(value);
+        QByteArray frame = makeFrame(16, 16, distinctColour);
+        feed(canvas, frame, 16, 16);
+        QCOMPARE(frame, makeFrame(16, 16, distinctColour));
+    }
+}
+
+void TestCanvas::painting()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(400, 300);
+    feedPlain(canvas, 200, 100, qRgb(0, 128, 255));
+    // f = 2: 400 x 200 at (0, 50), black above and below, the frame on top of all.
+    QImage painted = renderCanvas(canvas);
+    const QRgb frameColour = QColor(QStringLiteral("#484848")).rgb();
+    QCOMPARE(painted.pixel(200, 150), qRgb(0, 128, 255));
+    QCOMPARE(painted.pixel(200, 30), qRgb(0, 0, 0));
+    QCOMPARE(painted.pixel(200, 270), qRgb(0, 0, 0));
+    QCOMPARE(painted.pixel(1, 150), frameColour);
+    QCOMPARE(painted.pixel(398, 150), frameColour);
+    QCOMPARE(painted.pixel(200, 1), frameColour);
+    QCOMPARE(painted.pixel(200, 298), frameColour);
+    QCOMPARE(painted.pixel(3, 150), qRgb(0, 128, 255));
+
+    // The drawing board leaves its margins unpainted.
+    canvas.setDrawingBoardMode(true);
+    painted = renderCanvas(canvas, qRgb(255, 255, 255));
+    QCOMPARE(painted.pixel(200, 30), qRgb(255, 255, 255));
+    QCOMPARE(painted.pixel(200, 150), qRgb(0, 128, 255));
+
+    canvas.fillCanvas(Qt::green);
+    QCOMPARE(canvas.frameSize, QSize(1280, 720));
+    QCOMPARE(canvas.currentImage().pixel(640, 360), qRgb(0, 255, 0));
+}
+
+void TestCanvas::autoRefreshShowsDrawing()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(40, 40);
+    canvas.fillCanvas(Qt::white);
+    canvas.startAutoRefresh();
+    QVERIFY(canvas.autoRefreshTimer.isActive());
+    canvas.resize(1280, 720);
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    canvas.lineColor = Qt::red;
+    drag(&canvas, QPoint(100, 100), {QPoint(200, 100)});
+    QTRY_COMPARE(canvas.currentImage().pixel(150, 100), qRgb(255, 0, 0));
+    canvas.stopAutoRefresh();
+    QVERIFY(!canvas.autoRefreshTimer.isActive());
+}
+
+void TestCanvas::streamHeartbeat()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    QSignalSpy repaints(&canvas, &ImageCanvas::updateFromWorker);
+    QByteArray frame = plainFrame(4, 4, qRgb(1, 1, 1));
+    canvas.streamImageCaptured(frame.data(), 4, 4, false, false);
+    QCOMPARE(host.heartbeats, 1);
+    QCOMPARE(repaints.count(), 1);
+    canvas.imageCaptured(frame.data(), 4, 4, false, false);
+    QCOMPARE(host.heartbeats, 1);
+    QCOMPARE(repaints.count(), 2);
+}
+
+void TestCanvas::singleSnapshots()
+{
+    QTemporaryDir folder;
+    Host host;
+    ImageCanvas canvas(&host);
+
+    // No folder: the command does nothing.
+    canvas.snapshotDirectory = folder.path() + QStringLiteral("/missing");
+    canvas.snapshot();
+    QVERIFY(!canvas.snapshotActive);
+
+    canvas.snapshotDirectory = folder.path();
+    canvas.effectMode = ImageCanvas::EffectNegative;
+    // Start well inside a second, so that both requests fall in it.
+    while (QDateTime::currentDateTime().time().msec() > 300)
+        QThread::msleep(20);
+    canvas.snapshot();
+    QVERIFY(canvas.snapshotActive);
+    feedPlain(canvas, 64, 32, qRgb(0, 0, 255));
+    QVERIFY(!canvas.snapshotActive);
+    canvas.snapshot();
+    feedPlain(canvas, 64, 32, qRgb(255, 255, 255));
+    feedPlain(canvas, 64, 32, qRgb(0, 255, 0)); // no request left: not saved
+
+    const QStringList files = snapshotFiles(folder.path());
+    QCOMPARE(files.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.jpg$"))
+                .match(files.first())
+                .hasMatch());
+    QImageReader reader(QDir(folder.path()).filePath(files.first()));
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    const QImage saved = reader.read();
+    QCOMPARE(saved.size(), QSize(64, 32));
+    // The later picture (white, inverted to black) replaced the first.
+    QVERIFY(qRed(saved.pixel(30, 15)) < 4 && qGreen(saved.pixel(30, 15)) < 4 &&
+            qBlue(saved.pixel(30, 15)) < 4);
+}
+
+// Interval 2 s, duration 4 s: pictures at about 2 and 4 s, none before or after.
+void TestCanvas::continuousSeriesStopsAfterDuration()
+{
+    QTemporaryDir folder;
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.snapshotDirectory = folder.path();
+    canvas.continuousSnapshot = true;
+    canvas.snapshotInterval = 2;
+    canvas.snapshotDuration = 4;
+    canvas.snapshot();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1800) {
+        feedPlain(canvas, 16, 16, qRgb(1, 2, 3));
+        QThread::msleep(40);
+    }
+    QCOMPARE(snapshotFiles(folder.path()).size(), 0);
+    while (canvas.snapshotActive && clock.elapsed() < 8000) {
+        feedPlain(canvas, 16, 16, qRgb(1, 2, 3));
+        QThread::msleep(40);
+    }
+    QVERIFY(!canvas.snapshotActive);
+    QVERIFY(clock.elapsed() >= 4000);
+    for (int i = 0; i < 10; ++i)
+        feedPlain(canvas, 16, 16, qRgb(1, 2, 3));
+    QCOMPARE(snapshotFiles(folder.path()).size(), 2);
+}
+
+// With interval 0 every picture is saved; a vanished folder makes the series wait.
+void TestCanvas::folderDeletedDuringSeries()
+{
+    QTemporaryDir base;
+    const QString folder = base.path() + QStringLiteral("/shots");
+    QVERIFY(QDir().mkpath(folder));
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.snapshotDirectory = folder;
+    canvas.continuousSnapshot = true;
+    canvas.snapshotInterval = 0;
+    canvas.snapshotDuration = std::numeric_limits<quint64>::max();
+    canvas.snapshot();
+    feedPlain(canvas, 16, 16, qRgb(1, 2, 3));
+    QCOMPARE(snapshotFiles(folder).size(), 1);
+
+    QVERIFY(QDir(folder).removeRecursively());
+    feedPlain(canvas, 16, 16, qRgb(1, 2, 3));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(canvas.snapshotActive);
+
+    QVERIFY(QDir().mkpath(folder));
+    feedPlain(canvas, 16, 16, qRgb(1, 2, 3));
+    QCOMPARE(snapshotFiles(folder).size(), 1);
+    canvas.stopSnapshot();
+    QVERIFY(!canvas.snapshotActive);
+}
+
+// A streaming thread delivers frames while the GUI thread zooms, turns, draws and paints. Every
+// written-back frame must be made of that frame's own grey, the drawing's red, or black bars.
+void TestCanvas::framesFromAnotherThread()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(160, 120);
+    std::atomic<bool> running{true};
+    std::atomic<int> torn{0};
+    std::atomic<int> delivered{0};
+    QThread *stream = QThread::create([&] {
+        int frameNumber = 0;
+        while (running) {
+            const int grey = 1 + frameNumber++ % 200;
+            QByteArray frame = plainFrame(96, 64, qRgb(grey, grey, grey));
+            canvas.streamImageCaptured(frame.data(), 96, 64, false, false);
+            for (int i = 0; i < frame.size(); i += 3) {
+                const QRgb pixel = framePixel(frame, 96, (i / 3) % 96, (i / 3) / 96);
+                if (pixel != qRgb(grey, grey, grey) && pixel != qRgb(255, 0, 0) &&
+                    pixel != qRgb(0, 0, 0))
+                    ++torn;
+            }
+            ++delivered;
+        }
+    });
+    stream->start();
+    canvas.lineColor = Qt::red;
+    QElapsedTimer clock;
+    clock.start();
+    int round = 0;
+    while (clock.elapsed() < 1500 || delivered < 20) {
+        switch (round++ % 6) {
+        case 0:
+            canvas.zoomIn();
+            break;
+        case 1:
+            canvas.rotate();
+            break;
+        case 2:
+            canvas.setMouseMode(ImageCanvas::MouseFreehand);
+            drag(&canvas, QPoint(10, 10), {QPoint(60, 40), QPoint(100, 90)});
+            break;
+        case 3:
+            canvas.zoomOut();
+            canvas.setMouseMode(ImageCanvas::MouseHand);
+            drag(&canvas, QPoint(80, 60), {QPoint(60, 50)});
+            break;
+        case 4:
+            renderCanvas(canvas);
+            canvas.currentImage();
+            break;
+        case 5:
+            canvas.rotateRev();
+            canvas.setMouseMode(ImageCanvas::MouseEraser);
+            drag(&canvas, QPoint(50, 50), {QPoint(52, 52)});
+            break;
+        }
+        QCoreApplication::processEvents();
+    }
+    running = false;
+    stream->wait();
+    delete stream;
+    QCOMPARE(torn.load(), 0);
+    QVERIFY(delivered > 0);
+}
+
+TAVOLUX_TEST_MAIN(TestCanvas)
+#include "test_canvas.moc"

@@ -1,0 +1,400 @@
+#include "sources/photographsource.h"
+#include "tests/photograph/photofixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Each picture of a folder is as wide as 10 plus its place in the folder, so what the canvas
+// received names the picture it was.
+QSize sizeFor(int place)
+{
+    return QSize(10 + place, 8);
+}
+
+QString shown(int place)
+{
+    return QStringLiteral("image %1x8").arg(10 + place);
+}
+
+// Writes the named pictures into folder, each sized after its place in names.
+void writePictures(const QString &folder, const QStringList &names)
+{
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(writeImage(folder + QLatin1Char('/') + names.at(i), sizeFor(i), Qt::green),
+                 qPrintable(names.at(i)));
+}
+
+QList<int> ids(const QSignalSpy &spy)
+{
+    QList<int> result;
+    for (const QList<QVariant> &arguments : spy)
+        result << arguments.at(0).toInt();
+    return result;
+}
+
+} // namespace
+
+class TestPhotograph : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listing_data();
+    void listing();
+    void awkwardNames_data();
+    void awkwardNames();
+    void refusedFolderChangesNothing_data();
+    void refusedFolderChangesNothing();
+    void stepsClampAtTheEnds();
+    void stepsAndSetDirectoryEndTheSlideShow();
+    void slideShowWrapsRound();
+    void intervalTakesEffectAtNextPlay();
+    void resumeReadsTheFolderAgain();
+    void resumeAfterFolderDeleted();
+    void badFilesGiveNullImages_data();
+    void badFilesGiveNullImages();
+    void truncatedJpegKeepsWhatDecodes();
+    void sizeGuard_data();
+    void sizeGuard();
+};
+
+void TestPhotograph::listing_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("case ignored, text refused")
+        << QStringList{"c.txt", "b.png", "a.JPG"} << QStringList{"a.JPG", "b.png"};
+    QTest::newRow("every image suffix")
+        << QStringList{"e.gif", "d.jpeg", "c.BMP", "b.Jpeg", "a.PnG", "f.tif", "g.jpgx"}
+        << QStringList{"a.PnG", "b.Jpeg", "c.BMP", "d.jpeg", "e.gif"};
+    QTest::newRow("plain name order") << QStringList{"b.png", "a.png", "2.png", "10.png"}
+                                      << QStringList{"10.png", "2.png", "a.png", "b.png"};
+}
+
+// The folder is listed by suffix, without regard to case, files only, sorted by name; an
+// image file that does not decode is still listed (its bytes are never looked at here).
+void TestPhotograph::listing()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, listed);
+    QTemporaryDir folder;
+    for (const QString &name : files)
+        QVERIFY(writeFile(folder.filePath(name), "not read"));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("z.png")));
+
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), listed.first()));
+    QCOMPARE(source.photographCount(), listed.size());
+    QStringList paths;
+    for (const QString &name : listed)
+        paths << folder.path() + QLatin1Char('/') + name;
+    QCOMPARE(source.fileNameList(), paths);
+}
+
+void TestPhotograph::awkwardNames_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaces") << "my photos"
+                            << "holiday at the sea.png";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Fotos für Ölçü")
+                               << QString::fromUtf8("Grüße ß 写真 фото.jpg");
+    QTest::newRow("shell characters") << "$(echo x); `y` & z"
+                                      << "'a' \"b\" $HOME ; | & > < * ? [c] {d} #e !f.png";
+    QTest::newRow("leading dash") << "-rf"
+                                  << "-n.bmp";
+}
+
+// A name is a name: no quoting, globbing or encoding trouble between listing and loading.
+void TestPhotograph::awkwardNames()
+{
+    QFETCH(QString, folderName);
+    QFETCH(QString, name);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkdir(folderName));
+    const QString folder = root.filePath(folderName);
+    writePictures(folder, {name, QStringLiteral("zzz.png")});
+
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder), name));
+    QCOMPARE(canvas.calls, QStringList{shown(0)});
+    QCOMPARE(source.fileNameList().at(0), folder + QLatin1Char('/') + name);
+}
+
+void TestPhotograph::refusedFolderChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("empty folder") << QStringList() << "a.png";
+    QTest::newRow("only other files") << QStringList{"notes.txt"} << "notes.txt";
+    QTest::newRow("not an image name") << QStringList{"a.JPG", "c.txt"} << "c.txt";
+    QTest::newRow("name in another case") << QStringList{"a.JPG"} << "a.jpg";
+    QTest::newRow("name not in folder") << QStringList{"a.png"} << "b.png";
+}
+
+// A refused folder leaves the one shown before in place, shows nothing and signals nothing.
+void TestPhotograph::refusedFolderChangesNothing()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, fileName);
+    QTemporaryDir first;
+    writePictures(first.path(), {"x.png", "y.png"});
+    QTemporaryDir second;
+    for (const QString &name : files)
+        QVERIFY(writeFile(second.filePath(name), encodedImage(QSize(4, 4), Qt::red, "PNG")));
+
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(first.path()), QStringLiteral("y.png")));
+    const QStringList before = source.fileNameList();
+    canvas.calls.clear();
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+
+    QVERIFY(!source.setDirectory(QDir(second.path()), fileName));
+    QCOMPARE(source.fileNameList(), before);
+    QVERIFY(canvas.calls.isEmpty());
+    QVERIFY(changed.isEmpty());
+
+    // Still on the first folder, at its second picture.
+    source.previous();
+    QCOMPARE(canvas.calls, QStringList{shown(0)});
+}
+
+// Stepping past either end shows the end picture again and says so.
+void TestPhotograph::stepsClampAtTheEnds()
+{
+    QTemporaryDir folder;
+    writePictures(folder.path(), {"a.png", "b.png", "c.png"});
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+
+    // No folder: nothing to step through.
+    source.next();
+    source.previous();
+    source.selectPhotograph(0);
+    QVERIFY(changed.isEmpty());
+
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("b.png")));
+    source.next();
+    source.next();
+    source.previous();
+    source.previous();
+    source.previous();
+    source.selectPhotograph(3);
+    source.selectPhotograph(-1);
+    QCOMPARE(ids(changed), (QList<int>{1, 2, 2, 1, 0, 0}));
+    QCOMPARE(canvas.calls,
+             (QStringList{shown(1), shown(2), shown(2), shown(1), shown(0), shown(0)}));
+}
+
+// previous(), next() and a new folder end a slide show quietly; only stop() says playDone().
+void TestPhotograph::stepsAndSetDirectoryEndTheSlideShow()
+{
+    QTemporaryDir folder;
+    writePictures(folder.path(), {"a.png", "b.png"});
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("a.png")));
+    source.setPlayInterval(20);
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+    QSignalSpy done(&source, SIGNAL(playDone()));
+
+    const QList<void (PhotographSource::*)()> enders = {&PhotographSource::previous,
+                                                        &PhotographSource::next};
+    for (auto ender : enders) {
+        source.play();
+        (source.*ender)();
+        changed.clear();
+        QVERIFY(!changed.wait(200));
+    }
+    source.play();
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("b.png")));
+    changed.clear();
+    QVERIFY(!changed.wait(200));
+    QVERIFY(done.isEmpty());
+
+    source.play();
+    source.stop();
+    QCOMPARE(done.size(), 1);
+    changed.clear();
+    QVERIFY(!changed.wait(200));
+}
+
+// With three pictures and the show at the last, the next picture is the first.
+void TestPhotograph::slideShowWrapsRound()
+{
+    QTemporaryDir folder;
+    writePictures(folder.path(), {"a.png", "b.png", "c.png"});
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("c.png")));
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+    canvas.calls.clear();
+    source.setPlayInterval(10);
+    source.play();
+    while (changed.size() < 4)
+        QVERIFY(changed.wait(5000));
+    source.stop();
+    QCOMPARE(ids(changed).mid(0, 4), (QList<int>{0, 1, 2, 0}));
+    QCOMPARE(canvas.calls.mid(0, 4), (QStringList{shown(0), shown(1), shown(2), shown(0)}));
+}
+
+// A show keeps the interval it was started with; the new one counts from the next play().
+void TestPhotograph::intervalTakesEffectAtNextPlay()
+{
+    QTemporaryDir folder;
+    writePictures(folder.path(), {"a.png", "b.png"});
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("a.png")));
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+
+    source.setPlayInterval(10);
+    source.play();
+    source.setPlayInterval(60 * 60 * 1000);
+    QVERIFY(changed.wait(5000));
+    QVERIFY(changed.wait(5000));
+
+    source.play();
+    changed.clear();
+    QVERIFY(!changed.wait(300));
+
+    source.setPlayInterval(10);
+    source.play();
+    QVERIFY(changed.wait(5000));
+    source.stop();
+}
+
+// Coming back to the photograph mode lists the folder again, so new snapshots appear, and
+// shows the picture first opened, at its new place.
+void TestPhotograph::resumeReadsTheFolderAgain()
+{
+    QTemporaryDir folder;
+    QVERIFY(writeImage(folder.filePath("b.png"), QSize(20, 8), Qt::green));
+    QVERIFY(writeImage(folder.filePath("c.png"), QSize(30, 8), Qt::green));
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("b.png")));
+    source.next();
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+
+    source.pauseCapture();
+    QVERIFY(writeImage(folder.filePath("a.png"), QSize(10, 8), Qt::green));
+    source.resumeCapture();
+
+    QCOMPARE(source.photographCount(), 3);
+    QCOMPARE(source.fileNameList().first(), folder.filePath("a.png"));
+    QCOMPARE(canvas.calls,
+             (QStringList{"image 20x8", "image 30x8", "stop", "image 20x8", "start"}));
+    QCOMPARE(ids(changed), QList<int>{1});
+}
+
+void TestPhotograph::resumeAfterFolderDeleted()
+{
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+
+    // Never given a folder: only the canvas's refresh starts again.
+    source.resumeCapture();
+    QCOMPARE(canvas.calls, QStringList{"start"});
+
+    auto folder = std::make_unique<QTemporaryDir>();
+    const QString path = folder->path();
+    writePictures(path, {"a.png", "b.png"});
+    QVERIFY(source.setDirectory(QDir(path), QStringLiteral("b.png")));
+    QVERIFY(folder->remove());
+    canvas.calls.clear();
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+
+    source.pauseCapture();
+    source.resumeCapture();
+    QCOMPARE(canvas.calls, (QStringList{"stop", "start"}));
+    QVERIFY(changed.isEmpty());
+
+    // The remembered list stays; its pictures are gone, so the canvas gets a null image.
+    QCOMPARE(source.photographCount(), 2);
+    source.previous();
+    QCOMPARE(canvas.calls.last(), QStringLiteral("null image"));
+    QCOMPARE(ids(changed), QList<int>{0});
+}
+
+void TestPhotograph::badFilesGiveNullImages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("zero bytes") << "a.jpg" << QByteArray();
+    QTest::newRow("text") << "a.png" << QByteArray("this is no picture\n");
+    QTest::newRow("PNG named JPEG, cut short")
+        << "a.jpg" << encodedImage(QSize(64, 64), Qt::red, "PNG").left(40);
+    QTest::newRow("JPEG declaring 60000 x 60000") << "a.jpg" << jpegDeclaring(QSize(60000, 60000));
+    QTest::newRow("JPEG declaring 20000 x 20000") << "a.jpeg" << jpegDeclaring(QSize(20000, 20000));
+    QTest::newRow("BMP declaring 20000 x 20000") << "a.bmp" << bmpDeclaring(QSize(20000, 20000));
+}
+
+// A file that does not load, or would take gigabytes to decode, reaches the canvas as a null
+// image and is still counted and announced; the pictures beside it are unharmed.
+void TestPhotograph::badFilesGiveNullImages()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir folder;
+    QVERIFY(writeFile(folder.filePath(name), bytes));
+    QVERIFY(writeImage(folder.filePath("b.png"), QSize(12, 8), Qt::green));
+
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+    QVERIFY(source.setDirectory(QDir(folder.path()), name));
+    source.next();
+    QCOMPARE(canvas.calls, (QStringList{"null image", "image 12x8"}));
+    QCOMPARE(ids(changed), (QList<int>{0, 1}));
+    QVERIFY(PhotographSource::loadPhotograph(folder.filePath(name)).isNull());
+}
+
+// A JPEG cut off halfway keeps the rows that arrived, at the size it declares.
+void TestPhotograph::truncatedJpegKeepsWhatDecodes()
+{
+    QTemporaryDir folder;
+    QVERIFY(writeFile(folder.filePath("cut.jpg"), truncatedJpeg(QSize(400, 300), Qt::red)));
+    const QImage image = PhotographSource::loadPhotograph(folder.filePath("cut.jpg"));
+    QCOMPARE(image.size(), QSize(400, 300));
+    QVERIFY(closeColour(image.pixelColor(200, 2), Qt::red, 30));
+}
+
+void TestPhotograph::sizeGuard_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("decodable");
+    QTest::newRow("12 megapixels") << jpegDeclaring(QSize(4000, 3000)) << true;
+    QTest::newRow("exactly 256 megapixels") << jpegDeclaring(QSize(16000, 16000)) << true;
+    QTest::newRow("one row over") << jpegDeclaring(QSize(16000, 16001)) << false;
+    QTest::newRow("very wide JPEG") << jpegDeclaring(QSize(60000, 1)) << true;
+    QTest::newRow("largest JPEG") << jpegDeclaring(QSize(65535, 65535)) << false;
+    QTest::newRow("BMP over") << bmpDeclaring(QSize(16001, 16000)) << false;
+    QTest::newRow("no size at all") << QByteArray("GIF89a") << false;
+}
+
+// The size a file declares decides, before any decoding, whether it may be decoded.
+void TestPhotograph::sizeGuard()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, decodable);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("p.img");
+    QVERIFY(writeFile(path, bytes));
+    QImageReader reader(path);
+    QCOMPARE(PhotographSource::decodable(reader), decodable);
+}
+
+TAVOLUX_TEST_MAIN(TestPhotograph)
+#include "test_photograph.moc"
