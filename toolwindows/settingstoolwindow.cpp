@@ -114,9 +114,14 @@ int SettingsToolWindow::adjCaptureMode(int y)
     captureModeCombo = addComboRow(tr("Capture"), y);
     captureNames = QStringList{tr("Single"), tr("Continuous")};
     captureModeCombo->addItems(captureNames);
-    const int index = captureModes.indexOf(ImageCanvas::SnapshotMode(Config::snapshotMode()));
-    if (index >= 0)
-        captureModeCombo->setCurrentIndex(index);
+    // Compared as numbers: a stored value outside the enumeration is no SnapshotMode.
+    const int stored = Config::snapshotMode();
+    for (int i = 0; i < captureModes.size(); ++i) {
+        if (int(captureModes.at(i)) == stored) {
+            captureModeCombo->setCurrentIndex(i);
+            break;
+        }
+    }
     return 24;
 }
 
