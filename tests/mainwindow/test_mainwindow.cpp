@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -356,13 +357,21 @@ void TestMainWindow::panelMirrorsTheCurrentCanvas()
     film->effectMode = ImageCanvas::EffectNegative;
     film->frozen = true;
 
-    // Draw a stroke across the film canvas.
+    // Draw a line across the film canvas.
     const QPoint from(film->width() / 4, film->height() / 2);
     const QPoint to(film->width() * 3 / 4, film->height() / 2);
     QTest::mousePress(film, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(film, to);
+    QMouseEvent drag(QEvent::MouseMove, to, film->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(film, &drag);
     QTest::mouseRelease(film, Qt::LeftButton, Qt::NoModifier, to);
     const QImage layer = film->drawingLayer;
+    QVERIFY(film->layerDirty);
+    // The line crosses the middle of the picture, give or take the rounding of the mapping.
+    bool crossed = false;
+    for (int y = layer.height() / 2 - 4; y <= layer.height() / 2 + 4; ++y)
+        crossed = crossed || qAlpha(layer.pixel(layer.width() / 2, y)) > 0;
+    QVERIFY(crossed);
 
     clickMode(window->liveButton);
     QVERIFY(window->freehandButton->isChecked());
@@ -374,7 +383,9 @@ void TestMainWindow::panelMirrorsTheCurrentCanvas()
     QVERIFY(window->lineButton->isChecked());
     QVERIFY(window->maskButton->isChecked());
     QVERIFY(window->freezeButton->isChecked());
+    QVERIFY(film->layerDirty);
     QCOMPARE(film->drawingLayer, layer);
+    QVERIFY(!window->liveCanvas->layerDirty);
 
     // The mask toggles off and back on with the kind used before.
     film->maskMode = ImageCanvas::MaskTop;
