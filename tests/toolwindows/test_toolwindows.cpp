@@ -4,6 +4,7 @@
 #include "mainwindow/mainwindow.h"
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
+#include "tests/record/moviecheck.h"
 #include "tests/support/testenvironment.h"
 #include "toolwindows/abouttoolwindow.h"
 #include "toolwindows/colortoolwindow.h"
@@ -51,7 +52,7 @@ public:
         timer.start();
     }
 
-    // Clicks button on every question box.
+    // Clicks button on every question box; NoButton presses Escape instead.
     static std::unique_ptr<ModalAnswerer> answering(QMessageBox::StandardButton button,
                                                     QStringList *texts)
     {
@@ -60,7 +61,10 @@ public:
             if (!box)
                 return;
             *texts << box->windowTitle() + QLatin1Char('|') + box->text();
-            box->button(button)->click();
+            if (button == QMessageBox::NoButton)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(button)->click();
         });
     }
 
@@ -185,11 +189,46 @@ private slots:
     void closeButtonAndTitle_data();
     void closeButtonAndTitle();
 
+    // Colours, fill background and text
+    void colorRows_data();
+    void colorRows();
+    void colorWindowOnFreshCanvas();
+    void colorChoicesShowAgain();
+    void skyDrawsPureBlue();
+    void colorWindowFollowsMode();
+    void fillBackground();
+    void textWindowOnFreshCanvas();
+    void textWindowFontFace();
+    void textColor();
+    void typedFontSize_data();
+    void typedFontSize();
+
+    // Mask and effect
+    void maskAndEffectOnFreshCanvas();
+    void topMask();
+    void negativeEffect();
+
+    // Settings
+    void resolutionSelection_data();
+    void resolutionSelection();
+    void resolutionQuestion_data();
+    void resolutionQuestion();
+    void recordingLabel_data();
+    void recordingLabel();
+    void initialValuesAndOk_data();
+    void initialValuesAndOk();
+    void cancelLeavesConfig();
+    void folderBrowsing();
+    void deletedFolderStaysChosen();
+    void okRebuildsStream();
+    void okEndsRecording();
+
     // About
     void about_data();
     void about();
 
 private:
+    void connectCamera();
     void storeSettings(int mode, unsigned long long interval, unsigned long long flicker,
                        QSize resolution);
 
@@ -200,6 +239,7 @@ private:
 void TestToolWindows::initTestCase()
 {
     FakeUvc::reset();
+    SoundServer::noServer();
     screenArea = QGuiApplication::primaryScreen()->availableGeometry();
     // The placement cases are written for the offscreen platform's one 800 x 600 screen.
     QCOMPARE(screenArea, QRect(0, 0, 800, 600));
@@ -344,6 +384,786 @@ void TestToolWindows::closeButtonAndTitle()
     QVERIFY(tool->isHidden());
 }
 
+// --- colours, fill background and text ---
+
+void TestToolWindows::colorRows_data()
+{
+    QTest::addColumn<QString>("colorLabel");
+    QTest::addColumn<QString>("fillLabel");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("eraser") << QString() << QString() << QSize(290, 45) << 1;
+    QTest::newRow("line") << QStringLiteral("Line Color") << QString() << QSize(290, 69) << 2;
+    QTest::newRow("rectangle") << QStringLiteral("Line Color") << QStringLiteral("Fill Color")
+                               << QSize(290, 93) << 3;
+    // A fill row needs the colour row before it.
+    QTest::newRow("fill without colour")
+        << QString() << QStringLiteral("Fill Color") << QSize(290, 93) << 1;
+}
+
+void TestToolWindows::colorRows()
+{
+    QFETCH(QString, colorLabel);
+    QFETCH(QString, fillLabel);
+    QFETCH(QSize, size);
+    QFETCH(int, rows);
+
+    ImageButton *button = window->rectangleButton;
+    ColorToolWindow tool(button, window.get(), QStringLiteral("Tool"), QStringLiteral("Width"),
+                         colorLabel, fillLabel);
+    tool.show();
+    QCOMPARE(tool.size(), size);
+    QCOMPARE(tool.closeButton->pos(), QPoint(size.width() - 18, 4));
+    QVERIFY(labelAt(&tool, QPoint(8, 22)));
+    QCOMPARE(labelAt(&tool, QPoint(8, 22))->text(), QStringLiteral("Width"));
+
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(tool.widthButtons[i]->pos(), QPoint(152 + 33 * i, 20));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(tool.colorButtons[i] != nullptr, rows >= 2);
+        if (rows >= 2)
+            QCOMPARE(tool.colorButtons[i]->pos(), QPoint(152 + 33 * i, 43));
+    }
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(tool.fillButtons[i] != nullptr, rows >= 3);
+    if (rows >= 3) {
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(tool.fillButtons[i]->pos(), QPoint(152 + 33 * i, 67));
+        QCOMPARE(tool.fillButtons[4]->pos(), QPoint(119, 67));
+    }
+    // The window is placed with its final size.
+    QCOMPARE(tool.pos(), button->mapToGlobal(QPoint(button->width() + 3, 0)));
+}
+
+void TestToolWindows::colorWindowOnFreshCanvas()
+{
+    ImageButton *button = window->rectangleButton;
+    ColorToolWindow tool(button, window.get(), QStringLiteral("Rectangle"),
+                         QStringLiteral("Line Width"), QStringLiteral("Line Color"),
+                         QStringLiteral("Fill Color"));
+    QCOMPARE(tool.canvas, window->currentCanvas);
+    // Width 2 shows the 3 px button; black line; fill off shows "NONE".
+    QCOMPARE(window->currentCanvas->lineWidth, 2);
+    QVERIFY(tool.widthButtons[0]->isChecked());
+    QVERIFY(tool.colorButtons[0]->isChecked());
+    QVERIFY(tool.fillButtons[4]->isChecked());
+    QVERIFY(!tool.fillButtons[0]->isChecked());
+}
+
+void TestToolWindows::colorChoicesShowAgain()
+{
+    ImageCanvas *canvas = window->currentCanvas;
+    ImageButton *button = window->circleButton;
+    auto open = [&] {
+        return std::make_unique<ColorToolWindow>(
+            button, window.get(), QStringLiteral("Circle"), QStringLiteral("Line Width"),
+            QStringLiteral("Line Color"), QStringLiteral("Fill Color"));
+    };
+
+    auto tool = open();
+    QTest::mouseClick(tool->widthButtons[2], Qt::LeftButton);
+    QTest::mouseClick(tool->colorButtons[1], Qt::LeftButton);
+    QTest::mouseClick(tool->fillButtons[2], Qt::LeftButton);
+    QCOMPARE(canvas->lineWidth, 9);
+    QCOMPARE(canvas->lineColor, QColor(255, 0, 0));
+    QVERIFY(canvas->fillEnabled);
+    QCOMPARE(canvas->fillColor, QColor(255, 255, 0));
+    // One choice per row.
+    QVERIFY(!tool->widthButtons[0]->isChecked());
+
+    tool = open();
+    QVERIFY(tool->widthButtons[2]->isChecked());
+    QVERIFY(tool->colorButtons[1]->isChecked());
+    QVERIFY(tool->fillButtons[2]->isChecked());
+
+    // "NONE" switches fill off and keeps the colour.
+    QTest::mouseClick(tool->fillButtons[4], Qt::LeftButton);
+    QVERIFY(!canvas->fillEnabled);
+    QCOMPARE(canvas->fillColor, QColor(255, 255, 0));
+    QTest::mouseClick(tool->widthButtons[3], Qt::LeftButton);
+    QCOMPARE(canvas->lineWidth, 12);
+
+    tool = open();
+    QVERIFY(tool->fillButtons[4]->isChecked());
+    QVERIFY(tool->widthButtons[3]->isChecked());
+}
+
+void TestToolWindows::skyDrawsPureBlue()
+{
+    ImageCanvas *canvas = window->currentCanvas;
+    ImageButton *button = window->lineButton;
+    ColorToolWindow tool(button, window.get(), QStringLiteral("Line"), QStringLiteral("Line Width"),
+                         QStringLiteral("Line Color"), QString());
+    QTest::mouseClick(tool.colorButtons[3], Qt::LeftButton);
+    QTest::mouseClick(tool.widthButtons[3], Qt::LeftButton);
+    QCOMPARE(canvas->lineColor, QColor(0, 0, 255));
+
+    canvas->resize(640, 360);
+    canvas->imageCaptured(plainPicture(1280, 720, Qt::white));
+    canvas->setMouseMode(ImageCanvas::MouseLine);
+    const int y = canvas->height() / 2;
+    sendMouse(canvas, QEvent::MouseButtonPress, QPoint(100, y));
+    sendMouse(canvas, QEvent::MouseMove, QPoint(500, y));
+    sendMouse(canvas, QEvent::MouseButtonRelease, QPoint(500, y));
+    canvas->imageCaptured(plainPicture(1280, 720, Qt::white));
+
+    const QImage shown = canvas->currentImage();
+    const QPoint middle = canvas->transformMousePoint(QPoint(300, y));
+    QVERIFY(QRect(QPoint(0, 0), shown.size()).contains(middle));
+    QCOMPARE(shown.pixelColor(middle), QColor(0, 0, 255));
+    // Away from the line the picture is untouched.
+    QCOMPARE(shown.pixelColor(middle + QPoint(0, 40)), QColor(Qt::white));
+}
+
+void TestToolWindows::colorWindowFollowsMode()
+{
+    ImageButton *button = window->lineButton;
+    ColorToolWindow tool(button, window.get(), QStringLiteral("Line"), QStringLiteral("Line Width"),
+                         QStringLiteral("Line Color"), QString());
+    ImageCanvas *other = window->filmCanvas;
+    QVERIFY(other && other != window->currentCanvas);
+    other->lineWidth = 6;
+    other->lineColor = QColor(255, 255, 0);
+
+    window->currentCanvas = other;
+    emit window->modeChanged();
+    QCOMPARE(tool.canvas, other);
+    QVERIFY(tool.widthButtons[1]->isChecked());
+    QVERIFY(tool.colorButtons[2]->isChecked());
+    // A colour that is not offered shows black.
+    other->lineColor = QColor(1, 2, 3);
+    emit window->modeChanged();
+    QVERIFY(tool.colorButtons[0]->isChecked());
+}
+
+void TestToolWindows::fillBackground()
+{
+    ImageCanvas *canvas = window->currentCanvas;
+    ImageButton *button = window->fillBackgroundButton;
+    auto open = [&] {
+        return std::make_unique<FillBackgroundToolWindow>(
+            button, window.get(), QStringLiteral("Background Color"), QStringLiteral("Fill Color"));
+    };
+
+    auto tool = open();
+    tool->show();
+    QCOMPARE(tool->size(), QSize(290, 45));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(tool->colorButtons[i]->pos(), QPoint(130 + 33 * i, 20));
+    QVERIFY(tool->colorButtons[0]->isChecked()); // white on a fresh canvas
+
+    QTest::mouseClick(tool->colorButtons[1], Qt::LeftButton);
+    QCOMPARE(canvas->backgroundColor, QColor(0, 0, 0));
+    const QImage shown = canvas->currentImage();
+    QCOMPARE(canvas->frameSize, QSize(1280, 720));
+    QVERIFY(!shown.isNull());
+    for (QPoint p : {QPoint(0, 0), QPoint(shown.width() / 2, shown.height() / 2),
+                     QPoint(shown.width() - 1, shown.height() - 1)})
+        QCOMPARE(shown.pixelColor(p), QColor(0, 0, 0));
+
+    tool = open();
+    QVERIFY(tool->colorButtons[1]->isChecked());
+
+    QTest::mouseClick(tool->colorButtons[3], Qt::LeftButton);
+    QCOMPARE(canvas->currentImage().pixelColor(0, 0), QColor(0, 0, 255));
+}
+
+void TestToolWindows::textWindowOnFreshCanvas()
+{
+    ImageCanvas *canvas = window->currentCanvas;
+    ImageButton *button = window->textButton;
+    TextToolWindow tool(button, window.get());
+    tool.show();
+    QCOMPARE(tool.size(), QSize(290, 69));
+    QCOMPARE(tool.titleLabel->text(), QStringLiteral("Text"));
+    QCOMPARE(labelAt(&tool, QPoint(8, 45))->text(), QStringLiteral("Color"));
+    QCOMPARE(tool.fontFaceCombo->pos(), QPoint(10, 20));
+    QCOMPARE(tool.fontSizeCombo->pos(), QPoint(165, 20));
+    QVERIFY(tool.fontSizeCombo->isEditable());
+
+    QCOMPARE(tool.fontFamilies, QFontDatabase().families());
+    QCOMPARE(tool.fontFaceCombo->count(), tool.fontFamilies.size());
+    QCOMPARE(tool.fontSizes, QFontDatabase::standardSizes());
+    QCOMPARE(tool.fontSizeCombo->itemText(0), QString::number(tool.fontSizes.first()));
+
+    QVERIFY(tool.colorButtons[0]->isChecked()); // black
+    QCOMPARE(canvas->fontSize, 18);
+    QCOMPARE(tool.fontSizeCombo->currentText(), QStringLiteral("18"));
+    QCOMPARE(canvas->fontSize, 18);
+}
+
+void TestToolWindows::textWindowFontFace()
+{
+    ImageCanvas *canvas = window->currentCanvas;
+    ImageButton *button = window->textButton;
+    const QStringList families = QFontDatabase().families();
+    if (families.size() < 3)
+        QSKIP("needs three font families");
+
+    // A face the database does not know leaves the first family shown and the canvas as it was.
+    canvas->fontFace = QStringLiteral("No Such Family");
+    auto tool = std::make_unique<TextToolWindow>(button, window.get());
+    QCOMPARE(tool->fontFaceCombo->currentIndex(), 0);
+    QCOMPARE(canvas->fontFace, QStringLiteral("No Such Family"));
+
+    canvas->fontFace = families.at(2);
+    tool = std::make_unique<TextToolWindow>(button, window.get());
+    QCOMPARE(tool->fontFaceCombo->currentIndex(), 2);
+
+    // Choosing from the list sets the face.
+    tool->show();
+    tool->fontFaceCombo->setFocus();
+    QTest::keyClick(tool->fontFaceCombo, Qt::Key_Up);
+    QCOMPARE(canvas->fontFace, families.at(1));
+}
+
+void TestToolWindows::textColor()
+{
+    ImageCanvas *canvas = window->currentCanvas;
+    ImageButton *button = window->textButton;
+    auto tool = std::make_unique<TextToolWindow>(button, window.get());
+    QTest::mouseClick(tool->colorButtons[3], Qt::LeftButton);
+    QCOMPARE(canvas->textColor, QColor(0, 0, 255));
+    QTest::mouseClick(tool->colorButtons[1], Qt::LeftButton);
+    QCOMPARE(canvas->textColor, QColor(255, 0, 0));
+
+    tool = std::make_unique<TextToolWindow>(button, window.get());
+    QVERIFY(tool->colorButtons[1]->isChecked());
+
+    // A colour that is not offered checks none.
+    canvas->textColor = QColor(10, 20, 30);
+    tool = std::make_unique<TextToolWindow>(button, window.get());
+    for (ImageButton *colorButton : tool->colorButtons)
+        QVERIFY(!colorButton->isChecked());
+}
+
+void TestToolWindows::typedFontSize_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<IntList>("sizes"); // the canvas's size after each key
+
+    QTest::newRow("digits 2 and 0") << QStringLiteral("20") << IntList{2, 20};
+    QTest::newRow("digits 1 and 4") << QStringLiteral("14") << IntList{1, 14};
+    QTest::newRow("letters") << QStringLiteral("ab") << IntList{18, 18};
+    QTest::newRow("digit then letter") << QStringLiteral("3x") << IntList{3, 3};
+}
+
+void TestToolWindows::typedFontSize()
+{
+    QFETCH(QString, keys);
+    QFETCH(IntList, sizes);
+
+    ImageCanvas *canvas = window->currentCanvas;
+    ImageButton *button = window->textButton;
+    TextToolWindow tool(button, window.get());
+    tool.show();
+    QLineEdit *edit = tool.fontSizeCombo->lineEdit();
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(canvas->fontSize, 18);
+
+    for (int i = 0; i < keys.size(); ++i) {
+        QTest::keyClick(edit, keys.at(i).toLatin1());
+        QCOMPARE(canvas->fontSize, sizes.at(i));
+    }
+
+    // Picking from the list sets that size.
+    tool.fontSizeCombo->setCurrentIndex(tool.fontSizes.indexOf(72));
+    QCOMPARE(canvas->fontSize, 72);
+}
+
+// --- mask and effect ---
+
+void TestToolWindows::maskAndEffectOnFreshCanvas()
+{
+    ImageButton *maskButton = window->maskButton;
+    ImageButton *effectButton = window->effectButton;
+    MaskToolWindow masks(maskButton, window.get());
+    EffectToolWindow effects(effectButton, window.get());
+    masks.show();
+    effects.show();
+
+    QCOMPARE(masks.size(), QSize(248, 67));
+    QCOMPARE(effects.size(), QSize(248, 67));
+    QCOMPARE(masks.titleLabel->text(), QStringLiteral("Effect"));
+    QCOMPARE(effects.titleLabel->text(), QStringLiteral("Color Effect"));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(masks.maskButtons[i]->pos(), QPoint(4 + 60 * i, 18));
+        QCOMPARE(effects.effectButtons[i]->pos(), QPoint(4 + 60 * i, 18));
+        QVERIFY(!masks.maskButtons[i]->isChecked());
+        QCOMPARE(effects.effectButtons[i]->isChecked(), i == 0);
+    }
+    QCOMPARE(shownImage(effects.effectButtons[0]),
+             skinImage(QStringLiteral("Click"), QStringLiteral("ICON_EFFECT_SUB_COLOR")));
+    QCOMPARE(shownImage(masks.maskButtons[3]),
+             skinImage(QStringLiteral("Normal"), QStringLiteral("ICON_MASK_SUB_TOP")));
+}
+
+void TestToolWindows::topMask()
+{
+    ImageCanvas *canvas = window->currentCanvas;
+    OSDProcessor *osd = window->osdProcessors.value(canvas);
+    QVERIFY(osd);
+    ImageButton *maskButton = window->maskButton;
+    QVERIFY(!maskButton->isChecked());
+    int maskButtonClicks = 0;
+    connect(maskButton, &QPushButton::clicked, [&] { ++maskButtonClicks; });
+
+    auto masks = std::make_unique<MaskToolWindow>(maskButton, window.get());
+    masks->show();
+    QTest::mouseClick(masks->maskButtons[3], Qt::LeftButton);
+
+    QCOMPARE(canvas->maskMode, ImageCanvas::MaskTop);
+    QVERIFY(maskButton->isChecked());
+    QCOMPARE(maskButtonClicks, 0);
+    QCOMPARE(shownImage(maskButton),
+             skinImage(QStringLiteral("Click"), QStringLiteral("ICON_MASK_TOP")));
+    QVERIFY(osd->maskTimer.isValid());
+    QVERIFY(!osd->maskImage.isNull());
+
+    canvas->imageCaptured(plainPicture(64, 48, Qt::white));
+    const QImage shown = canvas->currentImage();
+    QCOMPARE(shown.size(), QSize(64, 48));
+    QCOMPARE(shown.pixelColor(32, 5), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(32, 42), QColor(Qt::white));
+
+    // A new window shows the choice.
+    masks = std::make_unique<MaskToolWindow>(maskButton, window.get());
+    QVERIFY(masks->maskButtons[3]->isChecked());
+    QVERIFY(!masks->maskButtons[0]->isChecked());
+}
+
+void TestToolWindows::negativeEffect()
+{
+    ImageCanvas *canvas = window->currentCanvas;
+    OSDProcessor *osd = window->osdProcessors.value(canvas);
+    QVERIFY(osd);
+    ImageButton *effectButton = window->effectButton;
+    const bool effectChecked = effectButton->isChecked();
+    EffectToolWindow effects(effectButton, window.get());
+    effects.show();
+    QTest::mouseClick(effects.effectButtons[2], Qt::LeftButton);
+
+    QCOMPARE(canvas->effectMode, ImageCanvas::EffectNegative);
+    // The effect button's checked state is not the window's business.
+    QCOMPARE(effectButton->isChecked(), effectChecked);
+    QCOMPARE(shownImage(effectButton),
+             skinImage(QStringLiteral("Normal"), QStringLiteral("ICON_EFFECT_NEGATIVE")));
+    QVERIFY(osd->effectTimer.isValid());
+
+    canvas->imageCaptured(plainPicture(16, 16, QColor(10, 20, 30)));
+    QCOMPARE(canvas->currentImage().pixelColor(8, 8), QColor(245, 235, 225));
+
+    // The other mode's canvas keeps its own effect.
+    QCOMPARE(window->filmCanvas->effectMode, ImageCanvas::EffectColor);
+}
+
+// --- settings ---
+
+void TestToolWindows::resolutionSelection_data()
+{
+    QTest::addColumn<SizeList>("resolutions");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<int>("index");
+
+    const SizeList three{QSize(1024, 768), QSize(1280, 720), QSize(1920, 1080)};
+    QTest::newRow("stored one in the list") << three << QSize(1280, 720) << 1;
+    QTest::newRow("equal distances, first wins")
+        << SizeList{QSize(1280, 720), QSize(1920, 1080)} << QSize(1600, 900) << 0;
+    QTest::newRow("nearest of the list") << three << QSize(1900, 1000) << 2;
+    QTest::newRow("nothing stored yet") << three << QSize(-1, -1) << 0;
+    QTest::newRow("no resolutions") << SizeList{} << QSize(1280, 720) << -1;
+}
+
+void TestToolWindows::resolutionSelection()
+{
+    QFETCH(SizeList, resolutions);
+    QFETCH(QSize, stored);
+    QFETCH(int, index);
+
+    Config::setResolution(stored);
+    window->resolutions = resolutions;
+    QStringList questions;
+    auto answerer = ModalAnswerer::answering(QMessageBox::Yes, &questions);
+    SettingsToolWindow settings(window->settingsButton, window.get());
+
+    QCOMPARE(settings.resolutionCombo->count(), resolutions.size());
+    for (int i = 0; i < resolutions.size(); ++i) {
+        QCOMPARE(
+            settings.resolutionCombo->itemText(i),
+            QStringLiteral("%1 x %2").arg(resolutions[i].width()).arg(resolutions[i].height()));
+        QCOMPARE(settings.resolution(settings.resolutionCombo, i), resolutions[i]);
+    }
+    QCOMPARE(settings.resolutionCombo->currentIndex(), index);
+    QCOMPARE(settings.currentResolutionIndex, index);
+    QTest::qWait(50);
+    QCOMPARE(questions, QStringList());
+
+    // OK stores the selected item's size; with no items the stored size stays.
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(Config::resolution(), index >= 0 ? resolutions.at(index) : stored);
+    QVERIFY(settings.isHidden());
+}
+
+void TestToolWindows::resolutionQuestion_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<int>("index");
+
+    // Items: 1280 x 720 (current), 1600 x 1200, 1920 x 1080, 2048 x 1536.
+    QTest::newRow("below 1920, no question") << 1 << int(QMessageBox::Yes) << QStringList() << 1;
+    QTest::newRow("1920, yes") << 2 << int(QMessageBox::Yes) << QStringList{question1920} << 2;
+    QTest::newRow("1920, no") << 2 << int(QMessageBox::No) << QStringList{question1920} << 0;
+    QTest::newRow("1920, Escape") << 2 << int(QMessageBox::NoButton) << QStringList{question1920}
+                                  << 0;
+    QTest::newRow("2048, yes") << 3 << int(QMessageBox::Yes) << QStringList{question2048} << 3;
+    QTest::newRow("2048, no") << 3 << int(QMessageBox::No) << QStringList{question2048} << 0;
+    QTest::newRow("the current item again") << 0 << int(QMessageBox::Yes) << QStringList() << 0;
+}
+
+void TestToolWindows::resolutionQuestion()
+{
+    QFETCH(int, choice);
+    QFETCH(int, answer);
+    QFETCH(QStringList, questions);
+    QFETCH(int, index);
+
+    window->resolutions = {QSize(1280, 720), QSize(1600, 1200), QSize(1920, 1080),
+                           QSize(2048, 1536)};
+    QStringList asked;
+    auto answerer = ModalAnswerer::answering(QMessageBox::StandardButton(answer), &asked);
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    settings.show();
+    QCOMPARE(settings.resolutionCombo->currentIndex(), 0);
+
+    settings.resolutionCombo->setCurrentIndex(choice);
+    QCOMPARE(asked, questions);
+    QCOMPARE(settings.resolutionCombo->currentIndex(), index);
+    QCOMPARE(settings.currentResolutionIndex, index);
+
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(Config::resolution(), window->resolutions.at(index));
+    // Applying asks nothing more.
+    QCOMPARE(asked, questions);
+}
+
+void TestToolWindows::recordingLabel_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("ja_JP") << QStringLiteral("ja_JP") << QStringLiteral("RecordingSave");
+    QTest::newRow("ru_RU") << QStringLiteral("ru_RU") << QStringLiteral("RecordingSave");
+    QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << QStringLiteral("Recording");
+    QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Recording");
+    QTest::newRow("case matters") << QStringLiteral("ja_jp") << QStringLiteral("Recording");
+}
+
+void TestToolWindows::recordingLabel()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, source);
+
+    Config::setLanguage(language);
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    QLabel *label = labelAt(&settings, QPoint(8, 169));
+    QVERIFY(label);
+    QCOMPARE(label->text(),
+             QCoreApplication::translate("SettingsToolWindow", source.toLatin1().constData()));
+}
+
+void TestToolWindows::initialValuesAndOk_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<qulonglong>("interval");
+    QTest::addColumn<qulonglong>("flicker");
+    QTest::addColumn<QString>("modeText");
+    QTest::addColumn<QString>("intervalText");
+    QTest::addColumn<QString>("flickerText");
+    QTest::addColumn<int>("storedMode");
+    QTest::addColumn<qulonglong>("storedInterval");
+    QTest::addColumn<qulonglong>("storedFlicker");
+
+    QTest::newRow("first start") << 0 << 0ULL << 0ULL << "Single"
+                                 << "1 sec"
+                                 << "50 Hz" << 0 << 1ULL << 1ULL;
+    QTest::newRow("five minutes, 60 Hz") << 1 << 300ULL << 2ULL << "Continuous"
+                                         << "5 min"
+                                         << "60 Hz" << 1 << 300ULL << 2ULL;
+    QTest::newRow("one hour") << 1 << 3600ULL << 1ULL << "Continuous"
+                              << "1 hr"
+                              << "50 Hz" << 1 << 3600ULL << 1ULL;
+    QTest::newRow("30 seconds") << 0 << 30ULL << 1ULL << "Single"
+                                << "30 sec"
+                                << "50 Hz" << 0 << 30ULL << 1ULL;
+    // Any stored mode is one of the two offered: the store takes only the enumeration.
+    QTest::newRow("values not offered") << 0 << 7ULL << 5ULL << "Single"
+                                        << "1 sec"
+                                        << "50 Hz" << 0 << 1ULL << 1ULL;
+}
+
+void TestToolWindows::initialValuesAndOk()
+{
+    QFETCH(int, mode);
+    QFETCH(qulonglong, interval);
+    QFETCH(qulonglong, flicker);
+    QFETCH(QString, modeText);
+    QFETCH(QString, intervalText);
+    QFETCH(QString, flickerText);
+    QFETCH(int, storedMode);
+    QFETCH(qulonglong, storedInterval);
+    QFETCH(qulonglong, storedFlicker);
+
+    storeSettings(mode, interval, flicker, QSize(1280, 720));
+    window->recording = true;
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    settings.show();
+    QCOMPARE(settings.titleLabel->text(), QStringLiteral("Setting"));
+    QCOMPARE(settings.size(), QSize(268, 256));
+
+    QCOMPARE(settings.captureModeCombo->currentText(), modeText);
+    QCOMPARE(settings.timeCombo->currentText(), intervalText);
+    QCOMPARE(settings.flickerCombo->currentText(), flickerText);
+    QCOMPARE(settings.timeCombo->count(), 17);
+    QCOMPARE(settings.timeCombo->itemText(16), QStringLiteral("1 hr"));
+    QCOMPARE(settings.snapshotFileEdit->text(), Config::snapshotPath());
+    QCOMPARE(settings.recordFileEdit->text(), Config::recordPath());
+    QVERIFY(settings.snapshotFileEdit->isReadOnly());
+    QVERIFY(settings.recordFileEdit->isReadOnly());
+
+    // The rows stand where the background's lines are.
+    QCOMPARE(settings.flickerCombo->geometry(), QRect(100, 21, 164, 26));
+    QCOMPARE(settings.resolutionCombo->geometry(), QRect(100, 45, 164, 26));
+    QCOMPARE(settings.captureModeCombo->geometry(), QRect(100, 69, 164, 26));
+    QCOMPARE(settings.timeCombo->geometry(), QRect(100, 93, 164, 26));
+    QCOMPARE(settings.snapshotFileEdit->pos(), QPoint(105, 120));
+    QCOMPARE(settings.recordFileEdit->pos(), QPoint(105, 169));
+    QCOMPARE(captionedButton(&settings, QStringLiteral("OK"))->pos(), QPoint(80, 225));
+    QCOMPARE(captionedButton(&settings, QStringLiteral("Cancel"))->pos(), QPoint(160, 225));
+    const QStringList rowLabels{"Flicker", "Resolution", "Capture", "Time", "Save as"};
+    const int rowY[] = {24, 48, 72, 96, 120};
+    for (int i = 0; i < rowLabels.size(); ++i)
+        QCOMPARE(labelAt(&settings, QPoint(8, rowY[i]))->text(), rowLabels.at(i));
+
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(Config::snapshotMode(), storedMode);
+    QCOMPARE(Config::snapshotInterval(), storedInterval);
+    QCOMPARE(Config::flicker(), storedFlicker);
+    QCOMPARE(Config::resolution(), QSize(1280, 720));
+    // The rebuilt stream does not record.
+    QVERIFY(!window->recording);
+    QVERIFY(settings.isHidden());
+}
+
+void TestToolWindows::cancelLeavesConfig()
+{
+    window->resolutions = {QSize(1280, 720), QSize(1600, 1200)};
+    storeSettings(0, 5, 1, QSize(1280, 720));
+    const QString snapshotPath = Config::snapshotPath();
+    const QString recordPath = Config::recordPath();
+    QTemporaryDir chosen;
+    QVERIFY(chosen.isValid());
+
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    settings.show();
+    settings.flickerCombo->setCurrentIndex(1);
+    settings.resolutionCombo->setCurrentIndex(1);
+    settings.captureModeCombo->setCurrentIndex(1);
+    settings.timeCombo->setCurrentIndex(12);
+    {
+        auto answerer = ModalAnswerer::choosingFolder(chosen.path());
+        QTest::mouseClick(captionedButton(&settings, QStringLiteral("Browse")), Qt::LeftButton);
+        QCOMPARE(answerer->answered, 1);
+    }
+    QCOMPARE(QDir(settings.snapshotFileEdit->text()), QDir(chosen.path()));
+
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("Cancel")), Qt::LeftButton);
+    QVERIFY(settings.isHidden());
+    QCOMPARE(Config::flicker(), 1ULL);
+    QCOMPARE(Config::resolution(), QSize(1280, 720));
+    QCOMPARE(Config::snapshotMode(), 0);
+    QCOMPARE(Config::snapshotInterval(), 5ULL);
+    QCOMPARE(Config::snapshotPath(), snapshotPath);
+    QCOMPARE(Config::recordPath(), recordPath);
+
+    // The next window reads the stored values again.
+    SettingsToolWindow again(window->settingsButton, window.get());
+    QCOMPARE(again.flickerCombo->currentIndex(), 0);
+    QCOMPARE(again.timeCombo->currentText(), QStringLiteral("5 sec"));
+    QCOMPARE(again.snapshotFileEdit->text(), snapshotPath);
+}
+
+void TestToolWindows::folderBrowsing()
+{
+    QTemporaryDir snapshots;
+    QTemporaryDir videos;
+    const QString before = Config::recordPath();
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    settings.show();
+    const QList<ImageButton *> buttons = settings.findChildren<ImageButton *>();
+    ImageButton *snapshotBrowse = nullptr;
+    ImageButton *recordBrowse = nullptr;
+    for (ImageButton *button : buttons) {
+        if (button->pos() == QPoint(160, 144))
+            snapshotBrowse = button;
+        if (button->pos() == QPoint(160, 193))
+            recordBrowse = button;
+    }
+    QVERIFY(snapshotBrowse && recordBrowse);
+    QCOMPARE(recordBrowse->text(), QStringLiteral("Browse"));
+
+    {
+        auto answerer = ModalAnswerer::choosingFolder(videos.path());
+        QTest::mouseClick(recordBrowse, Qt::LeftButton);
+        QCOMPARE(answerer->answered, 1);
+    }
+    QCOMPARE(QDir(settings.recordFileEdit->text()), QDir(videos.path()));
+    // Nothing is stored before OK.
+    QCOMPARE(Config::recordPath(), before);
+
+    // A cancelled dialog keeps the folder shown before.
+    {
+        auto answerer = ModalAnswerer::choosingFolder(QString());
+        QTest::mouseClick(recordBrowse, Qt::LeftButton);
+        QCOMPARE(answerer->answered, 1);
+    }
+    QCOMPARE(QDir(settings.recordFileEdit->text()), QDir(videos.path()));
+
+    {
+        auto answerer = ModalAnswerer::choosingFolder(snapshots.path());
+        QTest::mouseClick(snapshotBrowse, Qt::LeftButton);
+        QCOMPARE(answerer->answered, 1);
+    }
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(QDir(Config::snapshotPath()), QDir(snapshots.path()));
+    QCOMPARE(QDir(Config::recordPath()), QDir(videos.path()));
+}
+
+void TestToolWindows::deletedFolderStaysChosen()
+{
+    // A folder chosen once and deleted later stays the setting, so that the next snapshot or
+    // recording finds it missing and says so; the window neither replaces nor recreates it.
+    QTemporaryDir parent;
+    const QString folder = parent.path() + QStringLiteral("/records");
+    QVERIFY(QDir().mkpath(folder));
+    {
+        SettingsToolWindow settings(window->settingsButton, window.get());
+        auto answerer = ModalAnswerer::choosingFolder(folder);
+        QTest::mouseClick(captionedButton(&settings, QStringLiteral("Browse")), Qt::LeftButton);
+        QCOMPARE(answerer->answered, 1);
+        QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    }
+    const QString stored = Config::snapshotPath();
+    QCOMPARE(QDir(stored), QDir(folder));
+    QVERIFY(QDir(folder).removeRecursively());
+
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    QCOMPARE(settings.snapshotFileEdit->text(), stored);
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(Config::snapshotPath(), stored);
+    QVERIFY(!QDir(folder).exists());
+
+    // The next snapshot says so.
+    QStringList errors;
+    auto answerer = ModalAnswerer::answering(QMessageBox::Ok, &errors);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QTRY_COMPARE(errors, QStringList{QStringLiteral("Error|Please select a folder first.")});
+}
+
+void TestToolWindows::connectCamera()
+{
+    // A camera with the stored resolution among its sizes, set to 60 Hz, streaming.
+    window.reset();
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.mjpegSizes = {QSize(320, 240), QSize(640, 480)};
+    camera.powerLineFrequency = 2;
+    FakeUvc::addCamera(camera);
+    storeSettings(0, 1, 1, QSize(640, 480));
+    window = std::make_unique<MainWindow>();
+    window->resolutions = {QSize(320, 240), QSize(640, 480)};
+    QVERIFY(window->liveSource);
+    QTRY_VERIFY_WITH_TIMEOUT(window->liveSource->isExist() && FakeUvc::streaming(), 10000);
+}
+
+void TestToolWindows::okRebuildsStream()
+{
+    connectCamera();
+    if (QTest::currentTestFailed())
+        return;
+    const int negotiated = int(FakeUvc::negotiations().size());
+    // The main window adopted the camera's 60 Hz; the camera is then switched to 50 Hz behind
+    // the program's back, so that only a flicker setting sent by OK brings 60 Hz back.
+    QTRY_COMPARE(Config::flicker(), 2ULL);
+    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.powerLineFrequency = 1; });
+
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    QCOMPARE(settings.flickerCombo->currentText(), QStringLiteral("60 Hz"));
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+
+    // Nothing changed, yet the stream is built again at the same size.
+    const std::vector<QSize> negotiations = FakeUvc::negotiations();
+    QCOMPARE(int(negotiations.size()), negotiated + 1);
+    QCOMPARE(negotiations.back(), QSize(640, 480));
+    QVERIFY(FakeUvc::streaming());
+    QCOMPARE(FakeUvc::camera(0).powerLineFrequency, uint8_t(2));
+    QCOMPARE(Config::flicker(), 2ULL);
+    const int delivered = int(FakeUvc::deliveredFrames().size());
+    QVERIFY(FakeUvc::waitForDelivered(delivered + 3, 5000));
+}
+
+void TestToolWindows::okEndsRecording()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    connectCamera();
+    if (QTest::currentTestFailed())
+        return;
+
+    // A recording started by the record button.
+    QTemporaryDir folder;
+    Config::setRecordPath(folder.path());
+    LiveSource *live = window->liveSource;
+    OSDProcessor *osd = window->osdProcessors.value(window->currentCanvas);
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    QVERIFY(live->isRecording());
+    QVERIFY(window->recordButton->isChecked());
+    QVERIFY(window->liveRecordButton->isChecked());
+    QVERIFY(osd->recordTimer.isValid());
+    const QString file = live->recordFile();
+    QVERIFY(file.startsWith(folder.path()));
+    const int delivered = int(FakeUvc::deliveredFrames().size());
+    QVERIFY(FakeUvc::waitForDelivered(delivered + 30, 10000));
+
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+
+    // The rebuilt stream does not record: what was recorded is a finished, readable movie, and
+    // the overlay and both record buttons show that the recording ended.
+    QVERIFY(!live->isRecording());
+    QVERIFY(!window->recording);
+    QVERIFY(!window->recordButton->isChecked());
+    QVERIFY(!window->liveRecordButton->isChecked());
+    QVERIFY(!osd->recordTimer.isValid());
+    QVERIFY(FakeUvc::streaming());
+    const Movie movie = discover(file);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.seconds > 0.3, qPrintable(movie.report));
+    QCOMPARE(movie.size, QSize(640, 480));
+
+    // The next press of the record button starts a new recording rather than stopping one.
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(live->isRecording());
+    QVERIFY(window->recording);
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(!live->isRecording());
+}
+
 // --- about ---
 
 void TestToolWindows::about_data()
@@ -366,9 +1186,8 @@ void TestToolWindows::about()
         QVERIFY(translator.load(translation, QStringLiteral(":/translations")));
         QCoreApplication::installTranslator(&translator);
     }
-    auto *button = new ImageButton(QStringLiteral("POPUP_BUTTON"), window.get(), 0, 0);
-    QPointer<AboutToolWindow> about = new AboutToolWindow(
-        button, window.get(), QImage(QStringLiteral(":/icons/Background/POP_BK_ABOUT_small.png")));
+    QPointer<AboutToolWindow> about =
+        new AboutToolWindow(window->aboutButton, window.get(), window->aboutImage);
     QCoreApplication::removeTranslator(&translator);
     about->show();
 
