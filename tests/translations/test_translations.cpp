@@ -1,0 +1,227 @@
+#include "app/startup.h"
+#include "tests/support/testenvironment.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct SourceText
+{
+    QString context;
+    QString source;
+};
+
+// The messages of a .ts file, with the "type" attribute of each translation.
+struct TsMessage
+{
+    SourceText text;
+    QString type;
+};
+
+QVector<TsMessage> readTs(const QString &path, QString *error)
+{
+    QVector<TsMessage> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open ") + path;
+        return messages;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    TsMessage message;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            message = TsMessage();
+            message.text.context = context;
+        } else if (xml.name() == QLatin1String("source")) {
+            message.text.source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            message.type = xml.attributes().value(QLatin1String("type")).toString();
+            xml.skipCurrentElement();
+            messages << message;
+        }
+    }
+    if (xml.hasError())
+        *error = path + QStringLiteral(": ") + xml.errorString();
+    return messages;
+}
+
+const QStringList translatedLanguages = {
+    QStringLiteral("de"), QStringLiteral("es"), QStringLiteral("fr"),
+    QStringLiteral("ja"), QStringLiteral("ru"), QStringLiteral("zh-tw"),
+};
+
+// The placeholders (%1, %2, ...) of a text, sorted.
+QStringList placeholders(const QString &text)
+{
+    QStringList found;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("%\\d")).globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyTextTranslated_data();
+    void everyTextTranslated();
+    void englishTranslatesOnlyTheAboutTitle();
+    void tsFilesFinished_data();
+    void tsFilesFinished();
+    void localeTablePicksTheFiles_data();
+    void localeTablePicksTheFiles();
+
+private:
+    // What lupdate finds in the program's sources now.
+    QVector<SourceText> sourceTexts;
+};
+
+void TestTranslations::initTestCase()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString tsPath = scratch.filePath(QStringLiteral("sources.ts"));
+    QStringList arguments = {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
+                             QStringLiteral("none")};
+    arguments << QStringLiteral(TRANSLATED_FOLDERS).split(QLatin1Char('|'));
+    arguments << QStringLiteral("-ts") << tsPath;
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(QStringLiteral(TAVOLUX_ROOT));
+    lupdate.start(QStringLiteral(LUPDATE_PATH), arguments);
+    QVERIFY2(lupdate.waitForFinished(120000), "lupdate did not finish");
+    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+             lupdate.readAllStandardError().constData());
+    QString error;
+    for (const TsMessage &message : readTs(tsPath, &error))
+        sourceTexts << message.text;
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestTranslations::everyTextTranslated_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : translatedLanguages)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// Catches a text added to the code but not to a translation, an empty or dropped translation,
+// and a translation that lost or invented a placeholder.
+void TestTranslations::everyTextTranslated()
+{
+    QFETCH(QString, language);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("Orbiq_%1.qm").arg(language),
+                            QStringLiteral(":/translations")));
+    QStringList faults;
+    for (const SourceText &text : sourceTexts) {
+        const QString translation =
+            translator.translate(qPrintable(text.context), qPrintable(text.source));
+        if (translation.isEmpty())
+            faults << QStringLiteral("%1 \"%2\": no translation").arg(text.context, text.source);
+        else if (placeholders(translation) != placeholders(text.source))
+            faults << QStringLiteral("%1 \"%2\": placeholders differ in \"%3\"")
+                          .arg(text.context, text.source, translation);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// English shows the source texts; only the about window's title key reads otherwise.
+void TestTranslations::englishTranslatesOnlyTheAboutTitle()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("Orbiq_en.qm"), QStringLiteral(":/translations")));
+    QCOMPARE(translator.translate("AboutToolWindow", "QUILLON_About"), QStringLiteral("About"));
+    QStringList faults;
+    for (const SourceText &text : sourceTexts) {
+        if (text.context == QLatin1String("AboutToolWindow") &&
+            text.source == QLatin1String("QUILLON_About"))
+            continue;
+        const QString translation =
+            translator.translate(qPrintable(text.context), qPrintable(text.source));
+        if (!translation.isEmpty())
+            faults << QStringLiteral("%1 \"%2\" becomes \"%3\"")
+                          .arg(text.context, text.source, translation);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTranslations::tsFilesFinished_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : translatedLanguages + QStringList{QStringLiteral("en")})
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// The committed files are what a translator opens: nothing in them may be left unfinished or
+// kept only as an obsolete entry.
+void TestTranslations::tsFilesFinished()
+{
+    QFETCH(QString, language);
+    QString error;
+    const QVector<TsMessage> messages = readTs(
+        QStringLiteral(TAVOLUX_ROOT "/resources/translations/Orbiq_%1.ts").arg(language), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QStringList faults;
+    for (const TsMessage &message : messages) {
+        if (!message.type.isEmpty())
+            faults << QStringLiteral("%1 \"%2\" is %3")
+                          .arg(message.text.context, message.text.source, message.type);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestTranslations::localeTablePicksTheFiles_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("aboutTitle");
+    QTest::newRow("de_DE") << "de_DE"
+                           << "Über Tavolux";
+    QTest::newRow("es_ES") << "es_ES"
+                           << "Acerca de Tavolux";
+    QTest::newRow("fr_FR") << "fr_FR"
+                           << "À propos de Tavolux";
+    QTest::newRow("ja_JP") << "ja_JP"
+                           << "Tavolux について";
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "О программе Tavolux";
+    QTest::newRow("zh_TW") << "zh_TW"
+                           << "關於 Tavolux";
+    QTest::newRow("en_US") << "en_US"
+                           << "About";
+    QTest::newRow("de_AT is English") << "de_AT"
+                                      << "About";
+    QTest::newRow("zh_CN is English") << "zh_CN"
+                                      << "About";
+}
+
+// The file the locale table names for a locale is compiled in and is that language.
+void TestTranslations::localeTablePicksTheFiles()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, aboutTitle);
+    QTranslator translator;
+    QVERIFY(translator.load(translationFileForLocale(locale), QStringLiteral(":/translations")));
+    QCOMPARE(translator.translate("AboutToolWindow", "QUILLON_About"), aboutTitle);
+}
+
+TAVOLUX_TEST_MAIN(TestTranslations)
+
+#include "test_translations.moc"
