@@ -1,18 +1,49 @@
 #pragma once
 
 #include "canvas/imagecanvas.h"
+#include "toolwindows/toolwindow.h"
 
 #include <QList>
 #include <QStringList>
 
-// The popup that chooses the colour effect of the current canvas. (The window itself is being
-// built; its name tables are final and shared with the on-screen display.)
-class EffectToolWindow
+class ImageButton;
+class MainWindow;
+class QButtonGroup;
+
+// The popup that chooses the colour effect of the current canvas: one row of four effects
+// (colour, black and white, negative, mosaic). A choice goes into the main window's current
+// canvas, gives the main window's effect button (the window's tool button) the icon of the
+// choice and shows the effect overlay.
+//
+// GUI thread only; the effect mode is written under the canvas lock, since the picture pipeline
+// reads it on the thread that delivers pictures.
+class EffectToolWindow : public ToolWindow
 {
+    Q_OBJECT
+
 public:
     // Index-parallel: each effect, the key of its icons and its name. The names are shown as
     // they stand, untranslated.
     static const QList<ImageCanvas::EffectMode> effectModes;
     static const QStringList effectIconNames;
     static const QStringList effectNames;
+
+    // button is the main window's effect button.
+    EffectToolWindow(ImageButton *button, MainWindow *mainWindow);
+    ~EffectToolWindow() override;
+
+    // Applies the effect of table row index (0 to 3); any other index is ignored.
+    void setCurrentEffect(int index);
+
+    MainWindow *mainWindow = nullptr;
+    // For the table rows 0 to 3.
+    ImageButton *effectButtons[4] = {};
+
+private slots:
+    // Checks the button of the current canvas's effect.
+    void modeChanged();
+    void effectChanged();
+
+private:
+    QButtonGroup *effectGroup = nullptr;
 };

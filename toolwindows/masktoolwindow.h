@@ -1,16 +1,47 @@
 #pragma once
 
 #include "canvas/imagecanvas.h"
+#include "toolwindows/toolwindow.h"
 
 #include <QList>
 #include <QStringList>
 
-// The popup that chooses the mask of the current canvas. (The window itself is being built; its
-// name tables are final and shared with the on-screen display.)
-class MaskToolWindow
+class ImageButton;
+class MainWindow;
+class QButtonGroup;
+
+// The popup that chooses the mask of the current canvas: one row of four masks (circle,
+// rectangle, left half, top half). A choice goes into the main window's current canvas, checks
+// the main window's mask button (the window's tool button) and gives it the icon of the choice,
+// and shows the mask overlay; the window has no button that switches the mask off.
+//
+// GUI thread only; the mask mode is written under the canvas lock, since the picture pipeline
+// reads it on the thread that delivers pictures.
+class MaskToolWindow : public ToolWindow
 {
+    Q_OBJECT
+
 public:
     // Index-parallel: each mask and the key of its icons ("" for no mask).
     static const QList<ImageCanvas::MaskMode> maskModes;
     static const QStringList maskIconNames;
+
+    // button is the main window's mask button.
+    MaskToolWindow(ImageButton *button, MainWindow *mainWindow);
+    ~MaskToolWindow() override;
+
+    // Applies the mask of table row index (1 to 4); any other index is ignored.
+    void setCurrentMask(int index);
+
+    // For the table rows 1 to 4.
+    ImageButton *maskButtons[4] = {};
+    MainWindow *mainWindow = nullptr;
+
+private slots:
+    // Checks the button of the current canvas's mask, none without a mask.
+    void modeChanged();
+    void maskChanged();
+
+private:
+    QButtonGroup *maskGroup = nullptr;
 };

@@ -1,0 +1,269 @@
+#include "toolwindows/settingstoolwindow.h"
+
+#include "app/config.h"
+#include "canvas/imagecanvas.h"
+#include "mainwindow/mainwindow.h"
+#include "sources/livesource.h"
+#include "widgets/imagebutton.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// The snapshot modes offered, and their names, rebuilt in the current language at every build
+// of a window.
+const QList<ImageCanvas::SnapshotMode> captureModes = {ImageCanvas::SnapshotSingle,
+                                                       ImageCanvas::SnapshotContinuous};
+QStringList captureNames;
+
+// The intervals of continuous snapshots in seconds, and their names, rebuilt in the current
+// language at every build of a window.
+const QList<unsigned long long> intervalTimes = {1,   2,   3,   4,   5,   10,   20,   30,  60,
+                                                 120, 180, 240, 300, 600, 1200, 1800, 3600};
+QStringList intervalNames;
+
+const int highResolutionWidth = 1920;
+
+} // namespace
+
+SettingsToolWindow::SettingsToolWindow(ImageButton *button, MainWindow *mainWindow)
+    : ToolWindow(QImage(QStringLiteral(":/icons/Background/POP_BK_SETTING.png")), button,
+                 mainWindow, tr("Setting"))
+{
+    this->mainWindow = mainWindow;
+    adjStyleSheet();
+    adjFlickerType(24);
+    adjResolutionEdit(48);
+    adjCaptureMode(72);
+    adjTimeEdit(96);
+    adjSnapshotFileEdit(120);
+    adjRecordFileEdit(169);
+    adjOkCancelButton(225);
+}
+
+SettingsToolWindow::~SettingsToolWindow() = default;
+
+void SettingsToolWindow::adjStyleSheet()
+{
+    setStyleSheet(QStringLiteral("QLabel { font-family: Arial; font-size: ") +
+                  QStringLiteral("14") +
+                  QStringLiteral("px; color: gray; }QLineEdit { width: 124px; } "
+                                 "QComboBox { width: 124px; } "));
+}
+
+QComboBox *SettingsToolWindow::addComboRow(const QString &label, int y)
+{
+    auto *rowLabel = new QLabel(label, this);
+    rowLabel->move(8, y);
+    auto *combo = new QComboBox(this);
+    combo->move(100, y - 3);
+    combo->resize(164, 26);
+    return combo;
+}
+
+int SettingsToolWindow::adjFlickerType(int y)
+{
+    flickerCombo = addComboRow(tr("Flicker"), y);
+    flickerCombo->addItem(QStringLiteral("50 Hz"));
+    flickerCombo->addItem(QStringLiteral("60 Hz"));
+    // The stored code is 1 for 50 Hz and 2 for 60 Hz; 0 (off, a first start) and any code this
+    // window does not offer show 50 Hz.
+    const unsigned long long code = Config::flicker();
+    const int index =
+        code >= 1 && code <= (unsigned long long)flickerCombo->count() ? int(code) - 1 : 0;
+    flickerCombo->setCurrentIndex(index);
+    return 24;
+}
+
+int SettingsToolWindow::adjResolutionEdit(int y)
+{
+    resolutionCombo = addComboRow(tr("Resolution"), y);
+    const QSize stored = Config::resolution();
+    int best = -1;
+    int bestDistance = INT_MAX;
+    for (int i = 0; i < mainWindow->resolutions.size(); ++i) {
+        const QSize size = mainWindow->resolutions.at(i);
+        resolutionCombo->addItem(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+        // Strictly nearer only: among equal distances the first item wins.
+        const long long distance = std::llabs((long long)size.width() - stored.width()) +
+                                   std::llabs((long long)size.height() - stored.height());
+        if (distance < bestDistance) {
+            bestDistance = int(distance);
+            best = i;
+        }
+    }
+    currentResolutionIndex = best;
+    resolutionCombo->setCurrentIndex(best);
+    // Connected only now, so that the first selection asks nothing.
+    connect(resolutionCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(resolutionChanged(int)));
+    return 24;
+}
+
+int SettingsToolWindow::adjCaptureMode(int y)
+{
+    captureModeCombo = addComboRow(tr("Capture"), y);
+    captureNames = QStringList{tr("Single"), tr("Continuous")};
+    captureModeCombo->addItems(captureNames);
+    // Compared as numbers: a stored value outside the enumeration is no SnapshotMode.
+    const int stored = Config::snapshotMode();
+    for (int i = 0; i < captureModes.size(); ++i) {
+        if (int(captureModes.at(i)) == stored) {
+            captureModeCombo->setCurrentIndex(i);
+            break;
+        }
+    }
+    return 24;
+}
+
+int SettingsToolWindow::adjTimeEdit(int y)
+{
+    timeCombo = addComboRow(tr("Time"), y);
+    intervalNames.clear();
+    for (unsigned long long seconds : intervalTimes) {
+        if (seconds < 60)
+            intervalNames << QString::number(seconds) + QLatin1Char(' ') + tr("sec");
+        else if (seconds < 3600)
+            intervalNames << QString::number(seconds / 60) + QLatin1Char(' ') + tr("min");
+        else
+            intervalNames << QString::number(seconds / 3600) + QLatin1Char(' ') + tr("hr");
+    }
+    timeCombo->addItems(intervalNames);
+    const int index = intervalTimes.indexOf(Config::snapshotInterval());
+    if (index >= 0)
+        timeCombo->setCurrentIndex(index);
+    return 24;
+}
+
+int SettingsToolWindow::adjSnapshotFileEdit(int y)
+{
+    snapshotFileEdit = new QLineEdit(Config::snapshotPath(), this);
+    snapshotFileEdit->setReadOnly(true);
+    snapshotFileEdit->move(105, y);
+    auto *browseButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 160, y + 24);
+    browseButton->setText(tr("Browse"));
+    connect(browseButton, SIGNAL(clicked()), this, SLOT(snapshotFileBrowse()));
+    auto *rowLabel = new QLabel(tr("Save as"), this);
+    rowLabel->move(8, y);
+    return 49;
+}
+
+int SettingsToolWindow::adjRecordFileEdit(int y)
+{
+    recordFileEdit = new QLineEdit(Config::recordPath(), this);
+    recordFileEdit->setReadOnly(true);
+    recordFileEdit->move(105, y);
+    auto *browseButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 160, y + 24);
+    browseButton->setText(tr("Browse"));
+    connect(browseButton, SIGNAL(clicked()), this, SLOT(recordFileBrowse()));
+    // The longer wording fits these two languages better.
+    const QString language = Config::getLanguage();
+    const bool longLabel = language == QLatin1String("ja_JP") || language == QLatin1String("ru_RU");
+    auto *rowLabel = new QLabel(longLabel ? tr("RecordingSave") : tr("Recording"), this);
+    rowLabel->move(8, y);
+    return 49;
+}
+
+void SettingsToolWindow::adjOkCancelButton(int y)
+{
+    auto *okButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 80, y);
+    okButton->setText(tr("OK"));
+    connect(okButton, SIGNAL(clicked()), this, SLOT(settingsOk()));
+    auto *cancelButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 160, y);
+    cancelButton->setText(tr("Cancel"));
+    connect(cancelButton, SIGNAL(clicked()), this, SLOT(close()));
+}
+
+QSize SettingsToolWindow::resolution(QComboBox *box, int index)
+{
+    const QStringList parts = box->itemText(index).split(
+        QRegularExpression(QStringLiteral("[x\\s]")), Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return QSize();
+    return QSize(parts.at(0).toInt(nullptr, 10), parts.at(1).toInt(nullptr, 10));
+}
+
+void SettingsToolWindow::resolutionChanged(int index)
+{
+    if (index == currentResolutionIndex)
+        return;
+    const QSize size = resolution(resolutionCombo, index);
+    if (size.width() >= highResolutionWidth && !highResolutionCheck(size)) {
+        // The change signal this raises finds the old index current and does nothing.
+        resolutionCombo->setCurrentIndex(currentResolutionIndex);
+        index = currentResolutionIndex;
+    }
+    currentResolutionIndex = index;
+}
+
+bool SettingsToolWindow::highResolutionCheck(QSize size)
+{
+    if (size.width() < highResolutionWidth)
+        return true;
+    return highResolutionApplyVerify(
+        tr("Using a recording resolution of %1x%2 may cause low framerate when the PC isn't "
+           "powerful. Continue?")
+            .arg(size.width())
+            .arg(size.height()));
+}
+
+bool SettingsToolWindow::highResolutionApplyVerify(QString text)
+{
+    return QMessageBox::question(this, tr("Question"), text, QMessageBox::Yes | QMessageBox::No) !=
+           QMessageBox::No;
+}
+
+void SettingsToolWindow::browseFolderInto(QLineEdit *edit)
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(nullptr, QString(), QString(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty())
+        edit->setText(folder);
+}
+
+void SettingsToolWindow::snapshotFileBrowse()
+{
+    browseFolderInto(snapshotFileEdit);
+}
+
+void SettingsToolWindow::recordFileBrowse()
+{
+    browseFolderInto(recordFileEdit);
+}
+
+void SettingsToolWindow::settingsOk()
+{
+    Config::setSnapshotMode(captureModes.value(captureModeCombo->currentIndex()));
+    Config::setSnapshotInterval(intervalTimes.value(timeCombo->currentIndex(), intervalTimes[0]));
+    Config::setSnapshotPath(snapshotFileEdit->text());
+    Config::setRecordPath(recordFileEdit->text());
+    // Without resolutions the stored one stays.
+    const QSize chosen = resolution(resolutionCombo, resolutionCombo->currentIndex());
+    if (chosen.isValid())
+        Config::setResolution(chosen);
+
+    // The stream is rebuilt even at the same size; the rebuilt stream does not record, so a
+    // recording in progress has been finished and closed by the live source, and the main
+    // window's recording state follows.
+    if (mainWindow->liveSource)
+        mainWindow->liveSource->setResolution(Config::resolution());
+    mainWindow->recordStopped();
+
+    const int flicker = flickerCombo->currentIndex() + 1;
+    Config::setFlicker((unsigned long long)flicker);
+    mainWindow->setDeviceFlicker(flicker);
+    close();
+}
+
+// Compiled with the window rather than with the rest of the library's meta-objects, so that a
+// program that never opens it does not link it and what it reaches.
+#include "moc_settingstoolwindow.cpp"

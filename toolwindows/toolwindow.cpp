@@ -1,0 +1,56 @@
+#include "toolwindows/toolwindow.h"
+
+#include "widgets/imagebutton.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScreen>
+
+ToolWindow::ToolWindow(QImage background, ImageButton *toolButton, QWidget *parent, QString title)
+    : FramelessWindow(background, true, parent)
+{
+    closeButton = new ImageButton(QStringLiteral("POPUP_CLOSE"), this, 0, 0);
+    connect(closeButton, SIGNAL(clicked()), this, SLOT(close()));
+    this->toolButton = toolButton;
+    if (parent)
+        parent->installEventFilter(this);
+    alignToToolButton();
+    titleLabel = new QLabel(title, this);
+    titleLabel->setStyleSheet(QStringLiteral("font-family: Arial; font-size: 14px; color: white;"));
+    titleLabel->move(8, 2);
+}
+
+ToolWindow::~ToolWindow() = default;
+
+void ToolWindow::alignToToolButton()
+{
+    if (!toolButton)
+        return;
+    // The default screen stands for the desktop's screen -1.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    QPoint target = toolButton->mapToGlobal(QPoint(toolButton->width() + 3, 0));
+    // Measured against the area's height, not its bottom edge; no horizontal correction.
+    if (target.y() + height() > available.height())
+        target.setY(available.height() - height());
+    move(target);
+}
+
+bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        alignToToolButton();
+    return false;
+}
+
+void ToolWindow::resizeEvent(QResizeEvent *event)
+{
+    closeButton->move(width() - 18, 4);
+    FramelessWindow::resizeEvent(event);
+}
+
+// Compiled with the window rather than with the rest of the library's meta-objects, so that a
+// program that never opens it does not link it and what it reaches.
+#include "moc_toolwindow.cpp"
