@@ -7,5 +7,121 @@
         <source>QUILLON_About</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>About</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Copyright (C) Halvex Inc.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>EffectToolWindow</name>
+    <message>
+        <source>Color Effect</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>MaskToolWindow</name>
+    <message>
+        <source>Effect</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsToolWindow</name>
+    <message>
+        <source>Setting</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Flicker</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>hr</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>RecordingSave</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Using a recording resolution of %1x%2 may cause low framerate when the PC isn&apos;t powerful. Continue?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>TextToolWindow</name>
+    <message>
+        <source>Text</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation></translation>
+    </message>
 </context>
 </TS>

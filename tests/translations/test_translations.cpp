@@ -8,6 +8,8 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 struct SourceText
@@ -81,6 +83,8 @@ class TestTranslations : public QObject
 
 private slots:
     void initTestCase();
+    void lupdateSeesTheWindows_data();
+    void lupdateSeesTheWindows();
     void everyTextTranslated_data();
     void everyTextTranslated();
     void englishTranslatesOnlyTheAboutTitle();
@@ -100,7 +104,8 @@ void TestTranslations::initTestCase()
     QVERIFY(scratch.isValid());
     const QString tsPath = scratch.filePath(QStringLiteral("sources.ts"));
     QStringList arguments = {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
-                             QStringLiteral("none")};
+                             QStringLiteral("none"), QStringLiteral("-I"),
+                             QStringLiteral(TAVOLUX_ROOT)};
     arguments << QStringLiteral(TRANSLATED_FOLDERS).split(QLatin1Char('|'));
     arguments << QStringLiteral("-ts") << tsPath;
     QProcess lupdate;
@@ -113,6 +118,37 @@ void TestTranslations::initTestCase()
     for (const TsMessage &message : readTs(tsPath, &error))
         sourceTexts << message.text;
     QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestTranslations::lupdateSeesTheWindows_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("about title") << "AboutToolWindow"
+                                 << "QUILLON_About";
+    QTest::newRow("effect title") << "EffectToolWindow"
+                                  << "Color Effect";
+    QTest::newRow("mask title") << "MaskToolWindow"
+                                << "Effect";
+    QTest::newRow("settings label") << "SettingsToolWindow"
+                                    << "RecordingSave";
+    QTest::newRow("settings unit") << "SettingsToolWindow"
+                                   << "hr";
+    QTest::newRow("text colour") << "TextToolWindow"
+                                 << "Color";
+}
+
+// Catches a source scan that misses a folder or files a window's texts under another context,
+// which would leave that window untranslated while every other check passes.
+void TestTranslations::lupdateSeesTheWindows()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    const bool found =
+        std::any_of(sourceTexts.cbegin(), sourceTexts.cend(), [&](const SourceText &text) {
+            return text.context == context && text.source == source;
+        });
+    QVERIFY2(found, qPrintable(QStringLiteral("%1 \"%2\" not found").arg(context, source)));
 }
 
 void TestTranslations::everyTextTranslated_data()
