@@ -62,7 +62,7 @@
     </message>
     <message>
         <source>Continuous</source>
-        <translation>連続</translation>
+        <translation>連写</translation>
     </message>
     <message>
         <source>Time</source>

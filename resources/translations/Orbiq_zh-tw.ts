@@ -62,7 +62,7 @@
     </message>
     <message>
         <source>Continuous</source>
-        <translation>連續</translation>
+        <translation>連拍</translation>
     </message>
     <message>
         <source>Time</source>
