@@ -1,24 +1,298 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/stylewindow.h"
 
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QVector>
+
+class FilmSource;
+class HorizontalSlider;
+class ImageButton;
+class ImageCanvas;
+class ImageWidget;
 class LiveSource;
+class OSDProcessor;
+class Panel;
+class PhotographSource;
+class QButtonGroup;
+class QCloseEvent;
+class QLabel;
+class QStackedWidget;
+class Slider;
 class ThumbnailWidget;
 
-// The one top-level window of the program. (Being built up: for now the frame that the sources
-// and the overlays reach through the members below.)
-class MainWindow : public QWidget
+// The one top-level window of the program and the dispatcher of every user command: the four
+// mode canvases in a stack with their sources and overlay painters, the mode buttons along the
+// top, the tool panel on the left, each mode's control bar along the bottom, the one popup tool
+// window open at a time and the frame watchdog of the live camera.
+//
+// Everything here runs on the GUI thread. The live canvas emits its frame signal on the camera's
+// streaming thread; the automatic connection queues it, so streamFrameUpdate() too runs on the
+// GUI thread and the watchdog's clock needs no lock. The canvases' flags that their pipelines
+// read (frozen, maskMode) are written under the canvas's mutex.
+class MainWindow : public StyleWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // The width by which the window grows when the tool panel opens, and the panel's offset in
+    // the layout while it is open.
+    static constexpr int PANEL_OFFSET = 138;
+    // A live frame later than this many milliseconds after the previous one means the camera
+    // stalled.
+    static constexpr int FRAME_TIMEOUT = 5000;
+    // The watchdog's tick.
+    static constexpr int DEVICE_CHECK_INTERVAL = 1000;
 
-    // The live camera source; null until the live source exists.
-    LiveSource *liveSource = nullptr;
-    // The photograph mode's thumbnail strip; null until it is built.
+    enum Mode
+    {
+        ModeLive = 0,
+        ModeFilm,
+        ModePhotograph,
+        ModeDrawingBoard
+    };
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    // Stops a running recording, then deletes the live, film and photograph sources in that
+    // order; the widgets go as children.
+    ~MainWindow() override;
+
+    // Lays every child out for the current size and panel state.
+    void reposition() override;
+    // Sees every event of the process and consumes none.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The resolution the live source is built with: the configured one when it fits inside the
+    // largest entry of the table, else that entry.
+    QSize verifyResolution() const;
+
+    // Resets the recording state after the live source ended a recording by itself (a changed
+    // resolution, a failed writer); does not touch the live source.
+    void recordStopped();
+    // Sends a power-line flicker code to the camera; nothing without a camera.
+    void setDeviceFlicker(int code);
+
+    // The watchdog's decision for one measured gap between live frames, in milliseconds: more
+    // than FRAME_TIMEOUT with a camera connected stops a recording and gives the camera up.
+    void checkFrameInterval(int elapsed);
+
+    QVector<QSize> resolutions;
+    ImageButton *liveButton = nullptr;
+    ImageButton *filmButton = nullptr;
+    ImageButton *photographButton = nullptr;
+    ImageButton *drawingBoardButton = nullptr;
+    ImageButton *aboutButton = nullptr;
+    ImageButton *expandButton = nullptr;
+    QStackedWidget *canvasStack = nullptr;
+    ImageCanvas *liveCanvas = nullptr;
+    ImageCanvas *filmCanvas = nullptr;
+    ImageCanvas *photographCanvas = nullptr;
+    ImageCanvas *drawingBoardCanvas = nullptr;
+    // The canvas of the current mode; every canvas command acts on it.
+    ImageCanvas *currentCanvas = nullptr;
+    // The popup tool window open now, or null.
+    QWidget *toolWindow = nullptr;
+    QHash<ImageCanvas *, OSDProcessor *> osdProcessors;
+    Panel *panel = nullptr;
+
+    ImageButton *lineButton = nullptr;
+    ImageButton *rectangleButton = nullptr;
+    ImageButton *freehandButton = nullptr;
+    ImageButton *circleButton = nullptr;
+    ImageButton *arrowButton = nullptr;
+    ImageButton *triangleButton = nullptr;
+    ImageButton *eraseButton = nullptr;
+    ImageButton *textButton = nullptr;
+    ImageButton *eraseAllButton = nullptr;
+    ImageButton *clipButton = nullptr;
+    ImageButton *handButton = nullptr;
+    ImageButton *fillBackgroundButton = nullptr;
+    ImageButton *maskButton = nullptr;
+    ImageButton *effectButton = nullptr;
+    ImageButton *zoomOutButton = nullptr;
+    ImageButton *zoomInButton = nullptr;
+    ImageButton *zoomResetButton = nullptr;
+    ImageButton *autoFocusButton = nullptr;
+    ImageButton *brightnessDownButton = nullptr;
+    ImageButton *brightnessUpButton = nullptr;
+    ImageButton *rotateButton = nullptr;
+    ImageButton *freezeButton = nullptr;
+    ImageButton *recordButton = nullptr;
+    ImageButton *snapshotButton = nullptr;
+    ImageButton *settingsButton = nullptr;
+    ImageButton *printButton = nullptr;
+
+    QWidget *liveControl = nullptr;
+    ImageButton *liveRecordButton = nullptr;
+
+    ImageWidget *filmControl = nullptr;
+    Slider *volumeSlider = nullptr;
+    HorizontalSlider *filmPositionSlider = nullptr;
+    ImageButton *filmOpenButton = nullptr;
+    ImageButton *filmPlayButton = nullptr;
+    ImageButton *filmPauseButton = nullptr;
+    ImageButton *filmStopButton = nullptr;
+    ImageButton *filmBackwardButton = nullptr;
+    ImageButton *filmForwardButton = nullptr;
+    ImageButton *filmVolumeButton = nullptr;
+
+    ImageWidget *photographControl = nullptr;
+    ImageButton *photographOpenButton = nullptr;
+    ImageButton *photographPreviousButton = nullptr;
+    ImageButton *photographPlayButton = nullptr;
+    ImageButton *photographNextButton = nullptr;
+    ImageButton *photographPreviewButton = nullptr;
+    ImageButton *photographIntervalButton = nullptr;
+    Slider *intervalSlider = nullptr;
+    ImageButton *intervalScale = nullptr;
+    QLabel *photographIndexLabel = nullptr;
     ThumbnailWidget *thumbnailWidget = nullptr;
+    HorizontalSlider *photographScrollBar = nullptr;
+
+    // Owned here, not through Qt: the destructor deletes them in this order.
+    LiveSource *liveSource = nullptr;
+    FilmSource *filmSource = nullptr;
+    PhotographSource *photographSource = nullptr;
+
+    bool expanded = false;
+    bool recording = false;
+    int mode = ModeLive;
+    // The mask kind that checking the mask button again brings back.
+    int lastMaskMode = 1;
+    QString aboutButtonImage;
+    int aboutButtonX = 0;
+    QImage aboutImage;
+    // When the last live frame was handled.
+    QElapsedTimer frameTime;
+    QTimer deviceTimer;
+
+signals:
+    // The current mode, and with it currentCanvas, changed.
+    void modeChanged();
 
 public slots:
+    // A frame of some canvas's stream was handled: restarts the watchdog's clock and checks the
+    // gap since the previous one.
     void streamFrameUpdate();
+    // The watchdog's tick: a clock older than FRAME_TIMEOUT counts as a late frame.
+    void deviceActiveCheck();
+    // A camera has been opened and streams: adopts its flicker setting.
+    void handleDevicePlugIn();
+
+protected:
+    // Stops the thumbnail loader before the window goes.
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void expand();
+    void switchMode();
+
+    void line();
+    void lineHold();
+    void rectangle();
+    void rectangleHold();
+    void freehand();
+    void freehandHold();
+    void circle();
+    void circleHold();
+    void arrow();
+    void arrowHold();
+    void triangle();
+    void triangleHold();
+    void erase();
+    void eraseHold();
+    void text();
+    void textHold();
+    void eraseAll();
+    void clip();
+    void hand();
+    void fillBackground();
+    void fillBackgroundHold();
+    void mask();
+    void maskHold();
+    void effectHold();
+    void zoomInStart();
+    void zoomInStop();
+    void zoomOutStart();
+    void zoomOutStop();
+    void zoomReset();
+    void autoFocus();
+    void brightnessDown();
+    void brightnessUp();
+    void rotate();
+    void rotateRev();
+    void freeze();
+
+    void record();
+    // The live source ended a recording by itself (its writer failed, the stream was rebuilt).
+    void liveRecordingEnded();
+    void snapshot();
+    void settings();
+    void print();
+    void About();
+
+    void filmOpenFile();
+    void filmPlay();
+    void filmPause();
+    void filmStop();
+    void filmBackward();
+    void filmForward();
+    void filmVolume();
+    void filmTick();
+
+    void photographOpenDirectory();
+    void photographPrevious();
+    void photographPlay();
+    void photographPlayDone();
+    void photographNext();
+    void photographPreview();
+    void photographPlayInterval();
+    void photographPlayIntervalChanged(int value);
+    void photographIdChange(int id);
+
+private:
+    void initToolStrings();
+    void initTimer();
+    void createModeButtons();
+    ImageButton *initModeButton(QString text, QString image);
+    void groupModeButtons();
+    void createAboutButtons();
+    void createExpandButtons();
+    void createPanel();
+    void panelCreateNotingGroup();
+    void panelCreateAssistingGroup();
+    void panelCreateAdjustmentGroup();
+    void panelCreateRecordingGroup();
+    ImageButton *createPanelButton(QString image, QString text, const char *clickedSlot,
+                                   const char *holdSlot, QButtonGroup *group);
+    void createModeCanvas();
+    ImageCanvas *createImageCanvas();
+    void createLiveImageCanvas();
+    void createFilmImageCanvas();
+    void createPhotographImageCanvas();
+    void createDrawingBoardImageCanvas();
+    void buildResolutionTbl();
+
+    // The panel's buttons enabled for the current mode, and its tool, mask, effect and freeze
+    // buttons showing the state of currentCanvas.
+    void enableButtonsForMode();
+    void mirrorCanvasState();
+    // Deletes the held tool window; the second form keeps one opened by button.
+    void closeToolWindow();
+    void closeToolWindowUnlessOwn(ImageButton *button);
+    // Sets the mouse tool of the current canvas.
+    void setCanvasMouseMode(int mouseMode);
+    // The overlay painter of the current canvas.
+    OSDProcessor *currentOsd() const;
+    void setRecordButtonsChecked(bool checked);
+
+    // The film loaded now, empty before the first one.
+    QString filmFile;
+    QButtonGroup *modeGroup = nullptr;
+    QButtonGroup *toolsGroup = nullptr;
 };

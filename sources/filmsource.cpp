@@ -199,12 +199,6 @@ void FilmSource::releaseObjects()
 
 void FilmSource::playbackFailed()
 {
-    if (!loaded)
-        return;
-    d->pausePlayer();
-    d->stopDisplayLink();
-    playing = false;
-    manualPosition = false;
-    tickTimer->stop();
-    captureCB->startAutoRefresh();
+    // Stops where it failed, as a pause does: the last good frame stays on the canvas.
+    pause();
 }

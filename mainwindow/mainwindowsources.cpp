@@ -1,0 +1,199 @@
+// MainWindow's side of the three sources: the camera's lifecycle and frame watchdog, and the
+// film and photograph controls. GUI thread.
+
+#include "mainwindow/mainwindow.h"
+
+#include "app/config.h"
+#include "browser/thumbnailwidget.h"
+#include "sources/filmsource.h"
+#include "sources/livesource.h"
+#include "sources/photographsource.h"
+#include "widgets/horizontalslider.h"
+#include "widgets/imagebutton.h"
+#include "widgets/slider.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+
+void MainWindow::handleDevicePlugIn()
+{
+    const int code = liveSource->flicker();
+    Config::setFlicker(code);
+    qDebug() << "device plug in, flicker type =" << code;
+}
+
+void MainWindow::setDeviceFlicker(int code)
+{
+    if (liveSource->isExist())
+        liveSource->setFlicker(code);
+}
+
+void MainWindow::deviceActiveCheck()
+{
+    if (frameTime.elapsed() > FRAME_TIMEOUT)
+        streamFrameUpdate();
+}
+
+void MainWindow::streamFrameUpdate()
+{
+    checkFrameInterval(frameTime.restart());
+}
+
+void MainWindow::checkFrameInterval(int elapsed)
+{
+    if (elapsed <= FRAME_TIMEOUT)
+        return;
+    if (!liveSource || !liveSource->isExist())
+        return;
+    qDebug() << "video frame time interval" << elapsed << "ms, large than" << FRAME_TIMEOUT
+             << "ms, something error";
+    qDebug() << "disconnect device";
+    // The recording is closed into a complete file before the camera goes.
+    if (recording)
+        record();
+    liveSource->disconnect();
+}
+
+void MainWindow::filmOpenFile()
+{
+    closeToolWindow();
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), Config::recordPath(), tr("All supported media files (*.avi *.mov *.mp4)"));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    if (filmSource->setFile(path)) {
+        filmFile = path;
+        return;
+    }
+    // The player lets the loaded film go before it tries the new file; a file it cannot open
+    // brings the film loaded before back.
+    if (!filmFile.isEmpty() && !filmSource->setFile(filmFile))
+        filmFile.clear();
+    QMessageBox::critical(
+        this, tr("Error"),
+        tr("The film \"%1\" cannot be played.").arg(QDir::toNativeSeparators(path)));
+}
+
+void MainWindow::filmPlay()
+{
+    closeToolWindow();
+    filmSource->play();
+}
+
+void MainWindow::filmPause()
+{
+    closeToolWindow();
+    filmSource->pause();
+}
+
+void MainWindow::filmStop()
+{
+    closeToolWindow();
+    filmSource->stop();
+}
+
+void MainWindow::filmBackward()
+{
+    closeToolWindow();
+    filmSource->backward();
+}
+
+void MainWindow::filmForward()
+{
+    closeToolWindow();
+    filmSource->forward();
+}
+
+void MainWindow::filmVolume()
+{
+    closeToolWindow();
+    volumeSlider->setVisible(filmVolumeButton->isChecked());
+    volumeSlider->raise();
+}
+
+void MainWindow::filmTick()
+{
+    filmPositionSlider->setValue(filmSource->currentPosition());
+}
+
+void MainWindow::photographOpenDirectory()
+{
+    closeToolWindow();
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), Config::snapshotPath(), QString());
+    // A cancelled dialog names no file, which the source would refuse anyway.
+    if (path.isEmpty())
+        return;
+    const QDir folder = QFileInfo(path).dir();
+    const QString fileName = QFileInfo(path).fileName();
+    if (folder.exists() && photographSource->setDirectory(folder, fileName)) {
+        photographPlayButton->setChecked(false);
+        return;
+    }
+    // The folder may vanish between the dialog and its listing; anything else the source
+    // refused (a file that is no image) changes nothing, silently.
+    if (!folder.exists())
+        QMessageBox::critical(this, tr("Error"),
+                              tr("The folder \"%1\" does not exist any more.")
+                                  .arg(QDir::toNativeSeparators(folder.path())));
+}
+
+void MainWindow::photographPrevious()
+{
+    closeToolWindow();
+    photographSource->previous();
+}
+
+void MainWindow::photographPlay()
+{
+    closeToolWindow();
+    if (photographPlayButton->isChecked())
+        photographSource->play();
+    else
+        photographSource->stop();
+}
+
+void MainWindow::photographPlayDone()
+{
+    photographPlayButton->setChecked(false);
+}
+
+void MainWindow::photographNext()
+{
+    closeToolWindow();
+    photographSource->next();
+}
+
+void MainWindow::photographPreview()
+{
+    closeToolWindow();
+    const bool show = photographPreviewButton->isChecked();
+    thumbnailWidget->setVisible(show);
+    photographScrollBar->setVisible(show);
+}
+
+void MainWindow::photographPlayInterval()
+{
+    closeToolWindow();
+    const bool show = photographIntervalButton->isChecked();
+    intervalSlider->setVisible(show);
+    intervalScale->setVisible(show);
+}
+
+void MainWindow::photographPlayIntervalChanged(int value)
+{
+    const auto &intervals = PhotographSource::PHOTOGRAPH_PLAY_INTERVALS;
+    if (value < 0 || value >= int(intervals.size()))
+        return;
+    photographSource->setPlayInterval(intervals[size_t(value)] * 1000);
+}
+
+void MainWindow::photographIdChange(int id)
+{
+    photographIndexLabel->setText(
+        QStringLiteral("%1/%2").arg(id + 1).arg(photographSource->photographCount()));
+}
