@@ -32,6 +32,181 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Width</source>
+        <translation>Épaisseur</translation>
+    </message>
+    <message>
+        <source>Line Width</source>
+        <translation>Épaisseur</translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation>Couleur du trait</translation>
+    </message>
+    <message>
+        <source>Fill Color</source>
+        <translation>Remplissage</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Direct</translation>
+    </message>
+    <message>
+        <source>Film</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Photograph</source>
+        <translation>Photos</translation>
+    </message>
+    <message>
+        <source>Drawing Board</source>
+        <translation>Tableau blanc</translation>
+    </message>
+    <message>
+        <source>Noting</source>
+        <translation>Annoter</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation>Main levée</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Cercle</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Flèche</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Triangle</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Gomme</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Erase all</source>
+        <translation>Tout effacer</translation>
+    </message>
+    <message>
+        <source>Clip image</source>
+        <translation>Copier une zone</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>Déplacer</translation>
+    </message>
+    <message>
+        <source>Fill background</source>
+        <translation>Remplir le fond</translation>
+    </message>
+    <message>
+        <source>Assisting</source>
+        <translation>Masque/Effet</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>Masque</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Effet</translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Reset zoom</source>
+        <translation>Réinitialiser le zoom</translation>
+    </message>
+    <message>
+        <source>Auto focus</source>
+        <translation>Mise au point auto</translation>
+    </message>
+    <message>
+        <source>Brightness down</source>
+        <translation>Moins lumineux</translation>
+    </message>
+    <message>
+        <source>Brightness up</source>
+        <translation>Plus lumineux</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Pivoter</translation>
+    </message>
+    <message>
+        <source>Freeze</source>
+        <translation>Figer l&apos;image</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Record video</source>
+        <translation>Enregistrer une vidéo</translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation>Prendre un instantané</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Please select a folder first.</source>
+        <translation>Veuillez d&apos;abord choisir un dossier.</translation>
+    </message>
+    <message>
+        <source>All supported media files (*.avi *.mov *.mp4)</source>
+        <translation>Tous les fichiers multimédias pris en charge (*.avi *.mov *.mp4)</translation>
+    </message>
+    <message>
+        <source>The film &quot;%1&quot; cannot be played.</source>
+        <translation>La vidéo « %1 » ne peut pas être lue.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist any more.</source>
+        <translation>Le dossier « %1 » n’existe plus.</translation>
+    </message>
+</context>
+<context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>

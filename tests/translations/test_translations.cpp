@@ -1,7 +1,15 @@
 #include "app/startup.h"
+#include "mainwindow/mainwindow.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/panel.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStyleOptionComboBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -75,6 +83,99 @@ QStringList placeholders(const QString &text)
     return found;
 }
 
+const int panelTitleArrowWidth = 18;
+
+// The width a text takes in a font: its longest line.
+int textWidth(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+// Every text of a window that is wider than its room: a button's caption wider than the button
+// (the program centres it and would cut both ends), a label that runs into the next widget to its
+// right on its line (the widgets beside its middle), past its own width or past the window's edge,
+// and a combo box entry wider than the combo's text field. Widgets are placed at fixed positions,
+// so a translation that is too long never moves anything; it only overlaps or is cut off.
+QStringList overflows(QWidget *window, const QString &name, bool checkComboEntries)
+{
+    QStringList faults;
+    const auto fault = [&](const QString &text, int needed, int room) {
+        faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                      .arg(name, text)
+                      .arg(needed)
+                      .arg(room);
+    };
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (button->text().isEmpty())
+                continue;
+            // A group title of the panel shares its button with the fold arrow, drawn in the
+            // last 18 px; the centred caption keeps clear of it on both sides.
+            const int room = qobject_cast<Panel *>(button->parentWidget())
+                                 ? button->width() - 2 * panelTitleArrowWidth
+                                 : button->width();
+            const int needed = textWidth(button->font(), button->text());
+            if (needed > room)
+                fault(button->text(), needed, room);
+        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (label->text().isEmpty())
+                continue;
+            const QRect box(label->mapTo(window, QPoint(0, 0)), label->size());
+            const int start = box.x() + label->contentsRect().x();
+            int end = std::min(window->width(), box.x() + label->contentsRect().right() + 1);
+            for (QWidget *other : widgets) {
+                if (other == label || !other->isVisibleTo(window) || other->isAncestorOf(label))
+                    continue;
+                const QRect otherBox(other->mapTo(window, QPoint(0, 0)), other->size());
+                if (otherBox.x() > box.x() && otherBox.top() <= box.center().y() &&
+                    otherBox.bottom() >= box.center().y())
+                    end = std::min(end, otherBox.x());
+            }
+            const int needed = textWidth(label->font(), label->text());
+            if (start + needed > end)
+                fault(label->text(), needed, end - start);
+        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            if (!checkComboEntries)
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            const int room = combo->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, combo)
+                                 .width();
+            for (int i = 0; i < combo->count(); ++i) {
+                const int needed = textWidth(combo->font(), combo->itemText(i));
+                if (needed > room)
+                    fault(combo->itemText(i), needed, room);
+            }
+        }
+    }
+    return faults;
+}
+
+// Lets a window that was just shown get its polish, sizes and first paint.
+void settle(QWidget *window)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+}
+
+// Keeps a picture of a translated window beside the test, for a person to look at.
+void keepRender(QWidget *window, const QString &language, const QString &name)
+{
+    const QDir folder(QDir::current().filePath(QStringLiteral("renders")));
+    folder.mkpath(QStringLiteral("."));
+    window->grab().save(folder.filePath(QStringLiteral("%1-%2.png").arg(language, name)));
+}
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -92,6 +193,8 @@ private slots:
     void tsFilesFinished();
     void localeTablePicksTheFiles_data();
     void localeTablePicksTheFiles();
+    void textsFitTheirRoom_data();
+    void textsFitTheirRoom();
 
 private:
     // What lupdate finds in the program's sources now.
@@ -256,6 +359,40 @@ void TestTranslations::localeTablePicksTheFiles()
     QTranslator translator;
     QVERIFY(translator.load(translationFileForLocale(locale), QStringLiteral(":/translations")));
     QCOMPARE(translator.translate("AboutToolWindow", "QUILLON_About"), aboutTitle);
+}
+
+void TestTranslations::textsFitTheirRoom_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("de") << "de";
+    QTest::newRow("en") << "en";
+    QTest::newRow("es") << "es";
+    QTest::newRow("fr") << "fr";
+    QTest::newRow("ja") << "ja";
+    QTest::newRow("ru") << "ru";
+    QTest::newRow("zh-tw") << "zh-tw";
+}
+
+// The main window with its mode buttons and panel, built in each language: no text may be wider
+// than the fixed room it is drawn in.
+void TestTranslations::textsFitTheirRoom()
+{
+    QFETCH(QString, language);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("Orbiq_%1.qm").arg(language),
+                            QStringLiteral(":/translations")));
+    QCoreApplication::installTranslator(&translator);
+
+    QStringList faults;
+    {
+        MainWindow window;
+        window.show();
+        settle(&window);
+        faults << overflows(&window, QStringLiteral("main window"), true);
+        keepRender(&window, language, QStringLiteral("main"));
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 TAVOLUX_TEST_MAIN(TestTranslations)
