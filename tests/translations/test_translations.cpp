@@ -239,6 +239,10 @@ void TestTranslations::lupdateSeesTheWindows_data()
                                    << "hr";
     QTest::newRow("text colour") << "TextToolWindow"
                                  << "Color";
+    QTest::newRow("mode button") << "MainWindow"
+                                 << "Drawing Board";
+    QTest::newRow("message") << "MainWindow"
+                             << "Please select a folder first.";
 }
 
 // Catches a source scan that misses a folder or files a window's texts under another context,
