@@ -25,6 +25,7 @@ class QLabel;
 class QStackedWidget;
 class Slider;
 class ThumbnailWidget;
+class ToolWindow;
 
 // The one top-level window of the program and the dispatcher of every user command: the four
 // mode canvases in a stack with their sources and overlay painters, the mode buttons along the
@@ -96,7 +97,7 @@ public:
     // The canvas of the current mode; every canvas command acts on it.
     ImageCanvas *currentCanvas = nullptr;
     // The popup tool window open now, or null.
-    QWidget *toolWindow = nullptr;
+    ToolWindow *toolWindow = nullptr;
     QHash<ImageCanvas *, OSDProcessor *> osdProcessors;
     Panel *panel = nullptr;
 

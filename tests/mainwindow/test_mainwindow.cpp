@@ -9,6 +9,7 @@
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
 #include "tests/fakeuvc/fakeuvc.h"
+#include "toolwindows/toolwindow.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/horizontalslider.h"
 #include "widgets/imagebutton.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -95,6 +97,7 @@ private slots:
     void thumbnailStripClosedWhenPhotographModeLeft();
     void panelMirrorsTheCurrentCanvas();
     void drawingBoardIsWhiteAndRefreshesOnlyWhileShown();
+    void oneToolWindowAtATime();
     void verifyResolution_data();
     void verifyResolution();
     void watchdogWithoutCameraDoesNothing();
@@ -423,6 +426,40 @@ void TestMainWindow::drawingBoardIsWhiteAndRefreshesOnlyWhileShown()
     QCOMPARE(window->currentCanvas, board);
     clickMode(window->photographButton);
     QVERIFY(!board->autoRefreshTimer.isActive());
+}
+
+// A tool window stays while its own tool is clicked again and goes with a click on another tool,
+// with the panel closing and with a mode switch.
+void TestMainWindow::oneToolWindowAtATime()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto openBeside = [this](ImageButton *button) {
+        auto *tool = new ToolWindow(QImage(40, 30, QImage::Format_RGB32), button, window.get(),
+                                    QStringLiteral("Line"));
+        window->toolWindow = tool;
+        return QPointer<ToolWindow>(tool);
+    };
+    QPointer<ToolWindow> tool = openBeside(window->lineButton);
+    QTest::mouseClick(window->lineButton, Qt::LeftButton);
+    QVERIFY(tool);
+    QCOMPARE(window->toolWindow, tool.data());
+    QTest::mouseClick(window->circleButton, Qt::LeftButton);
+    QVERIFY(!tool);
+    QVERIFY(!window->toolWindow);
+
+    tool = openBeside(window->maskButton);
+    QTest::mouseClick(window->expandButton, Qt::LeftButton);
+    QVERIFY(!tool);
+    QVERIFY(!window->toolWindow);
+    QTest::mouseClick(window->expandButton, Qt::LeftButton);
+
+    tool = openBeside(window->lineButton);
+    QTest::mouseClick(window->liveButton, Qt::LeftButton);
+    QVERIFY2(tool, "a click on the current mode closed the tool window");
+    QTest::mouseClick(window->filmButton, Qt::LeftButton);
+    QVERIFY(!tool);
+    QVERIFY(!window->toolWindow);
 }
 
 void TestMainWindow::verifyResolution_data()
