@@ -1,5 +1,13 @@
+#include "app/config.h"
 #include "app/startup.h"
 #include "mainwindow/mainwindow.h"
+#include "toolwindows/abouttoolwindow.h"
+#include "toolwindows/colortoolwindow.h"
+#include "toolwindows/effecttoolwindow.h"
+#include "toolwindows/fillbackgroundtoolwindow.h"
+#include "toolwindows/masktoolwindow.h"
+#include "toolwindows/settingstoolwindow.h"
+#include "toolwindows/texttoolwindow.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/panel.h"
 
@@ -9,14 +17,16 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QStyleOptionComboBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -95,11 +105,13 @@ int textWidth(const QFont &font, const QString &text)
     return width;
 }
 
-// Every text of a window that is wider than its room: a button's caption wider than the button
-// (the program centres it and would cut both ends), a label that runs into the next widget to its
-// right on its line (the widgets beside its middle), past its own width or past the window's edge,
-// and a combo box entry wider than the combo's text field. Widgets are placed at fixed positions,
-// so a translation that is too long never moves anything; it only overlaps or is cut off.
+// Every text of a window that is wider than its room: a button's caption wider
+// than the button (the program centres it and would cut both ends), a label
+// that runs into the next widget to its right on its line (the widgets beside
+// its middle), past its own width or past the window's edge, and a combo box
+// entry wider than the combo's text field. Widgets are placed at fixed
+// positions, so a translation that is too long never moves anything; it only
+// overlaps or is cut off.
 QStringList overflows(QWidget *window, const QString &name, bool checkComboEntries)
 {
     QStringList faults;
@@ -116,8 +128,8 @@ QStringList overflows(QWidget *window, const QString &name, bool checkComboEntri
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             if (button->text().isEmpty())
                 continue;
-            // A group title of the panel shares its button with the fold arrow, drawn in the
-            // last 18 px; the centred caption keeps clear of it on both sides.
+            // A group title of the panel shares its button with the fold arrow, drawn
+            // in the last 18 px; the centred caption keeps clear of it on both sides.
             const int room = qobject_cast<Panel *>(button->parentWidget())
                                  ? button->width() - 2 * panelTitleArrowWidth
                                  : button->width();
@@ -168,10 +180,11 @@ void settle(QWidget *window)
     QCoreApplication::processEvents();
 }
 
-// Keeps a picture of a translated window beside the test, for a person to look at.
+// Keeps a picture of a translated window beside the test, for a person to look
+// at.
 void keepRender(QWidget *window, const QString &language, const QString &name)
 {
-    const QDir folder(QDir::current().filePath(QStringLiteral("renders")));
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/renders"));
     folder.mkpath(QStringLiteral("."));
     window->grab().save(folder.filePath(QStringLiteral("%1-%2.png").arg(language, name)));
 }
@@ -245,8 +258,9 @@ void TestTranslations::lupdateSeesTheWindows_data()
                              << "Please select a folder first.";
 }
 
-// Catches a source scan that misses a folder or files a window's texts under another context,
-// which would leave that window untranslated while every other check passes.
+// Catches a source scan that misses a folder or files a window's texts under
+// another context, which would leave that window untranslated while every other
+// check passes.
 void TestTranslations::lupdateSeesTheWindows()
 {
     QFETCH(QString, context);
@@ -265,8 +279,8 @@ void TestTranslations::everyTextTranslated_data()
         QTest::newRow(qPrintable(language)) << language;
 }
 
-// Catches a text added to the code but not to a translation, an empty or dropped translation,
-// and a translation that lost or invented a placeholder.
+// Catches a text added to the code but not to a translation, an empty or
+// dropped translation, and a translation that lost or invented a placeholder.
 void TestTranslations::everyTextTranslated()
 {
     QFETCH(QString, language);
@@ -286,7 +300,8 @@ void TestTranslations::everyTextTranslated()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-// English shows the source texts; only the about window's title key reads otherwise.
+// English shows the source texts; only the about window's title key reads
+// otherwise.
 void TestTranslations::englishTranslatesOnlyTheAboutTitle()
 {
     QTranslator translator;
@@ -313,8 +328,8 @@ void TestTranslations::tsFilesFinished_data()
         QTest::newRow(qPrintable(language)) << language;
 }
 
-// The committed files are what a translator opens: nothing in them may be left unfinished or
-// kept only as an obsolete entry.
+// The committed files are what a translator opens: nothing in them may be left
+// unfinished or kept only as an obsolete entry.
 void TestTranslations::tsFilesFinished()
 {
     QFETCH(QString, language);
@@ -355,7 +370,8 @@ void TestTranslations::localeTablePicksTheFiles_data()
                                       << "About";
 }
 
-// The file the locale table names for a locale is compiled in and is that language.
+// The file the locale table names for a locale is compiled in and is that
+// language.
 void TestTranslations::localeTablePicksTheFiles()
 {
     QFETCH(QString, locale);
@@ -368,24 +384,37 @@ void TestTranslations::localeTablePicksTheFiles()
 void TestTranslations::textsFitTheirRoom_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("de") << "de";
-    QTest::newRow("en") << "en";
-    QTest::newRow("es") << "es";
-    QTest::newRow("fr") << "fr";
-    QTest::newRow("ja") << "ja";
-    QTest::newRow("ru") << "ru";
-    QTest::newRow("zh-tw") << "zh-tw";
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("de") << "de"
+                        << "de_DE";
+    QTest::newRow("en") << "en"
+                        << "en_US";
+    QTest::newRow("es") << "es"
+                        << "es_ES";
+    QTest::newRow("fr") << "fr"
+                        << "fr_FR";
+    QTest::newRow("ja") << "ja"
+                        << "ja_JP";
+    QTest::newRow("ru") << "ru"
+                        << "ru_RU";
+    QTest::newRow("zh-tw") << "zh-tw"
+                           << "zh_TW";
 }
 
-// The main window with its mode buttons and panel, built in each language: no text may be wider
-// than the fixed room it is drawn in.
+// The main window with its mode buttons and panel, and every popup it opens,
+// built in each language: no text may be wider than the fixed room it is drawn
+// in. The settings window reads the stored language (Japanese and Russian label
+// the recording folder differently), so the language of the run is stored
+// first.
 void TestTranslations::textsFitTheirRoom()
 {
     QFETCH(QString, language);
+    QFETCH(QString, locale);
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("Orbiq_%1.qm").arg(language),
                             QStringLiteral(":/translations")));
     QCoreApplication::installTranslator(&translator);
+    Config::setLanguage(locale);
 
     QStringList faults;
     {
@@ -394,6 +423,74 @@ void TestTranslations::textsFitTheirRoom()
         settle(&window);
         faults << overflows(&window, QStringLiteral("main window"), true);
         keepRender(&window, language, QStringLiteral("main"));
+
+        // Each popup as the main window opens it, with the texts it passes in: the drawing
+        // tools' titles in QObject, the row labels in MainWindow.
+        const auto mainText = [](const char *text) {
+            return QCoreApplication::translate("MainWindow", text);
+        };
+        const auto toolTitle = [](const char *text) {
+            return QCoreApplication::translate("QObject", text);
+        };
+        const QString lineWidth = mainText("Line Width");
+        const QString lineColor = mainText("Line Color");
+        const QString fillColor = mainText("Fill Color");
+        const QList<QPair<QString, std::function<ToolWindow *()>>> popups = {
+            {"line",
+             [&] {
+                 return new ColorToolWindow(window.lineButton, &window, toolTitle("Line"),
+                                            lineWidth, lineColor, QString());
+             }},
+            {"rectangle",
+             [&] {
+                 return new ColorToolWindow(window.rectangleButton, &window, toolTitle("Rectangle"),
+                                            lineWidth, lineColor, fillColor);
+             }},
+            {"freehand",
+             [&] {
+                 return new ColorToolWindow(window.freehandButton, &window, toolTitle("Freehand"),
+                                            lineWidth, lineColor, QString());
+             }},
+            {"circle",
+             [&] {
+                 return new ColorToolWindow(window.circleButton, &window, toolTitle("Circle"),
+                                            lineWidth, lineColor, fillColor);
+             }},
+            {"arrow",
+             [&] {
+                 return new ColorToolWindow(window.arrowButton, &window, toolTitle("Arrow"),
+                                            lineWidth, lineColor, fillColor);
+             }},
+            {"triangle",
+             [&] {
+                 return new ColorToolWindow(window.triangleButton, &window, toolTitle("Triangle"),
+                                            lineWidth, lineColor, fillColor);
+             }},
+            {"eraser",
+             [&] {
+                 return new ColorToolWindow(window.eraseButton, &window, toolTitle("Eraser"),
+                                            mainText("Width"), QString(), QString());
+             }},
+            {"fill background",
+             [&] {
+                 return new FillBackgroundToolWindow(window.fillBackgroundButton, &window,
+                                                     mainText("Background Color"), fillColor);
+             }},
+            {"text", [&] { return new TextToolWindow(window.textButton, &window); }},
+            {"mask", [&] { return new MaskToolWindow(window.maskButton, &window); }},
+            {"effect", [&] { return new EffectToolWindow(window.effectButton, &window); }},
+            {"settings", [&] { return new SettingsToolWindow(window.settingsButton, &window); }},
+            {"about",
+             [&] { return new AboutToolWindow(window.aboutButton, &window, window.aboutImage); }},
+        };
+        for (const auto &popup : popups) {
+            std::unique_ptr<ToolWindow> tool(popup.second());
+            tool->show();
+            settle(tool.get());
+            // The text window's combo lists the system's font families, not translated texts.
+            faults << overflows(tool.get(), popup.first, popup.first != QLatin1String("text"));
+            keepRender(tool.get(), language, popup.first);
+        }
     }
     QCoreApplication::removeTranslator(&translator);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
