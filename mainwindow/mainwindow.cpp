@@ -7,6 +7,7 @@
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
+#include "toolwindows/toolwindow.h"
 #include "widgets/horizontalslider.h"
 #include "widgets/imagebutton.h"
 #include "widgets/imagewidget.h"
@@ -689,9 +690,9 @@ void MainWindow::closeToolWindow()
 
 void MainWindow::closeToolWindowUnlessOwn(ImageButton *button)
 {
-    // A tool window keeps the button that opened it as its parent widget's anchor; until the
-    // tool windows exist none is ever held here.
-    Q_UNUSED(button);
+    // The click that ends a long press keeps the window that press opened.
+    if (toolWindow && toolWindow->toolButton == button)
+        return;
     closeToolWindow();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QElapsedTimer>
@@ -22,9 +23,11 @@ class PhotographSource;
 class QButtonGroup;
 class QCloseEvent;
 class QLabel;
+class QPrinter;
 class QStackedWidget;
 class Slider;
 class ThumbnailWidget;
+class ToolWindow;
 
 // The one top-level window of the program and the dispatcher of every user command: the four
 // mode canvases in a stack with their sources and overlay painters, the mode buttons along the
@@ -77,6 +80,11 @@ public:
     // Sends a power-line flicker code to the camera; nothing without a camera.
     void setDeviceFlicker(int code);
 
+    // Prints picture as the one page of printer: turned a quarter clockwise onto a portrait page,
+    // scaled to fit and centred. Returns where it was placed, in the page's device pixels; an
+    // empty rectangle when nothing could be painted.
+    static QRect printPicture(QPrinter *printer, QImage picture);
+
     // The watchdog's decision for one measured gap between live frames, in milliseconds: more
     // than FRAME_TIMEOUT with a camera connected stops a recording and gives the camera up.
     void checkFrameInterval(int elapsed);
@@ -96,7 +104,7 @@ public:
     // The canvas of the current mode; every canvas command acts on it.
     ImageCanvas *currentCanvas = nullptr;
     // The popup tool window open now, or null.
-    QWidget *toolWindow = nullptr;
+    ToolWindow *toolWindow = nullptr;
     QHash<ImageCanvas *, OSDProcessor *> osdProcessors;
     Panel *panel = nullptr;
 
