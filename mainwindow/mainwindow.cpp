@@ -431,6 +431,7 @@ void MainWindow::createPhotographImageCanvas()
         QImage(QStringLiteral(":/icons/Background/PHOTO_SCROLL_BAR.png")), this);
     photographScrollBar->hide();
     thumbnailWidget = new ThumbnailWidget(photographSource, photographScrollBar, photographCanvas);
+    photographSource->setThumbnailWidget(thumbnailWidget);
     thumbnailWidget->hide();
 }
 

@@ -1,8 +1,8 @@
 #include "sources/photographsource.h"
 
 #include "browser/thumbnailwidget.h"
-#include "canvas/icapturecb.h"
 #include "mainwindow/mainwindow.h"
+#include "canvas/icapturecb.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -85,9 +85,11 @@ void PhotographSource::setThumbnailWidget(ThumbnailWidget *widget)
 
 ThumbnailWidget *PhotographSource::strip() const
 {
-    if (thumbnailWidget)
-        return thumbnailWidget.data();
-    return window ? window->thumbnailWidget : nullptr;
+    // The main window hands its strip over with setThumbnailWidget() rather than being read
+    // here, so that this file needs nothing of the window's type (a sanitizer's type check of a
+    // member read would pull the whole window, and the camera library with it, into every
+    // program that links the source).
+    return thumbnailWidget.data();
 }
 
 void PhotographSource::play()

@@ -30,9 +30,8 @@ public:
     // few kilobytes can declare a picture of gigabytes.
     static constexpr qint64 MAX_PHOTOGRAPH_PIXELS = 256LL * 1000 * 1000;
 
-    // window is the main window, the parent of the source, through which the source reaches the
-    // thumbnail strip; it may be null (the source then tells only a strip given to
-    // setThumbnailWidget()).
+    // window is the main window, the parent of the source; it may be null. The strip comes
+    // through setThumbnailWidget().
     PhotographSource(ICaptureCB *cb, MainWindow *window);
 
     // Lists dir and shows fileName in it. Returns false, changing nothing, when the folder holds
@@ -44,8 +43,8 @@ public:
     // Milliseconds; a running slide show keeps its interval until the next play().
     void setPlayInterval(int interval);
 
-    // The strip that setDirectory() rebuilds. Without one set here the strip is the main
-    // window's thumbnailWidget. The source does not own it; a deleted strip is forgotten.
+    // The strip that setDirectory() rebuilds; the main window sets its thumbnailWidget here.
+    // The source does not own it; a deleted strip is forgotten.
     void setThumbnailWidget(ThumbnailWidget *widget);
 
     // The picture at path, or a null image when it does not load or its declared size exceeds

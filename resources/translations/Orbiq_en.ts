@@ -7,5 +7,296 @@
         <source>QUILLON_About</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>About</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Copyright (C) Halvex Inc.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>EffectToolWindow</name>
+    <message>
+        <source>Color Effect</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Width</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Line Width</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Line Color</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Fill Color</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Film</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Photograph</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Drawing Board</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Noting</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Erase all</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Clip image</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Fill background</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Assisting</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Reset zoom</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Auto focus</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Brightness down</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Brightness up</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Freeze</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Record video</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Take snapshot</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Please select a folder first.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>All supported media files (*.avi *.mov *.mp4)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The film &quot;%1&quot; cannot be played.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist any more.</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>MaskToolWindow</name>
+    <message>
+        <source>Effect</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsToolWindow</name>
+    <message>
+        <source>Setting</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Flicker</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>hr</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>RecordingSave</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Using a recording resolution of %1x%2 may cause low framerate when the PC isn&apos;t powerful. Continue?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>TextToolWindow</name>
+    <message>
+        <source>Text</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation></translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
 #include "tests/fakeuvc/fakeuvc.h"
+#include "toolwindows/toolwindow.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/horizontalslider.h"
 #include "widgets/imagebutton.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -94,6 +97,7 @@ private slots:
     void thumbnailStripClosedWhenPhotographModeLeft();
     void panelMirrorsTheCurrentCanvas();
     void drawingBoardIsWhiteAndRefreshesOnlyWhileShown();
+    void oneToolWindowAtATime();
     void verifyResolution_data();
     void verifyResolution();
     void watchdogWithoutCameraDoesNothing();
@@ -356,13 +360,21 @@ void TestMainWindow::panelMirrorsTheCurrentCanvas()
     film->effectMode = ImageCanvas::EffectNegative;
     film->frozen = true;
 
-    // Draw a stroke across the film canvas.
+    // Draw a line across the film canvas.
     const QPoint from(film->width() / 4, film->height() / 2);
     const QPoint to(film->width() * 3 / 4, film->height() / 2);
     QTest::mousePress(film, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(film, to);
+    QMouseEvent drag(QEvent::MouseMove, to, film->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(film, &drag);
     QTest::mouseRelease(film, Qt::LeftButton, Qt::NoModifier, to);
     const QImage layer = film->drawingLayer;
+    QVERIFY(film->layerDirty);
+    // The line crosses the middle of the picture, give or take the rounding of the mapping.
+    bool crossed = false;
+    for (int y = layer.height() / 2 - 4; y <= layer.height() / 2 + 4; ++y)
+        crossed = crossed || qAlpha(layer.pixel(layer.width() / 2, y)) > 0;
+    QVERIFY(crossed);
 
     clickMode(window->liveButton);
     QVERIFY(window->freehandButton->isChecked());
@@ -374,7 +386,9 @@ void TestMainWindow::panelMirrorsTheCurrentCanvas()
     QVERIFY(window->lineButton->isChecked());
     QVERIFY(window->maskButton->isChecked());
     QVERIFY(window->freezeButton->isChecked());
+    QVERIFY(film->layerDirty);
     QCOMPARE(film->drawingLayer, layer);
+    QVERIFY(!window->liveCanvas->layerDirty);
 
     // The mask toggles off and back on with the kind used before.
     film->maskMode = ImageCanvas::MaskTop;
@@ -383,8 +397,9 @@ void TestMainWindow::panelMirrorsTheCurrentCanvas()
     QTest::mouseClick(window->maskButton, Qt::LeftButton);
     QCOMPARE(film->maskMode, ImageCanvas::MaskTop);
 
-    // A mouse mode without a tool button leaves no tool checked.
-    film->mouseMode = ImageCanvas::MouseMode(42);
+    // A mouse mode without a tool button (within the values the enumeration can hold) leaves
+    // no tool checked.
+    film->mouseMode = ImageCanvas::MouseMode(15);
     clickMode(window->liveButton);
     clickMode(window->filmButton);
     for (ImageButton *button :
@@ -411,6 +426,40 @@ void TestMainWindow::drawingBoardIsWhiteAndRefreshesOnlyWhileShown()
     QCOMPARE(window->currentCanvas, board);
     clickMode(window->photographButton);
     QVERIFY(!board->autoRefreshTimer.isActive());
+}
+
+// A tool window stays while its own tool is clicked again and goes with a click on another tool,
+// with the panel closing and with a mode switch.
+void TestMainWindow::oneToolWindowAtATime()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto openBeside = [this](ImageButton *button) {
+        auto *tool = new ToolWindow(QImage(40, 30, QImage::Format_RGB32), button, window.get(),
+                                    QStringLiteral("Line"));
+        window->toolWindow = tool;
+        return QPointer<ToolWindow>(tool);
+    };
+    QPointer<ToolWindow> tool = openBeside(window->lineButton);
+    QTest::mouseClick(window->lineButton, Qt::LeftButton);
+    QVERIFY(tool);
+    QCOMPARE(window->toolWindow, tool.data());
+    QTest::mouseClick(window->circleButton, Qt::LeftButton);
+    QVERIFY(!tool);
+    QVERIFY(!window->toolWindow);
+
+    tool = openBeside(window->maskButton);
+    QTest::mouseClick(window->expandButton, Qt::LeftButton);
+    QVERIFY(!tool);
+    QVERIFY(!window->toolWindow);
+    QTest::mouseClick(window->expandButton, Qt::LeftButton);
+
+    tool = openBeside(window->lineButton);
+    QTest::mouseClick(window->liveButton, Qt::LeftButton);
+    QVERIFY2(tool, "a click on the current mode closed the tool window");
+    QTest::mouseClick(window->filmButton, Qt::LeftButton);
+    QVERIFY(!tool);
+    QVERIFY(!window->toolWindow);
 }
 
 void TestMainWindow::verifyResolution_data()

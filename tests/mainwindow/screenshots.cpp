@@ -1,0 +1,165 @@
+// Takes the README's screenshots of the main window in each mode: the simulated camera streaming
+// a page, a film playing and a folder of photographs open. Usage: tavolux_screenshots FOLDER.
+// Not a test; run it under a display server (xvfb-run) so that the fonts are the desktop's.
+
+#include "mainwindow/mainwindow.h"
+#include "sources/filmsource.h"
+#include "sources/photographsource.h"
+#include "tests/fakeuvc/fakeuvc.h"
+#include "tests/support/testenvironment.h"
+#include "widgets/imagebutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A page on a desk, as the camera sees it.
+QImage documentPage(int index, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(96, 84, 70));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect page(size.width() / 6 + index, size.height() / 12, size.width() * 2 / 3,
+                     size.height() * 5 / 6);
+    painter.fillRect(page.translated(6, 6), QColor(60, 50, 40));
+    painter.fillRect(page, QColor(250, 248, 240));
+    painter.setPen(QColor(30, 30, 30));
+    QFont title(QStringLiteral("DejaVu Serif"));
+    title.setPixelSize(size.height() / 14);
+    painter.setFont(title);
+    painter.drawText(page.adjusted(20, 20, -20, 0), Qt::AlignTop | Qt::AlignHCenter,
+                     QStringLiteral("Photosynthesis"));
+    painter.setPen(QPen(QColor(120, 120, 120), 2));
+    for (int line = 0; line < 9; ++line) {
+        const int y = page.top() + page.height() / 4 + line * page.height() / 16;
+        painter.drawLine(page.left() + 30, y, page.right() - 30 - (line % 3) * 40, y);
+    }
+    painter.setBrush(QColor(90, 170, 90));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(page.right() - page.width() / 4, page.bottom() - page.height() / 6),
+                        page.width() / 8, page.width() / 8);
+    return image;
+}
+
+bool makeFilm(const QString &path)
+{
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launch.start(QStringLiteral("gst-launch-1.0"),
+                 QStringLiteral("-q videotestsrc num-buffers=300 pattern=ball ! "
+                                "video/x-raw,width=640,height=360,framerate=25/1 ! jpegenc ! "
+                                "qtmux ! filesink location=")
+                         .split(' ') +
+                     QStringList{path});
+    launch.waitForFinished(60000);
+    return launch.exitCode() == 0;
+}
+
+bool makePhotographs(const QDir &folder)
+{
+    for (int n = 0; n < 12; ++n) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        QLinearGradient sky(0, 0, 0, 480);
+        sky.setColorAt(0, QColor::fromHsv((n * 30) % 360, 120, 240));
+        sky.setColorAt(1, QColor::fromHsv((n * 30 + 40) % 360, 200, 120));
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), sky);
+        painter.setBrush(QColor(40, 90, 40));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(160 + n * 20, 520), 320, 200);
+        painter.end();
+        if (!image.save(
+                folder.filePath(QStringLiteral("trip%1.jpg").arg(n + 1, 2, 10, QChar('0')))))
+            return false;
+    }
+    return true;
+}
+
+void settle(int millis)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < millis)
+        QTest::qWait(20);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    useTemporaryHome();
+    QApplication application(argc, argv);
+    useProgramNames();
+    if (argc < 2) {
+        qDebug() << "usage: tavolux_screenshots FOLDER";
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    QTemporaryDir media;
+
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.mjpegSizes = {QSize(1280, 720)};
+    camera.framesPerSecond = 15;
+    camera.picture = documentPage;
+    FakeUvc::addCamera(camera);
+
+    const QString film = media.filePath(QStringLiteral("ball.mov"));
+    const QDir photos(media.filePath(QStringLiteral("trip")));
+    QDir().mkpath(photos.path());
+    if (!makeFilm(film) || !makePhotographs(photos))
+        return 1;
+
+    int result = 0;
+    {
+        MainWindow window;
+        window.move(100, 40);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        settle(4000);
+        if (!window.grab().save(out.filePath(QStringLiteral("live.png"))))
+            result = 1;
+
+        QTest::mouseClick(window.filmButton, Qt::LeftButton);
+        window.filmSource->setFile(film);
+        settle(1500);
+        if (!window.grab().save(out.filePath(QStringLiteral("film.png"))))
+            result = 1;
+
+        QTest::mouseClick(window.photographButton, Qt::LeftButton);
+        window.photographSource->setDirectory(photos, QStringLiteral("trip03.jpg"));
+        QTest::mouseClick(window.photographPreviewButton, Qt::LeftButton);
+        QTest::mouseClick(window.photographIntervalButton, Qt::LeftButton);
+        settle(1500);
+        if (!window.grab().save(out.filePath(QStringLiteral("photograph.png"))))
+            result = 1;
+
+        QTest::mouseClick(window.drawingBoardButton, Qt::LeftButton);
+        QTest::mouseClick(window.freehandButton, Qt::LeftButton);
+        QWidget *board = window.canvasStack->currentWidget();
+        const QPoint centre = board->rect().center();
+        QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, centre + QPoint(-200, 40));
+        for (int step = 0; step <= 40; ++step) {
+            const QPoint point = centre + QPoint(-200 + step * 10, 40 - (step % 10) * 12);
+            QMouseEvent move(QEvent::MouseMove, point, board->mapToGlobal(point), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(board, &move);
+        }
+        QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, centre + QPoint(200, 40));
+        settle(500);
+        if (!window.grab().save(out.filePath(QStringLiteral("drawingboard.png"))))
+            result = 1;
+    }
+    FakeUvc::reset();
+    return result;
+}
