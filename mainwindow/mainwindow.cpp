@@ -691,6 +691,7 @@ void MainWindow::closeToolWindow()
 
 void MainWindow::closeToolWindowUnlessOwn(ImageButton *button)
 {
+    // The click that ends a long press keeps the window that press opened.
     if (toolWindow && toolWindow->toolButton == button)
         return;
     closeToolWindow();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@ class PhotographSource;
 class QButtonGroup;
 class QCloseEvent;
 class QLabel;
+class QPrinter;
 class QStackedWidget;
 class Slider;
 class ThumbnailWidget;
@@ -77,6 +79,11 @@ public:
     void recordStopped();
     // Sends a power-line flicker code to the camera; nothing without a camera.
     void setDeviceFlicker(int code);
+
+    // Prints picture as the one page of printer: turned a quarter clockwise onto a portrait page,
+    // scaled to fit and centred. Returns where it was placed, in the page's device pixels; an
+    // empty rectangle when nothing could be painted.
+    static QRect printPicture(QPrinter *printer, QImage picture);
 
     // The watchdog's decision for one measured gap between live frames, in milliseconds: more
     // than FRAME_TIMEOUT with a camera connected stops a recording and gives the camera up.

@@ -6,6 +6,13 @@
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
 #include "sources/livesource.h"
+#include "toolwindows/abouttoolwindow.h"
+#include "toolwindows/colortoolwindow.h"
+#include "toolwindows/effecttoolwindow.h"
+#include "toolwindows/fillbackgroundtoolwindow.h"
+#include "toolwindows/masktoolwindow.h"
+#include "toolwindows/settingstoolwindow.h"
+#include "toolwindows/texttoolwindow.h"
 #include "widgets/imagebutton.h"
 
 #include <QDateTime>
@@ -13,8 +20,21 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMutexLocker>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTransform>
 
+#include <algorithm>
 #include <limits>
+
+// The row labels of the drawing tools' windows, filled by the main window's constructor.
+extern QString widthText;
+extern QString lineWidthText;
+extern QString lineColorText;
+extern QString fillColorText;
 
 void MainWindow::setCanvasMouseMode(int mouseMode)
 {
@@ -69,54 +89,76 @@ void MainWindow::text()
     closeToolWindowUnlessOwn(textButton);
 }
 
-// The long presses choose their tool; the tool windows they open beside the button come with
-// the popup windows.
+// The long presses choose their tool and open its window beside the button.
 void MainWindow::lineHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseLine);
     closeToolWindow();
+    toolWindow = new ColorToolWindow(lineButton, this, QObject::tr("Line"), lineWidthText,
+                                     lineColorText, QString());
+    toolWindow->show();
 }
 
 void MainWindow::rectangleHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseRectangle);
     closeToolWindow();
+    toolWindow = new ColorToolWindow(rectangleButton, this, QObject::tr("Rectangle"), lineWidthText,
+                                     lineColorText, fillColorText);
+    toolWindow->show();
 }
 
 void MainWindow::freehandHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseFreehand);
     closeToolWindow();
+    toolWindow = new ColorToolWindow(freehandButton, this, QObject::tr("Freehand"), lineWidthText,
+                                     lineColorText, QString());
+    toolWindow->show();
 }
 
 void MainWindow::circleHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseCircle);
     closeToolWindow();
+    toolWindow = new ColorToolWindow(circleButton, this, QObject::tr("Circle"), lineWidthText,
+                                     lineColorText, fillColorText);
+    toolWindow->show();
 }
 
 void MainWindow::arrowHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseArrow);
     closeToolWindow();
+    toolWindow = new ColorToolWindow(arrowButton, this, QObject::tr("Arrow"), lineWidthText,
+                                     lineColorText, fillColorText);
+    toolWindow->show();
 }
 
 void MainWindow::triangleHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseTriangle);
     closeToolWindow();
+    toolWindow = new ColorToolWindow(triangleButton, this, QObject::tr("Triangle"), lineWidthText,
+                                     lineColorText, fillColorText);
+    toolWindow->show();
 }
 
 void MainWindow::eraseHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseEraser);
     closeToolWindow();
+    toolWindow = new ColorToolWindow(eraseButton, this, QObject::tr("Eraser"), widthText, QString(),
+                                     QString());
+    toolWindow->show();
 }
 
 void MainWindow::textHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseText);
     closeToolWindow();
+    toolWindow = new TextToolWindow(textButton, this);
+    toolWindow->show();
 }
 
 void MainWindow::eraseAll()
@@ -145,6 +187,9 @@ void MainWindow::fillBackground()
 void MainWindow::fillBackgroundHold()
 {
     closeToolWindow();
+    toolWindow = new FillBackgroundToolWindow(fillBackgroundButton, this, tr("Background Color"),
+                                              fillColorText);
+    toolWindow->show();
 }
 
 void MainWindow::mask()
@@ -162,11 +207,15 @@ void MainWindow::mask()
 void MainWindow::maskHold()
 {
     closeToolWindow();
+    toolWindow = new MaskToolWindow(maskButton, this);
+    toolWindow->show();
 }
 
 void MainWindow::effectHold()
 {
     closeToolWindow();
+    toolWindow = new EffectToolWindow(effectButton, this);
+    toolWindow->show();
 }
 
 void MainWindow::zoomInStart()
@@ -344,19 +393,53 @@ void MainWindow::snapshot()
     snapshotButton->setCheckable(false);
 }
 
-// The settings window, the about window and printing come with the popup windows; until then
-// these commands only close the tool window, as every panel command does.
 void MainWindow::settings()
 {
     closeToolWindow();
+    toolWindow = new SettingsToolWindow(settingsButton, this);
+    toolWindow->show();
 }
 
 void MainWindow::print()
 {
     closeToolWindow();
+    const QImage picture = currentCanvas->currentImage();
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QMessageBox::critical(this, tr("Error"), tr("No printers found on this system."));
+        return;
+    }
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printPicture(&printer, picture);
+}
+
+QRect MainWindow::printPicture(QPrinter *printer, QImage picture)
+{
+    if (picture.isNull())
+        return QRect();
+    const int w = printer->width();
+    const int h = printer->height();
+    if (w < h)
+        picture = picture.transformed(QTransform().rotate(90), Qt::FastTransformation);
+    const double scale = std::min(double(w) / picture.width(), double(h) / picture.height());
+    const QImage scaled =
+        picture.scaled(int(picture.width() * scale), int(picture.height() * scale),
+                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return QRect();
+    const QRect placed((w - scaled.width()) / 2, (h - scaled.height()) / 2, scaled.width(),
+                       scaled.height());
+    painter.drawPixmap(placed.topLeft(), QPixmap::fromImage(scaled));
+    painter.end();
+    return placed;
 }
 
 void MainWindow::About()
 {
     closeToolWindow();
+    toolWindow = new AboutToolWindow(aboutButton, this, aboutImage);
+    toolWindow->show();
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -104,8 +105,11 @@ int SettingsToolWindow::adjResolutionEdit(int y)
     }
     currentResolutionIndex = best;
     resolutionCombo->setCurrentIndex(best);
-    // Connected only now, so that the first selection asks nothing.
-    connect(resolutionCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(resolutionChanged(int)));
+    // Connected only now, so that the first selection asks nothing. Queued, so that the question
+    // runs after the combo box has finished its change: while it waits for an answer the main
+    // window's frame watchdog may delete this window, combo box included.
+    connect(resolutionCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(resolutionChanged(int)),
+            Qt::QueuedConnection);
     return 24;
 }
 
@@ -197,7 +201,13 @@ void SettingsToolWindow::resolutionChanged(int index)
     if (index == currentResolutionIndex)
         return;
     const QSize size = resolution(resolutionCombo, index);
-    if (size.width() >= highResolutionWidth && !highResolutionCheck(size)) {
+    // The question runs an event loop of its own, in which a command of the main window may
+    // delete this window.
+    const QPointer<SettingsToolWindow> alive(this);
+    const bool accepted = size.width() < highResolutionWidth || highResolutionCheck(size);
+    if (!alive)
+        return;
+    if (!accepted) {
         // The change signal this raises finds the old index current and does nothing.
         resolutionCombo->setCurrentIndex(currentResolutionIndex);
         index = currentResolutionIndex;
@@ -218,15 +228,25 @@ bool SettingsToolWindow::highResolutionCheck(QSize size)
 
 bool SettingsToolWindow::highResolutionApplyVerify(QString text)
 {
-    return QMessageBox::question(this, tr("Question"), text, QMessageBox::Yes | QMessageBox::No) !=
-           QMessageBox::No;
+    // The standard question box, built here rather than on the stack: the main window's frame
+    // watchdog may delete this window, and the box with it, while the box waits for its answer.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, tr("Question"), text,
+                                                QMessageBox::Yes | QMessageBox::No, this);
+    const int answer = box->exec();
+    if (!box)
+        return false;
+    delete box;
+    return answer != QMessageBox::No;
 }
 
 void SettingsToolWindow::browseFolderInto(QLineEdit *edit)
 {
+    // The dialog runs an event loop of its own, in which a command of the main window may delete
+    // this window and the edit with it.
+    const QPointer<QLineEdit> alive(edit);
     const QString folder =
         QFileDialog::getExistingDirectory(nullptr, QString(), QString(), QFileDialog::ShowDirsOnly);
-    if (!folder.isEmpty())
+    if (alive && !folder.isEmpty())
         edit->setText(folder);
 }
 

@@ -205,6 +205,14 @@
         <source>The folder &quot;%1&quot; does not exist any more.</source>
         <translation>Der Ordner „%1“ existiert nicht mehr.</translation>
     </message>
+    <message>
+        <source>Background Color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>No printers found on this system.</source>
+        <translation>Auf diesem System wurden keine Drucker gefunden.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -297,6 +305,37 @@
     <message>
         <source>Color</source>
         <translation>Farbe</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation>Freihand</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Pfeil</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Dreieck</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Radiergummi</translation>
     </message>
 </context>
 </TS>

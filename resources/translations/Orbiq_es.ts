@@ -205,6 +205,14 @@
         <source>The folder &quot;%1&quot; does not exist any more.</source>
         <translation>La carpeta «%1» ya no existe.</translation>
     </message>
+    <message>
+        <source>Background Color</source>
+        <translation>Color de fondo</translation>
+    </message>
+    <message>
+        <source>No printers found on this system.</source>
+        <translation>No se encontraron impresoras en este sistema.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -297,6 +305,37 @@
     <message>
         <source>Color</source>
         <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectángulo</translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation>Mano alzada</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Círculo</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Flecha</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Triángulo</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Borrador</translation>
     </message>
 </context>
 </TS>

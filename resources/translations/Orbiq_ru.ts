@@ -205,6 +205,14 @@
         <source>The folder &quot;%1&quot; does not exist any more.</source>
         <translation>Папка «%1» больше не существует.</translation>
     </message>
+    <message>
+        <source>Background Color</source>
+        <translation>Цвет фона</translation>
+    </message>
+    <message>
+        <source>No printers found on this system.</source>
+        <translation>В системе не найдено ни одного принтера.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -297,6 +305,37 @@
     <message>
         <source>Color</source>
         <translation>Цвет</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>Линия</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Прямоугольник</translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation>От руки</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Круг</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Стрелка</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Треугольник</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Ластик</translation>
     </message>
 </context>
 </TS>

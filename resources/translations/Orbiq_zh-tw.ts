@@ -205,6 +205,14 @@
         <source>The folder &quot;%1&quot; does not exist any more.</source>
         <translation>資料夾「%1」已不存在。</translation>
     </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景顏色</translation>
+    </message>
+    <message>
+        <source>No printers found on this system.</source>
+        <translation>在此系統上找不到印表機。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -297,6 +305,37 @@
     <message>
         <source>Color</source>
         <translation>顏色</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation>手繪</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>圓形</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭頭</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>三角形</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>橡皮擦</translation>
     </message>
 </context>
 </TS>

@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
@@ -26,6 +27,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPrinter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -226,6 +231,17 @@ private slots:
     // About
     void about_data();
     void about();
+
+    // The main window's commands that open the windows, and printing
+    void longPressOpensWindow_data();
+    void longPressOpensWindow();
+    void otherToolClosesWindow();
+    void effectClickDoesNothing();
+    void settingsAndAboutCommands();
+    void windowDeletedDuringQuestion();
+    void printGeometry_data();
+    void printGeometry();
+    void noPrinters();
 
 private:
     void connectCamera();
@@ -842,7 +858,9 @@ void TestToolWindows::resolutionQuestion()
     settings.show();
     QCOMPARE(settings.resolutionCombo->currentIndex(), 0);
 
+    // The change is taken up once the combo box has finished it.
     settings.resolutionCombo->setCurrentIndex(choice);
+    QTest::qWait(50);
     QCOMPARE(asked, questions);
     QCOMPARE(settings.resolutionCombo->currentIndex(), index);
     QCOMPARE(settings.currentResolutionIndex, index);
@@ -1209,6 +1227,200 @@ void TestToolWindows::about()
     QVERIFY(!about.isNull());
     QVERIFY(about->isHidden());
     delete about;
+}
+
+// --- the main window's commands ---
+
+namespace {
+
+// The panel buttons whose long press opens a window, by name.
+ImageButton *panelButton(MainWindow *window, const QString &name)
+{
+    const QHash<QString, ImageButton *> buttons{
+        {"line", window->lineButton},         {"rectangle", window->rectangleButton},
+        {"freehand", window->freehandButton}, {"circle", window->circleButton},
+        {"arrow", window->arrowButton},       {"triangle", window->triangleButton},
+        {"eraser", window->eraseButton},      {"text", window->textButton},
+        {"mask", window->maskButton},         {"effect", window->effectButton}};
+    return buttons.value(name);
+}
+
+// Holds the left button down on button until its tool window has opened, then releases it.
+void longPress(ImageButton *button)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(650);
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+} // namespace
+
+void TestToolWindows::longPressOpensWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mouseMode");
+
+    QTest::newRow("line") << "line"
+                          << "Line" << QSize(290, 69) << int(ImageCanvas::MouseLine);
+    QTest::newRow("rectangle") << "rectangle"
+                               << "Rectangle" << QSize(290, 93) << int(ImageCanvas::MouseRectangle);
+    QTest::newRow("freehand") << "freehand"
+                              << "Freehand" << QSize(290, 69) << int(ImageCanvas::MouseFreehand);
+    QTest::newRow("triangle") << "triangle"
+                              << "Triangle" << QSize(290, 93) << int(ImageCanvas::MouseTriangle);
+    QTest::newRow("eraser") << "eraser"
+                            << "Eraser" << QSize(290, 45) << int(ImageCanvas::MouseEraser);
+    QTest::newRow("text") << "text"
+                          << "Text" << QSize(290, 69) << int(ImageCanvas::MouseText);
+    QTest::newRow("mask") << "mask"
+                          << "Effect" << QSize(248, 67) << -1;
+    QTest::newRow("effect") << "effect"
+                            << "Color Effect" << QSize(248, 67) << -1;
+}
+
+void TestToolWindows::longPressOpensWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    QFETCH(int, mouseMode);
+
+    ImageButton *pressed = panelButton(window.get(), button);
+    QVERIFY(pressed);
+    window->show();
+    longPress(pressed);
+
+    // The release delivers the click too, which keeps the window of its own button.
+    QVERIFY(window->toolWindow);
+    QCOMPARE(window->toolWindow->toolButton, pressed);
+    QVERIFY(window->toolWindow->isVisible());
+    QCOMPARE(window->toolWindow->titleLabel->text(), title);
+    QCOMPARE(window->toolWindow->size(), size);
+    if (mouseMode >= 0)
+        QCOMPARE(int(window->currentCanvas->mouseMode), mouseMode);
+    const QPoint beside = pressed->mapToGlobal(QPoint(pressed->width() + 3, 0));
+    QCOMPARE(window->toolWindow->x(), beside.x());
+}
+
+void TestToolWindows::otherToolClosesWindow()
+{
+    window->show();
+    longPress(window->lineButton);
+    QPointer<ToolWindow> open = window->toolWindow;
+    QVERIFY(open);
+
+    // The same tool keeps it; another tool deletes it.
+    QTest::mouseClick(window->lineButton, Qt::LeftButton);
+    QCOMPARE(window->toolWindow, open.data());
+    QTest::mouseClick(window->rectangleButton, Qt::LeftButton);
+    QVERIFY(!window->toolWindow);
+    QVERIFY(open.isNull());
+
+    // A closed window is deleted when the next one opens.
+    longPress(window->circleButton);
+    open = window->toolWindow;
+    QTest::mouseClick(open->closeButton, Qt::LeftButton);
+    QVERIFY(open && open->isHidden());
+    longPress(window->maskButton);
+    QVERIFY(open.isNull());
+    QVERIFY(qobject_cast<MaskToolWindow *>(window->toolWindow));
+}
+
+void TestToolWindows::effectClickDoesNothing()
+{
+    window->show();
+    QTest::mouseClick(window->effectButton, Qt::LeftButton);
+    QVERIFY(!window->toolWindow);
+    QCOMPARE(window->currentCanvas->effectMode, ImageCanvas::EffectColor);
+}
+
+void TestToolWindows::settingsAndAboutCommands()
+{
+    window->show();
+    QTest::mouseClick(window->settingsButton, Qt::LeftButton);
+    QPointer<ToolWindow> settings = window->toolWindow;
+    QVERIFY(qobject_cast<SettingsToolWindow *>(settings));
+    QVERIFY(settings->isVisible());
+    QCOMPARE(settings->toolButton, window->settingsButton);
+
+    QTest::mouseClick(window->aboutButton, Qt::LeftButton);
+    QVERIFY(settings.isNull());
+    auto *about = qobject_cast<AboutToolWindow *>(window->toolWindow);
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->size(), window->aboutImage.size());
+}
+
+void TestToolWindows::windowDeletedDuringQuestion()
+{
+    // A command of the main window, run while the question is open, deletes the settings
+    // window; the answer then finds nothing to act on.
+    window->resolutions = {QSize(1280, 720), QSize(1920, 1080)};
+    window->show();
+    QTest::mouseClick(window->settingsButton, Qt::LeftButton);
+    QPointer<SettingsToolWindow> settings = qobject_cast<SettingsToolWindow *>(window->toolWindow);
+    QVERIFY(settings);
+    MainWindow *main = window.get();
+    ModalAnswerer answerer([main](QWidget *widget) {
+        if (qobject_cast<QMessageBox *>(widget))
+            QMetaObject::invokeMethod(main, "zoomReset");
+    });
+    settings->resolutionCombo->setCurrentIndex(1);
+    QTRY_COMPARE(answerer.answered, 1);
+    QVERIFY(settings.isNull());
+    QVERIFY(!window->toolWindow);
+}
+
+void TestToolWindows::printGeometry_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("turned");
+
+    QTest::newRow("landscape page") << int(QPageLayout::Landscape) << false;
+    QTest::newRow("portrait page") << int(QPageLayout::Portrait) << true;
+}
+
+void TestToolWindows::printGeometry()
+{
+    QFETCH(int, orientation);
+    QFETCH(bool, turned);
+
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Orientation(orientation));
+    const int w = printer.width();
+    const int h = printer.height();
+    QCOMPARE(w < h, turned);
+
+    const QRect placed = MainWindow::printPicture(&printer, plainPicture(1280, 720, Qt::red));
+    QVERIFY(!placed.isEmpty());
+    QVERIFY(QRect(0, 0, w, h).contains(placed));
+    // Turned onto a portrait page, unturned onto a landscape one; as large as fits.
+    const double ratio = double(placed.width()) / placed.height();
+    QVERIFY2(qAbs(ratio - (turned ? 720.0 / 1280 : 1280.0 / 720)) < 0.01,
+             qPrintable(QString::number(ratio)));
+    QVERIFY(placed.width() == w || placed.height() == h || placed.width() == w - 1 ||
+            placed.height() == h - 1);
+    // Centred: equal margins on both sides, to the pixel.
+    QVERIFY(qAbs(placed.left() - (w - placed.right() - 1)) <= 1);
+    QVERIFY(qAbs(placed.top() - (h - placed.bottom() - 1)) <= 1);
+    QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
+}
+
+void TestToolWindows::noPrinters()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("this system has a printer");
+    QStringList errors;
+    auto answerer = ModalAnswerer::answering(QMessageBox::Ok, &errors);
+    window->show();
+    QTest::mouseClick(window->printButton, Qt::LeftButton);
+    QCOMPARE(errors, QStringList{QStringLiteral("Error|No printers found on this system.")});
 }
 
 TAVOLUX_TEST_MAIN(TestToolWindows)
