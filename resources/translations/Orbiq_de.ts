@@ -211,7 +211,7 @@
     </message>
     <message>
         <source>No printers found on this system.</source>
-        <translation>Auf diesem System wurden keine Drucker gefunden.</translation>
+        <translation>Auf diesem System wurde kein Drucker gefunden.</translation>
     </message>
 </context>
 <context>
@@ -219,6 +219,37 @@
     <message>
         <source>Effect</source>
         <translation>Maske</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation>Freihand</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Pfeil</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Dreieck</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Radiergummi</translation>
     </message>
 </context>
 <context>
@@ -305,37 +336,6 @@
     <message>
         <source>Color</source>
         <translation>Farbe</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Line</source>
-        <translation>Linie</translation>
-    </message>
-    <message>
-        <source>Rectangle</source>
-        <translation>Rechteck</translation>
-    </message>
-    <message>
-        <source>Freehand</source>
-        <translation>Freihand</translation>
-    </message>
-    <message>
-        <source>Circle</source>
-        <translation>Kreis</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>Pfeil</translation>
-    </message>
-    <message>
-        <source>Triangle</source>
-        <translation>Dreieck</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>Radiergummi</translation>
     </message>
 </context>
 </TS>

@@ -205,11 +205,50 @@
         <source>The folder &quot;%1&quot; does not exist any more.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Background Color</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No printers found on this system.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Eraser</source>
         <translation></translation>
     </message>
 </context>

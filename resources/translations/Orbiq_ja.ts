@@ -211,7 +211,7 @@
     </message>
     <message>
         <source>No printers found on this system.</source>
-        <translation>このシステムにプリンターが見つかりません。</translation>
+        <translation>このシステムにはプリンターがありません。</translation>
     </message>
 </context>
 <context>
@@ -219,6 +219,37 @@
     <message>
         <source>Effect</source>
         <translation>マスク</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>四角形</translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation>フリーハンド</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>円</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>矢印</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>三角形</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>消しゴム</translation>
     </message>
 </context>
 <context>
@@ -305,37 +336,6 @@
     <message>
         <source>Color</source>
         <translation>色</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Line</source>
-        <translation>直線</translation>
-    </message>
-    <message>
-        <source>Rectangle</source>
-        <translation>四角形</translation>
-    </message>
-    <message>
-        <source>Freehand</source>
-        <translation>フリーハンド</translation>
-    </message>
-    <message>
-        <source>Circle</source>
-        <translation>円</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>矢印</translation>
-    </message>
-    <message>
-        <source>Triangle</source>
-        <translation>三角形</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>消しゴム</translation>
     </message>
 </context>
 </TS>

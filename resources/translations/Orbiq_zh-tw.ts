@@ -211,7 +211,7 @@
     </message>
     <message>
         <source>No printers found on this system.</source>
-        <translation>在此系統上找不到印表機。</translation>
+        <translation>此系統上找不到印表機。</translation>
     </message>
 </context>
 <context>
@@ -219,6 +219,37 @@
     <message>
         <source>Effect</source>
         <translation>遮罩</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Freehand</source>
+        <translation>手繪</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>圓形</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭頭</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>三角形</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>橡皮擦</translation>
     </message>
 </context>
 <context>
@@ -305,37 +336,6 @@
     <message>
         <source>Color</source>
         <translation>顏色</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Line</source>
-        <translation>直線</translation>
-    </message>
-    <message>
-        <source>Rectangle</source>
-        <translation>矩形</translation>
-    </message>
-    <message>
-        <source>Freehand</source>
-        <translation>手繪</translation>
-    </message>
-    <message>
-        <source>Circle</source>
-        <translation>圓形</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>箭頭</translation>
-    </message>
-    <message>
-        <source>Triangle</source>
-        <translation>三角形</translation>
-    </message>
-    <message>
-        <source>Eraser</source>
-        <translation>橡皮擦</translation>
     </message>
 </context>
 </TS>

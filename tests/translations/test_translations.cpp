@@ -256,6 +256,10 @@ void TestTranslations::lupdateSeesTheWindows_data()
                                  << "Drawing Board";
     QTest::newRow("message") << "MainWindow"
                              << "Please select a folder first.";
+    QTest::newRow("drawing tool title") << "QObject"
+                                        << "Eraser";
+    QTest::newRow("background window title") << "MainWindow"
+                                             << "Background Color";
 }
 
 // Catches a source scan that misses a folder or files a window's texts under
