@@ -1,0 +1,346 @@
+// Walks through the real program like a presenter: linked into the program's own entry point
+// with the simulated camera in place of libuvc, it starts once the application object exists,
+// drives the main window through its buttons and the mouse, checks what the program wrote, saves
+// a screenshot of every step and ends the program with 0 when every check held.
+
+#include "app/config.h"
+#include "canvas/imagecanvas.h"
+#include "mainwindow/mainwindow.h"
+#include "tests/fakeuvc/fakeuvc.h"
+#include "tests/record/moviecheck.h"
+#include "toolwindows/toolwindow.h"
+#include "widgets/imagebutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QSize liveSize(1280, 720);
+
+int failures = 0;
+int step = 0;
+std::unique_ptr<SoundServer> soundServer;
+
+void check(bool condition, const char *what)
+{
+    std::printf("%s: %s\n", condition ? "ok  " : "FAIL", what);
+    std::fflush(stdout);
+    if (!condition)
+        ++failures;
+}
+
+// A sheet of paper on the desk: white with a few dark lines of "text" at the top and bottom, so
+// that the middle of the picture is plain white where the tour draws.
+QImage documentPicture(int index, QSize size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(QColor(236, 232, 222));
+    QPainter painter(&image);
+    painter.fillRect(QRect(size.width() / 8, size.height() / 10, size.width() * 3 / 4,
+                           size.height() * 8 / 10),
+                     Qt::white);
+    painter.setPen(QColor(40, 40, 60));
+    QFont font(QStringLiteral("Arial"), size.height() / 24, QFont::Bold);
+    painter.setFont(font);
+    painter.drawText(QRect(0, size.height() / 8, size.width(), size.height() / 8),
+                     Qt::AlignCenter, QStringLiteral("Photosynthesis — page %1").arg(index + 1));
+    painter.fillRect(QRect(size.width() / 5, size.height() * 3 / 4, size.width() * 3 / 5, 6),
+                     QColor(60, 60, 80));
+    return image;
+}
+
+MainWindow *mainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<MainWindow *>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+void screenshot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TAVOLUX_TOUR_OUTPUT");
+    if (folder.isEmpty())
+        return;
+    ++step;
+    QWidget *window = mainWindow();
+    const QImage shot = window->grab().toImage();
+    shot.save(QStringLiteral("%1/%2-%3.png").arg(folder).arg(step, 2, 10, QLatin1Char('0')).arg(name));
+}
+
+void click(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QTest::qWait(50);
+}
+
+// A press held past the long-press time, then released over the button.
+void longPress(QWidget *button)
+{
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QTest::qWait(700);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QTest::qWait(50);
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A drag with the left button from one widget point to another, in small moves.
+void drag(QWidget *widget, QPoint from, QPoint to)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+        sendMouse(widget, QEvent::MouseMove, from + (to - from) * i / 10, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QTest::qWait(100);
+}
+
+// Answers the next file dialog with path, as a user picking that file would.
+void answerFileDialog(const QString &path)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // The dialog leaves its name field alone while that field has the focus.
+        if (QWidget *focus = dialog->focusWidget())
+            focus->clearFocus();
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->selectFile(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start();
+}
+
+QStringList filesIn(const QString &folder, const QString &pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+}
+
+// The darkest red value in a small column of the picture around point.
+int darkestAround(const QImage &picture, QPoint point)
+{
+    int darkest = 255;
+    for (int dy = -4; dy <= 4; ++dy) {
+        const QPoint p(point.x(), point.y() + dy);
+        if (picture.rect().contains(p))
+            darkest = qMin(darkest, qRed(picture.pixel(p)));
+    }
+    return darkest;
+}
+
+void tourLive(MainWindow *window)
+{
+    check(QTest::qWaitFor([] { return FakeUvc::deliveredFrames().size() > 10; }, 10000),
+          "the simulated camera is opened and streams");
+    ImageCanvas *canvas = window->liveCanvas;
+    check(QTest::qWaitFor([canvas] { return canvas->currentImage().size() == liveSize; }, 5000),
+          "live frames reach the live canvas at the camera's size");
+    QTest::qWait(300);
+    screenshot(QStringLiteral("live"));
+
+    // A line across the middle of the page, then a rectangle around it.
+    click(window->lineButton);
+    const QPoint from(canvas->width() / 4, canvas->height() / 2);
+    const QPoint to(canvas->width() * 3 / 4, canvas->height() / 2);
+    drag(canvas, from, to);
+    click(window->rectangleButton);
+    drag(canvas, QPoint(canvas->width() / 5, canvas->height() * 2 / 5),
+         QPoint(canvas->width() * 4 / 5, canvas->height() * 3 / 5));
+    QTest::qWait(300);
+    screenshot(QStringLiteral("live-drawn"));
+
+    // One snapshot, which shows the drawing.
+    const QString snapshots = Config::snapshotPath();
+    const int snapshotsBefore = filesIn(snapshots, QStringLiteral("*.jpg")).size();
+    click(window->snapshotButton);
+    check(QTest::qWaitFor(
+              [&] { return filesIn(snapshots, QStringLiteral("*.jpg")).size() > snapshotsBefore; },
+              5000),
+          "a snapshot appears in the snapshot folder");
+    const QStringList saved = filesIn(snapshots, QStringLiteral("*.jpg"));
+    QTest::qWait(300);
+    const QImage snapshot(saved.isEmpty() ? QString() : QDir(snapshots).filePath(saved.last()));
+    const QPoint middle = canvas->transformMousePoint((from + to) / 2);
+    check(snapshot.size() == liveSize, "the snapshot has the live size");
+    check(darkestAround(snapshot, middle) < 100, "the snapshot shows the line drawn on the page");
+    check(darkestAround(snapshot, middle + QPoint(0, 60)) > 180,
+          "the page beside the line stays white in the snapshot");
+
+    // A mask and an effect, zoom and a quarter turn.
+    click(window->maskButton);
+    longPress(window->effectButton);
+    QTest::qWait(200);
+    if (window->toolWindow) {
+        const auto buttons = window->toolWindow->findChildren<ImageButton *>();
+        for (ImageButton *button : buttons) {
+            if (button->isCheckable() && button->pos() == QPoint(4 + 60 * 1, 18))
+                click(button);
+        }
+    }
+    check(canvas->maskMode == ImageCanvas::MaskCircle, "the mask button puts a circle mask on");
+    check(canvas->effectMode == ImageCanvas::EffectBlackWhite,
+          "the effect window turns the picture black and white");
+    QTest::qWait(300);
+    screenshot(QStringLiteral("live-mask-effect"));
+
+    QTest::mousePress(window->zoomInButton, Qt::LeftButton);
+    QTest::mouseRelease(window->zoomInButton, Qt::LeftButton);
+    click(window->rotateButton);
+    check(canvas->zoomScale() >= 1.0 && canvas->rotation == 1, "zoomed in and turned");
+    QTest::qWait(300);
+    screenshot(QStringLiteral("live-zoom-rotate"));
+
+    // Three seconds of recording.
+    const QString videos = Config::recordPath();
+    click(window->recordButton);
+    check(window->recording, "recording started");
+    QTest::qWait(3000);
+    screenshot(QStringLiteral("live-recording"));
+    click(window->recordButton);
+    check(!window->recording, "recording stopped");
+    const QStringList movies = filesIn(videos, QStringLiteral("*.mov"));
+    check(!movies.isEmpty(), "a movie appears in the recording folder");
+    if (!movies.isEmpty()) {
+        const Movie movie = discover(QDir(videos).filePath(movies.last()));
+        std::printf("%s\n", qPrintable(movie.report));
+        check(movie.readable && movie.videoCaps.contains(QStringLiteral("video/x-h264")),
+              "the movie is H.264");
+        check(movie.size == liveSize, "the movie has the live size");
+        check(movie.seconds > 2.0 && movie.seconds < 5.0, "the movie lasts about three seconds");
+        if (soundServer)
+            check(movie.audioCaps.contains(QStringLiteral("audio/mpeg")) &&
+                      movie.channels == 1 && movie.rate == 44100,
+                  "the movie has the microphone as AAC mono 44100 Hz");
+    }
+
+    click(window->rotateButton);
+    click(window->rotateButton);
+    click(window->rotateButton);
+    click(window->zoomResetButton);
+    click(window->maskButton);
+}
+
+void tourPhotograph(MainWindow *window)
+{
+    // Two more pictures beside the snapshot, so there is something to step through.
+    const QString snapshots = Config::snapshotPath();
+    documentPicture(1, QSize(800, 600)).save(QDir(snapshots).filePath(QStringLiteral("page b.png")));
+    documentPicture(2, QSize(600, 800)).save(QDir(snapshots).filePath(QStringLiteral("page c.png")));
+    const QStringList pictures = QDir(snapshots).entryList(
+        {QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+
+    click(window->photographButton);
+    check(window->currentCanvas == window->photographCanvas, "photograph mode shows its canvas");
+    answerFileDialog(QDir(snapshots).filePath(pictures.first()));
+    click(window->photographOpenButton);
+    QTest::qWait(300);
+    check(window->photographIndexLabel->text() ==
+              QStringLiteral("1/%1").arg(pictures.size()),
+          "opening the folder shows its first picture and the count");
+    click(window->photographNextButton);
+    check(window->photographIndexLabel->text() == QStringLiteral("2/%1").arg(pictures.size()),
+          "the next button steps to the second picture");
+    click(window->photographPreviewButton);
+    QTest::qWait(500);
+    screenshot(QStringLiteral("photograph"));
+    click(window->photographPreviewButton);
+}
+
+void tourFilm(MainWindow *window)
+{
+    const QString videos = Config::recordPath();
+    const QStringList movies = filesIn(videos, QStringLiteral("*.mov"));
+    click(window->filmButton);
+    check(window->currentCanvas == window->filmCanvas, "film mode shows its canvas");
+    if (movies.isEmpty())
+        return;
+    ImageCanvas *canvas = window->filmCanvas;
+    answerFileDialog(QDir(videos).filePath(movies.last()));
+    click(window->filmOpenButton);
+    check(QTest::qWaitFor([canvas] { return canvas->currentImage().size() == liveSize; }, 5000),
+          "the recorded film plays into the film canvas");
+    QTest::qWait(800);
+    screenshot(QStringLiteral("film-playing"));
+    click(window->filmPauseButton);
+    QTest::qWait(300);
+    screenshot(QStringLiteral("film-paused"));
+}
+
+void tourDrawingBoard(MainWindow *window)
+{
+    click(window->drawingBoardButton);
+    ImageCanvas *canvas = window->drawingBoardCanvas;
+    check(window->currentCanvas == canvas, "drawing-board mode shows its canvas");
+    click(window->freehandButton);
+    drag(canvas, QPoint(canvas->width() / 3, canvas->height() / 3),
+         QPoint(canvas->width() * 2 / 3, canvas->height() * 2 / 3));
+    QTest::qWait(300);
+    const QImage board = canvas->currentImage();
+    const QPoint middle = canvas->transformMousePoint(canvas->rect().center());
+    check(darkestAround(board, middle) < 100, "the stroke shows on the white board");
+    screenshot(QStringLiteral("drawing-board"));
+}
+
+void runTour()
+{
+    MainWindow *window = mainWindow();
+    check(window != nullptr, "the main window is shown");
+    if (!window) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    tourLive(window);
+    tourPhotograph(window);
+    tourFilm(window);
+    tourDrawingBoard(window);
+    click(window->liveButton);
+
+    std::printf("%d failed\n", failures);
+    window->close();
+    QCoreApplication::exit(failures == 0 ? 0 : 1);
+}
+
+// Runs while the application object is being built, before the main window exists: puts the
+// simulated camera on the bus, gives the recording a microphone when a sound server can be
+// started, and schedules the tour once the event loop runs.
+void prepareTour()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.mjpegSizes = {liveSize, QSize(1920, 1080)};
+    camera.framesPerSecond = 15;
+    camera.picture = documentPicture;
+    FakeUvc::addCamera(camera);
+
+    soundServer = std::make_unique<SoundServer>();
+    if (!soundServer->start())
+        soundServer.reset();
+    std::printf("microphone: %s\n", soundServer ? "yes" : "no");
+
+    QTimer::singleShot(1000, [] { runTour(); });
+    qAddPostRoutine([] { soundServer.reset(); });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(prepareTour)
