@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "browser/thumbnailwidget.h"
 #include "canvas/imagecanvas.h"
+#include "canvas/osdprocessor.h"
 #include "mainwindow/mainwindow.h"
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -109,6 +111,10 @@ private slots:
     void photographLabelAfterOpeningAFolder();
     void photographDialogCancelledChangesNothing();
     void filmThatCannotBeOpenedKeepsThePreviousFilm();
+    void maskToggleRestoresTheLastKind();
+    void cameraCommandsWithoutCamera();
+    void continuousSnapshotButton();
+    void recordingUnfreezesThePicture();
 
 private:
     QString makeFilm(const QString &name);
@@ -713,6 +719,99 @@ void TestMainWindow::filmThatCannotBeOpenedKeepsThePreviousFilm()
     QCOMPARE(title, QStringLiteral("Error"));
     QVERIFY2(text.contains(QStringLiteral("broken.mp4")), qPrintable(text));
     QVERIFY(window->filmSource->isLoaded());
+}
+
+// The first mask is a circle; switching the mask off and on again brings back the kind used
+// last, on whichever canvas is current.
+void TestMainWindow::maskToggleRestoresTheLastKind()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ImageCanvas *canvas = window->currentCanvas;
+    QTest::mouseClick(window->maskButton, Qt::LeftButton);
+    QCOMPARE(canvas->maskMode, ImageCanvas::MaskCircle);
+
+    canvas->maskMode = ImageCanvas::MaskTop;
+    QTest::mouseClick(window->maskButton, Qt::LeftButton);
+    QVERIFY(!window->maskButton->isChecked());
+    QCOMPARE(canvas->maskMode, ImageCanvas::MaskNone);
+    QTest::mouseClick(window->maskButton, Qt::LeftButton);
+    QCOMPARE(canvas->maskMode, ImageCanvas::MaskTop);
+}
+
+// Without a camera auto focus shows nothing, while the brightness buttons still show the
+// scale (with every read-out 0).
+void TestMainWindow::cameraCommandsWithoutCamera()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
+    QVERIFY(osd);
+    QTest::mouseClick(window->autoFocusButton, Qt::LeftButton);
+    QVERIFY(!osd->autoFocusTimer.isValid());
+    QTest::mouseClick(window->brightnessUpButton, Qt::LeftButton);
+    QVERIFY(osd->brightnessTimer.isValid());
+    osd->brightnessTimer.invalidate();
+    QTest::mouseClick(window->brightnessDownButton, Qt::LeftButton);
+    QVERIFY(osd->brightnessTimer.isValid());
+    QCOMPARE(window->liveSource->brightness(), 0);
+}
+
+// In continuous mode the snapshot button starts a series (checked) and ends it (unchecked);
+// back in single mode one press takes one picture and the button is a plain button again.
+void TestMainWindow::continuousSnapshotButton()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ImageCanvas *canvas = window->currentCanvas;
+    Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);
+    Config::setSnapshotInterval(5);
+
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(window->snapshotButton->isCheckable());
+    QVERIFY(window->snapshotButton->isChecked());
+    QVERIFY(canvas->continuousSnapshot);
+    QVERIFY(canvas->snapshotActive);
+    QCOMPARE(canvas->snapshotInterval, quint64(5));
+    QCOMPARE(canvas->snapshotDuration, std::numeric_limits<quint64>::max());
+
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(!window->snapshotButton->isChecked());
+    QVERIFY(!canvas->snapshotActive);
+
+    Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(!window->snapshotButton->isCheckable());
+    QVERIFY(!canvas->continuousSnapshot);
+    QVERIFY(canvas->snapshotActive);
+    // The single picture is taken from the next frame, here handed in as a source would.
+    QImage frame(64, 48, QImage::Format_RGB888);
+    frame.fill(Qt::darkCyan);
+    canvas->imageCaptured(frame);
+    QVERIFY(!canvas->snapshotActive);
+    QVERIFY(!QDir(Config::snapshotPath()).entryList({QStringLiteral("*.jpg")}).isEmpty());
+}
+
+// Starting a recording while the picture is frozen lets the live picture through again.
+void TestMainWindow::recordingUnfreezesThePicture()
+{
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->freezeButton, Qt::LeftButton);
+    QVERIFY(window->liveCanvas->frozen);
+
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    QVERIFY(!window->liveCanvas->frozen);
+    QVERIFY(!window->freezeButton->isChecked());
+    QVERIFY(window->recordButton->isChecked());
+    QVERIFY(window->liveRecordButton->isChecked());
+
+    QTest::mouseClick(window->liveRecordButton, Qt::LeftButton);
+    QVERIFY(!window->recording);
+    QVERIFY(!window->recordButton->isChecked());
+    QVERIFY(!window->liveRecordButton->isChecked());
 }
 
 TAVOLUX_TEST_MAIN(TestMainWindow)
