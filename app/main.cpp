@@ -3,6 +3,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTranslator>
 
 int main(int argc, char **argv)
@@ -19,6 +20,9 @@ int main(int argc, char **argv)
 
     QTranslator translator;
     installTranslation(translator);
+
+    QApplication::setWindowIcon(applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavolux"));
 
     auto *window = new MainWindow();
     window->show();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QIcon>
 #include <QLocale>
 #include <QTranslator>
 
@@ -48,4 +49,12 @@ void centreOnDesktop(QWidget *window)
     const QSize desktop = QApplication::desktop()->size();
     const QSize size = window->size();
     window->move((desktop.width() - size.width()) / 2, (desktop.height() - size.height()) / 2);
+}
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/app/tavolux-%1.png").arg(size), QSize(size, size));
+    return icon;
 }

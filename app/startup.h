@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QIcon;
 class QTranslator;
 class QWidget;
 
@@ -17,3 +18,7 @@ void installTranslation(QTranslator &translator);
 // Moves window so that it is centred on the whole desktop (not the available area); a window
 // larger than the desktop gets negative coordinates.
 void centreOnDesktop(QWidget *window);
+
+// The program's icon, drawn with the skins at 48, 128 and 256 pixels; the same pictures the
+// desktop entry installs.
+QIcon applicationIcon();

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "tests/support/testenvironment.h"
 
+#include <QIcon>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ private slots:
     void setThenReload();
     void wrongTypesLoadAsEmpty();
     void unusableDocumentsFolder();
+    void applicationIconSizes();
 };
 
 void TestApp::buildReportIsExact()
@@ -225,6 +227,19 @@ void TestApp::unusableDocumentsFolder()
     QCOMPARE(run.settings.value("snapshotPath"),
              home.path() + QStringLiteral("/Documents/Tavolux/images"));
     QVERIFY(!QFileInfo::exists(home.path() + QStringLiteral("/Documents/Tavolux")));
+}
+
+void TestApp::applicationIconSizes()
+{
+    const QIcon icon = applicationIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {48, 128, 256}) {
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        // Each size is a picture of its own with something drawn in its middle.
+        const QImage picture = icon.pixmap(size, size).toImage();
+        QCOMPARE(picture.size(), QSize(size, size));
+        QVERIFY(picture.pixelColor(size / 2, size / 2).alpha() > 0);
+    }
 }
 
 TAVOLUX_TEST_MAIN(TestApp)
