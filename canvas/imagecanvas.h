@@ -232,6 +232,8 @@ private:
     QSize turnedSize(int quarterTurns) const;
     double minimumScaleFor(int quarterTurns) const;
     void centreOn(double cx, double cy, double newScale);
+    // The new scale, centred on the view centre taken at the old one.
+    void rescaleAroundCentre(double newScale);
     void refitView();
     QPoint viewToLayer(QPoint viewPoint) const;
     // The painting's scale factor and top-left of the picture in the widget; false without a

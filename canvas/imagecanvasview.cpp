@@ -107,12 +107,16 @@ void ImageCanvas::centreOn(double cx, double cy, double newScale)
                                     qint64(truncated(turned.height() * newScale)) - H - 1));
 }
 
-void ImageCanvas::refitView()
+void ImageCanvas::rescaleAroundCentre(double newScale)
 {
     const QPointF centre = centerPoint();
-    const double newScale = std::max(minimumScale(), double(truncated(scale)));
     scale = newScale;
     centreOn(centre.x(), centre.y(), newScale);
+}
+
+void ImageCanvas::refitView()
+{
+    rescaleAroundCentre(std::max(minimumScale(), double(truncated(scale))));
 }
 
 void ImageCanvas::zoomIn()
@@ -121,10 +125,7 @@ void ImageCanvas::zoomIn()
         return;
     {
         QMutexLocker locker(&mutex);
-        const QPointF centre = centerPoint();
-        const double newScale = std::max(minimumScale(), double(truncated(scale + 1)));
-        scale = newScale;
-        centreOn(centre.x(), centre.y(), newScale);
+        rescaleAroundCentre(std::max(minimumScale(), double(truncated(scale + 1))));
     }
     update();
 }
@@ -133,10 +134,7 @@ void ImageCanvas::zoomOut()
 {
     {
         QMutexLocker locker(&mutex);
-        const QPointF centre = centerPoint();
-        const double newScale = std::max(minimumScale(), double(truncated(scale / 1.1)));
-        scale = newScale;
-        centreOn(centre.x(), centre.y(), newScale);
+        rescaleAroundCentre(std::max(minimumScale(), double(truncated(scale / 1.1))));
     }
     update();
 }
@@ -144,10 +142,7 @@ void ImageCanvas::zoomOut()
 void ImageCanvas::zoomReset()
 {
     QMutexLocker locker(&mutex);
-    const QPointF centre = centerPoint();
-    const double newScale = minimumScale();
-    scale = newScale;
-    centreOn(centre.x(), centre.y(), newScale);
+    rescaleAroundCentre(minimumScale());
 }
 
 void ImageCanvas::zoom(const QPointF &point, int newScale)
