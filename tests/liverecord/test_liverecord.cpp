@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -120,8 +121,16 @@ void TestLiveRecord::recordsTheProcessedLivePicture()
     // The settings name another recording resolution; the movie has the live one all the same.
     connectSource(QSize(1920, 1080));
     QVERIFY(connected());
+    QTRY_COMPARE_WITH_TIMEOUT(canvas->currentImage().size(), liveSize, 5000);
     {
+        // A red bar drawn on the right half, the left half masked, and everything negated.
         QMutexLocker locker(&canvas->mutex);
+        QVERIFY(canvas->drawingLayer.size() == liveSize);
+        QPainter painter(&canvas->drawingLayer);
+        painter.fillRect(QRect(200, 100, 100, 20), Qt::red);
+        painter.end();
+        canvas->layerDirty = true;
+        canvas->maskMode = ImageCanvas::MaskLeft;
         canvas->effectMode = ImageCanvas::EffectNegative;
     }
     const QString path = folder.filePath(QStringLiteral("live.mov"));
@@ -141,13 +150,19 @@ void TestLiveRecord::recordsTheProcessedLivePicture()
     QVERIFY2(movie.seconds > 2.0 && movie.seconds < 3.6,
              qPrintable(QString::number(movie.seconds)));
 
-    // The recorded picture is the one the canvas showed: the camera's colour, negated.
+    // The recorded picture is the one the canvas showed: the camera's colour negated, the bar
+    // negated to cyan, the left half black.
     const QImage first = firstFrame(path, folder.path());
     QCOMPARE(first.size(), liveSize);
     const QRgb shown =
         qRgb(255 - qRed(cameraColour), 255 - qGreen(cameraColour), 255 - qBlue(cameraColour));
-    for (const QPoint &point : {QPoint(10, 10), QPoint(160, 120), QPoint(300, 220)})
+    for (const QPoint &point : {QPoint(200, 40), QPoint(300, 220)})
         QVERIFY2(near(first.pixel(point), shown),
+                 qPrintable(QString::number(first.pixel(point), 16)));
+    QVERIFY2(near(first.pixel(250, 110), qRgb(0, 255, 255)),
+             qPrintable(QString::number(first.pixel(250, 110), 16)));
+    for (const QPoint &point : {QPoint(10, 10), QPoint(100, 200)})
+        QVERIFY2(near(first.pixel(point), qRgb(0, 0, 0)),
                  qPrintable(QString::number(first.pixel(point), 16)));
 }
 
