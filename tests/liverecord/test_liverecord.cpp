@@ -123,11 +123,11 @@ void TestLiveRecord::recordsTheProcessedLivePicture()
     QVERIFY(connected());
     QTRY_COMPARE_WITH_TIMEOUT(canvas->currentImage().size(), liveSize, 5000);
     {
-        // A red bar drawn on the right half, the left half masked, and everything negated.
+        // A blue bar drawn on the right half, the left half masked, and everything negated.
         QMutexLocker locker(&canvas->mutex);
         QVERIFY(canvas->drawingLayer.size() == liveSize);
         QPainter painter(&canvas->drawingLayer);
-        painter.fillRect(QRect(200, 100, 100, 20), Qt::red);
+        painter.fillRect(QRect(200, 100, 100, 20), Qt::blue);
         painter.end();
         canvas->layerDirty = true;
         canvas->maskMode = ImageCanvas::MaskLeft;
@@ -151,7 +151,7 @@ void TestLiveRecord::recordsTheProcessedLivePicture()
              qPrintable(QString::number(movie.seconds)));
 
     // The recorded picture is the one the canvas showed: the camera's colour negated, the bar
-    // negated to cyan, the left half black.
+    // negated to yellow, the left half black.
     const QImage first = firstFrame(path, folder.path());
     QCOMPARE(first.size(), liveSize);
     const QRgb shown =
@@ -159,7 +159,7 @@ void TestLiveRecord::recordsTheProcessedLivePicture()
     for (const QPoint &point : {QPoint(200, 40), QPoint(300, 220)})
         QVERIFY2(near(first.pixel(point), shown),
                  qPrintable(QString::number(first.pixel(point), 16)));
-    QVERIFY2(near(first.pixel(250, 110), qRgb(0, 255, 255)),
+    QVERIFY2(near(first.pixel(250, 110), qRgb(255, 255, 0)),
              qPrintable(QString::number(first.pixel(250, 110), 16)));
     for (const QPoint &point : {QPoint(10, 10), QPoint(100, 200)})
         QVERIFY2(near(first.pixel(point), qRgb(0, 0, 0)),
