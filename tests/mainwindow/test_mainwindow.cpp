@@ -10,6 +10,7 @@
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
 #include "tests/fakeuvc/fakeuvc.h"
+#include "tests/record/moviecheck.h"
 #include "toolwindows/toolwindow.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/horizontalslider.h"
@@ -17,6 +18,7 @@
 #include "widgets/panel.h"
 #include "widgets/slider.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -115,6 +117,7 @@ private slots:
     void cameraCommandsWithoutCamera();
     void continuousSnapshotButton();
     void recordingUnfreezesThePicture();
+    void recordStartsWithinOneSecondShareTheFile();
 
 private:
     QString makeFilm(const QString &name);
@@ -812,6 +815,47 @@ void TestMainWindow::recordingUnfreezesThePicture()
     QVERIFY(!window->recording);
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
+}
+
+// Two recordings started within the same clock second have the same name: the second replaces
+// the first, whole and playable.
+void TestMainWindow::recordStartsWithinOneSecondShareTheFile()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QDir videos(Config::recordPath());
+    const auto secondName = [] {
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    };
+    // A start, a stop and a second start need the same second; a try that straddles two seconds
+    // proves nothing and is made again at the start of the next.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        for (const QString &old : videos.entryList({QStringLiteral("*.mov")}, QDir::Files))
+            videos.remove(old);
+        QVERIFY(QTest::qWaitFor([] { return QTime::currentTime().msec() < 50; }, 2000));
+        const QString second = secondName();
+        QTest::mouseClick(window->recordButton, Qt::LeftButton);
+        QTest::mouseClick(window->recordButton, Qt::LeftButton);
+        QTest::mouseClick(window->recordButton, Qt::LeftButton);
+        QVERIFY(window->recording);
+        const bool sameSecond = secondName() == second;
+        QTest::qWait(1500);
+        QTest::mouseClick(window->recordButton, Qt::LeftButton);
+        QVERIFY(!window->recording);
+        if (!sameSecond)
+            continue;
+
+        QCOMPARE(videos.entryList({QStringLiteral("*.mov")}, QDir::Files),
+                 QStringList{second + QStringLiteral(".mov")});
+        const Movie movie = discover(videos.filePath(second + QStringLiteral(".mov")));
+        QVERIFY2(movie.readable, qPrintable(movie.report));
+        // The file holds the longer second recording, not the first one stopped at once.
+        QVERIFY2(movie.seconds > 1.0, qPrintable(QString::number(movie.seconds)));
+        return;
+    }
+    QFAIL("never started twice within one second");
 }
 
 TAVOLUX_TEST_MAIN(TestMainWindow)
