@@ -256,6 +256,8 @@ void TestToolWindows::initTestCase()
 {
     FakeUvc::reset();
     SoundServer::noServer();
+    // No print server: whatever printers the machine has, this process sees none.
+    qputenv("CUPS_SERVER", QFile::encodeName(temporaryHome() + QStringLiteral("/no-cups.sock")));
     screenArea = QGuiApplication::primaryScreen()->availableGeometry();
     // The placement cases are written for the offscreen platform's one 800 x 600 screen.
     QCOMPARE(screenArea, QRect(0, 0, 800, 600));
@@ -1414,8 +1416,7 @@ void TestToolWindows::printGeometry()
 
 void TestToolWindows::noPrinters()
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        QSKIP("this system has a printer");
+    QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
     QStringList errors;
     auto answerer = ModalAnswerer::answering(QMessageBox::Ok, &errors);
     window->show();
