@@ -234,6 +234,9 @@ private:
     void centreOn(double cx, double cy, double newScale);
     // The new scale, centred on the view centre taken at the old one.
     void rescaleAroundCentre(double newScale);
+    // The end of a quarter turn to nextRotation: the layer turned by degrees, the new scale, the
+    // view centred on (cx, cy) of the turned picture.
+    void finishQuarterTurn(int nextRotation, int degrees, double cx, double cy);
     void refitView();
     QPoint viewToLayer(QPoint viewPoint) const;
     // The painting's scale factor and top-left of the picture in the widget; false without a

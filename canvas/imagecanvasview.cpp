@@ -158,6 +158,18 @@ void ImageCanvas::setViewport(int x, int y)
     viewportOffset.setY(clampOffset(y, qint64(transformedHeight()) - frameSize.height() - 1));
 }
 
+void ImageCanvas::finishQuarterTurn(int nextRotation, int degrees, double cx, double cy)
+{
+    // The drawing turns with the picture; best fit stays best fit, a zoom keeps its whole step.
+    drawingLayer = drawingLayer.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
+    const double newScale = qFuzzyCompare(scale, 1.0)
+                                ? minimumScaleFor(nextRotation)
+                                : std::max(minimumScaleFor(nextRotation), double(truncated(scale)));
+    rotation = nextRotation;
+    scale = newScale;
+    centreOn(cx, cy, newScale);
+}
+
 void ImageCanvas::rotate()
 {
     {
@@ -167,14 +179,7 @@ void ImageCanvas::rotate()
         const int next = (turns() + 1) % 4;
         const QSize turned = turnedSize(next);
         const double cx = (truncated(turned.width() * s) - centre.y() * s - 1) / s;
-        const double cy = centre.x();
-        drawingLayer = drawingLayer.transformed(QTransform().rotate(90), Qt::FastTransformation);
-        const double newScale = qFuzzyCompare(s, 1.0)
-                                    ? minimumScaleFor(next)
-                                    : std::max(minimumScaleFor(next), double(truncated(s)));
-        rotation = next;
-        scale = newScale;
-        centreOn(cx, cy, newScale);
+        finishQuarterTurn(next, 90, cx, centre.x());
     }
     update();
 }
@@ -187,15 +192,8 @@ void ImageCanvas::rotateRev()
         const double s = scale;
         const int next = (turns() + 3) % 4;
         const QSize turned = turnedSize(next);
-        const double cx = centre.y();
         const double cy = (truncated(turned.height() * s) - centre.x() * s - 1) / s;
-        drawingLayer = drawingLayer.transformed(QTransform().rotate(270), Qt::FastTransformation);
-        const double newScale = qFuzzyCompare(s, 1.0)
-                                    ? minimumScaleFor(next)
-                                    : std::max(minimumScaleFor(next), double(truncated(s)));
-        rotation = next;
-        scale = newScale;
-        centreOn(cx, cy, newScale);
+        finishQuarterTurn(next, 270, centre.y(), cy);
     }
     update();
 }

@@ -42,14 +42,8 @@ bool FilmSource::setFile(const QString &path)
     if (!d->open(path))
         return false;
     loaded = true;
-    speedIndex = normalSpeedIndex;
-    playing = true;
-    manualPosition = false;
-    d->playPlayer();
-    d->startDisplayLink();
-    tickTimer->start();
-    stepTimer->restart();
-    captureCB->stopAutoRefresh();
+    // A new film starts playing at normal speed, as the play command does.
+    play();
     duration = d->length();
     qDebug() << "totalTime" << duration;
     return true;
