@@ -45,14 +45,14 @@ QImage documentPicture(int index, QSize size)
     QImage image(size, QImage::Format_RGB888);
     image.fill(QColor(236, 232, 222));
     QPainter painter(&image);
-    painter.fillRect(QRect(size.width() / 8, size.height() / 10, size.width() * 3 / 4,
-                           size.height() * 8 / 10),
-                     Qt::white);
+    painter.fillRect(
+        QRect(size.width() / 8, size.height() / 10, size.width() * 3 / 4, size.height() * 8 / 10),
+        Qt::white);
     painter.setPen(QColor(40, 40, 60));
     QFont font(QStringLiteral("Arial"), size.height() / 24, QFont::Bold);
     painter.setFont(font);
-    painter.drawText(QRect(0, size.height() / 8, size.width(), size.height() / 8),
-                     Qt::AlignCenter, QStringLiteral("Photosynthesis — page %1").arg(index + 1));
+    painter.drawText(QRect(0, size.height() / 8, size.width(), size.height() / 8), Qt::AlignCenter,
+                     QStringLiteral("Photosynthesis — page %1").arg(index + 1));
     painter.fillRect(QRect(size.width() / 5, size.height() * 3 / 4, size.width() * 3 / 5, 6),
                      QColor(60, 60, 80));
     return image;
@@ -75,7 +75,8 @@ void screenshot(const QString &name)
     ++step;
     QWidget *window = mainWindow();
     const QImage shot = window->grab().toImage();
-    shot.save(QStringLiteral("%1/%2-%3.png").arg(folder).arg(step, 2, 10, QLatin1Char('0')).arg(name));
+    shot.save(
+        QStringLiteral("%1/%2-%3.png").arg(folder).arg(step, 2, 10, QLatin1Char('0')).arg(name));
 }
 
 void click(QWidget *button)
@@ -95,8 +96,7 @@ void longPress(QWidget *button)
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -178,11 +178,15 @@ void tourLive(MainWindow *window)
               5000),
           "a snapshot appears in the snapshot folder");
     const QStringList saved = filesIn(snapshots, QStringLiteral("*.jpg"));
-    QTest::qWait(300);
+    // The canvas writes the file while it holds its lock: once the lock is free again, the
+    // file is complete.
+    (void)canvas->currentImage();
     const QImage snapshot(saved.isEmpty() ? QString() : QDir(snapshots).filePath(saved.last()));
     const QPoint middle = canvas->transformMousePoint((from + to) / 2);
     check(snapshot.size() == liveSize, "the snapshot has the live size");
-    check(darkestAround(snapshot, middle) < 100, "the snapshot shows the line drawn on the page");
+    const int darkest = darkestAround(snapshot, middle);
+    std::printf("darkest at %d,%d: %d\n", middle.x(), middle.y(), darkest);
+    check(darkest < 100, "the snapshot shows the line drawn on the page");
     check(darkestAround(snapshot, middle + QPoint(0, 60)) > 180,
           "the page beside the line stays white in the snapshot");
 
@@ -228,8 +232,8 @@ void tourLive(MainWindow *window)
         check(movie.size == liveSize, "the movie has the live size");
         check(movie.seconds > 2.0 && movie.seconds < 5.0, "the movie lasts about three seconds");
         if (soundServer)
-            check(movie.audioCaps.contains(QStringLiteral("audio/mpeg")) &&
-                      movie.channels == 1 && movie.rate == 44100,
+            check(movie.audioCaps.contains(QStringLiteral("audio/mpeg")) && movie.channels == 1 &&
+                      movie.rate == 44100,
                   "the movie has the microphone as AAC mono 44100 Hz");
     }
 
@@ -244,8 +248,10 @@ void tourPhotograph(MainWindow *window)
 {
     // Two more pictures beside the snapshot, so there is something to step through.
     const QString snapshots = Config::snapshotPath();
-    documentPicture(1, QSize(800, 600)).save(QDir(snapshots).filePath(QStringLiteral("page b.png")));
-    documentPicture(2, QSize(600, 800)).save(QDir(snapshots).filePath(QStringLiteral("page c.png")));
+    documentPicture(1, QSize(800, 600))
+        .save(QDir(snapshots).filePath(QStringLiteral("page b.png")));
+    documentPicture(2, QSize(600, 800))
+        .save(QDir(snapshots).filePath(QStringLiteral("page c.png")));
     const QStringList pictures = QDir(snapshots).entryList(
         {QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files, QDir::Name);
 
@@ -254,8 +260,7 @@ void tourPhotograph(MainWindow *window)
     answerFileDialog(QDir(snapshots).filePath(pictures.first()));
     click(window->photographOpenButton);
     QTest::qWait(300);
-    check(window->photographIndexLabel->text() ==
-              QStringLiteral("1/%1").arg(pictures.size()),
+    check(window->photographIndexLabel->text() == QStringLiteral("1/%1").arg(pictures.size()),
           "opening the folder shows its first picture and the count");
     click(window->photographNextButton);
     check(window->photographIndexLabel->text() == QStringLiteral("2/%1").arg(pictures.size()),
