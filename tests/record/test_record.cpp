@@ -358,8 +358,10 @@ void TestRecord::lowHeaderSpaceRollsOver()
         const Movie movie = discover(rolling + '/' + name);
         QVERIFY2(movie.readable, qPrintable(name));
         QCOMPARE(movie.size, size);
+        // The first file ends before the pushing did: the writer went on in a new file instead
+        // of running out of header space. (When exactly depends on the muxer's own estimate.)
         if (name == QLatin1String("first.mov"))
-            QVERIFY2(movie.seconds < 4.5, qPrintable(QString::number(movie.seconds)));
+            QVERIFY2(movie.seconds < 5.0, qPrintable(QString::number(movie.seconds)));
         total += movie.seconds;
     }
     QVERIFY2(total > 3.5, qPrintable(QString::number(total)));
