@@ -12,6 +12,7 @@
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
 #include "toolwindows/toolwindow.h"
+#include "tests/support/modaldialogs.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/horizontalslider.h"
 #include "widgets/imagebutton.h"
@@ -35,52 +36,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-
-namespace {
-
-// Hands the next modal dialog of type Dialog that opens within timeoutMillis to answer; other
-// modal widgets are left alone. *answered tells whether one came.
-template <typename Dialog>
-void answerModal(std::function<void(Dialog *)> answer, bool *answered, int timeoutMillis = 10000)
-{
-    *answered = false;
-    auto *timer = new QTimer;
-    auto deadline = std::make_shared<QElapsedTimer>();
-    deadline->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, deadline, answer, answered, timeoutMillis] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog && deadline->elapsed() < timeoutMillis)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog) {
-            *answered = true;
-            answer(dialog);
-        }
-    });
-    timer->start(20);
-}
-
-// Picks path in the next file dialog, or cancels it when path is empty.
-void pickFile(const QString &path, bool *answered)
-{
-    answerModal<QFileDialog>(
-        [path](QFileDialog *dialog) {
-            if (path.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            // The dialog leaves the name field alone while it has the focus.
-            if (QWidget *focus = dialog->focusWidget())
-                focus->clearFocus();
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            dialog->selectFile(QFileInfo(path).fileName());
-            QMetaObject::invokeMethod(dialog, "accept");
-        },
-        answered);
-}
-
-} // namespace
 
 class TestMainWindow : public QObject
 {

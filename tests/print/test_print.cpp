@@ -4,6 +4,7 @@
 
 #include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
+#include "tests/support/modaldialogs.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/imagebutton.h"
 
@@ -172,15 +173,7 @@ void TestPrint::printsThroughTheDialog()
 
     // The user accepts the print dialog as it comes.
     bool accepted = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            accepted = true;
-            dialog->accept();
-        }
-    });
-    poll.start(50);
+    answerModal<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); }, &accepted);
     QTimer giveUp;
     giveUp.setSingleShot(true);
     connect(&giveUp, &QTimer::timeout, [] {

@@ -8,12 +8,12 @@
 #include "mainwindow/mainwindow.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
+#include "tests/support/modaldialogs.h"
 #include "toolwindows/toolwindow.h"
 #include "widgets/imagebutton.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -108,27 +108,6 @@ void drag(QWidget *widget, QPoint from, QPoint to)
         sendMouse(widget, QEvent::MouseMove, from + (to - from) * i / 10, Qt::LeftButton);
     sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
     QTest::qWait(100);
-}
-
-// Answers the next file dialog with path, as a user picking that file would.
-void answerFileDialog(const QString &path)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        // The dialog leaves its name field alone while that field has the focus.
-        if (QWidget *focus = dialog->focusWidget())
-            focus->clearFocus();
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        dialog->selectFile(QFileInfo(path).fileName());
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    poll->start();
 }
 
 QStringList filesIn(const QString &folder, const QString &pattern)
@@ -257,8 +236,10 @@ void tourPhotograph(MainWindow *window)
 
     click(window->photographButton);
     check(window->currentCanvas == window->photographCanvas, "photograph mode shows its canvas");
-    answerFileDialog(QDir(snapshots).filePath(pictures.first()));
+    bool picked = false;
+    pickFile(QDir(snapshots).filePath(pictures.first()), &picked);
     click(window->photographOpenButton);
+    check(picked, "the folder is picked in the file dialog");
     QTest::qWait(300);
     check(window->photographIndexLabel->text() == QStringLiteral("1/%1").arg(pictures.size()),
           "opening the folder shows its first picture and the count");
@@ -280,8 +261,10 @@ void tourFilm(MainWindow *window)
     if (movies.isEmpty())
         return;
     ImageCanvas *canvas = window->filmCanvas;
-    answerFileDialog(QDir(videos).filePath(movies.last()));
+    bool picked = false;
+    pickFile(QDir(videos).filePath(movies.last()), &picked);
     click(window->filmOpenButton);
+    check(picked, "the film is picked in the file dialog");
     check(QTest::qWaitFor([canvas] { return canvas->currentImage().size() == liveSize; }, 5000),
           "the recorded film plays into the film canvas");
     QTest::qWait(800);
