@@ -19,7 +19,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
 
     QTranslator translator;
-    installTranslation(translator);
+    QTranslator qtTranslator;
+    installTranslation(translator, qtTranslator);
 
     QApplication::setWindowIcon(applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("tavolux"));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -35,13 +36,25 @@ QString translationFileForLocale(const QString &localeName)
     return QLatin1String(englishTranslation);
 }
 
-void installTranslation(QTranslator &translator)
+bool loadQtTranslation(QTranslator &translator, const QString &localeName)
+{
+    // Only the program's own languages: a locale it shows in English keeps Qt's buttons English
+    // too, so that one window never mixes two languages.
+    if (translationFileForLocale(localeName) == QLatin1String(englishTranslation))
+        return false;
+    return translator.load(QLocale(localeName), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+}
+
+void installTranslation(QTranslator &translator, QTranslator &qtTranslator)
 {
     const QString localeName = QLocale::system().name();
     Config::setLanguage(localeName);
     // A file that does not load leaves the translator empty: the English source texts show.
     (void)translator.load(translationFileForLocale(localeName), QStringLiteral(":/translations"));
     QCoreApplication::installTranslator(&translator);
+    if (loadQtTranslation(qtTranslator, localeName))
+        QCoreApplication::installTranslator(&qtTranslator);
 }
 
 void centreOnDesktop(QWidget *window)

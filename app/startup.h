@@ -10,10 +10,16 @@ class QWidget;
 // not in the table, compared exactly, gives the English file.
 QString translationFileForLocale(const QString &localeName);
 
+// Loads Qt's own translation (buttons and standard dialogs, "qtbase_<lang>" from Qt's
+// translations folder) for a locale that the program itself is translated into; false for every
+// other locale, or when the file is not installed.
+bool loadQtTranslation(QTranslator &translator, const QString &localeName);
+
 // Records the system locale with Config::setLanguage (the first use of the settings store), then
 // loads the matching file from ":/translations" into translator and installs it on the
-// application, whether or not the load succeeded.
-void installTranslation(QTranslator &translator);
+// application, whether or not the load succeeded. Qt's own translation of the same language goes
+// into qtTranslator and is installed beside it when it loads.
+void installTranslation(QTranslator &translator, QTranslator &qtTranslator);
 
 // Moves window so that it is centred on the whole desktop (not the available area); a window
 // larger than the desktop gets negative coordinates.

@@ -27,8 +27,9 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
 
     QTranslator translator;
+    QTranslator qtTranslator;
     if (arguments.contains(QStringLiteral("startup")))
-        installTranslation(translator);
+        installTranslation(translator, qtTranslator);
 
     if (arguments.contains(QStringLiteral("set"))) {
         Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -38,8 +40,6 @@ public:
             QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {"/usr/sbin"});
         if (cupsd.isEmpty() || lpadmin.isEmpty())
             return QStringLiteral("cupsd or lpadmin is not installed");
-        if (geteuid() != 0)
-            return QStringLiteral("a private cupsd needs root");
 
         const QDir dir(folder);
         for (const char *sub :
@@ -76,7 +76,7 @@ public:
                "\nStateDir " + dir.filePath("state") + "\nServerBin " + dir.filePath("bin") +
                "\nErrorLog " + dir.filePath("log/error_log") + "\nAccessLog " +
                dir.filePath("log/access_log") + "\nPageLog " + dir.filePath("log/page_log") +
-               "\nSandboxing Relaxed\n")
+               "\nSandboxing Relaxed\n" + userLines())
                   .toUtf8());
         // The folder's parents are searched by the scheduler's children, which run as lp.
         QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
@@ -116,6 +116,21 @@ public:
     QString output;
 
 private:
+    // As root the scheduler runs its helpers as lp. A user's own scheduler runs them as that user,
+    // and is its own system group, so that lpadmin may change its queues.
+    static QString userLines()
+    {
+        if (geteuid() == 0)
+            return QString();
+        const passwd *user = getpwuid(geteuid());
+        const group *primary = getgrgid(getegid());
+        if (!user || !primary)
+            return QString();
+        const QString name = QString::fromLocal8Bit(user->pw_name);
+        const QString groupName = QString::fromLocal8Bit(primary->gr_name);
+        return "User " + name + "\nGroup " + groupName + "\nSystemGroup " + groupName + "\n";
+    }
+
     static void write(const QString &path, const QByteArray &content)
     {
         QFile file(path);

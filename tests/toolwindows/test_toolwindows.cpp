@@ -1,4 +1,5 @@
 #include "app/config.h"
+#include "app/startup.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
 #include "mainwindow/mainwindow.h"
@@ -218,6 +219,8 @@ private slots:
     void resolutionSelection();
     void resolutionQuestion_data();
     void resolutionQuestion();
+    void questionButtonsTranslated_data();
+    void questionButtonsTranslated();
     void recordingLabel_data();
     void recordingLabel();
     void initialValuesAndOk_data();
@@ -871,6 +874,44 @@ void TestToolWindows::resolutionQuestion()
     QCOMPARE(Config::resolution(), window->resolutions.at(index));
     // Applying asks nothing more.
     QCOMPARE(asked, questions);
+}
+
+void TestToolWindows::questionButtonsTranslated_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    QTest::newRow("German") << "de_DE" << "&Ja" << "&Nein";
+    QTest::newRow("French") << "fr_FR" << "&Oui" << "&Non";
+    // A locale the program shows in English keeps Qt's buttons English as well.
+    QTest::newRow("Canadian French") << "fr_CA" << "&Yes" << "&No";
+}
+
+// Qt's own buttons speak the language of the program's translation, not English.
+void TestToolWindows::questionButtonsTranslated()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+
+    QTranslator qtTranslator;
+    if (loadQtTranslation(qtTranslator, locale))
+        QCoreApplication::installTranslator(&qtTranslator);
+    window->resolutions = {QSize(1280, 720), QSize(1920, 1080)};
+    QStringList buttons;
+    auto answerer = std::make_unique<ModalAnswerer>([&buttons](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box)
+            return;
+        buttons << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    settings.show();
+    settings.resolutionCombo->setCurrentIndex(1);
+    QTest::qWait(50);
+    QCoreApplication::removeTranslator(&qtTranslator);
+    QCOMPARE(buttons, (QStringList{yes, no}));
 }
 
 void TestToolWindows::recordingLabel_data()
