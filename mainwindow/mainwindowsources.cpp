@@ -3,6 +3,7 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "app/logging.h"
 #include "app/config.h"
 #include "browser/thumbnailwidget.h"
 #include "sources/filmsource.h"
@@ -23,7 +24,7 @@ void MainWindow::handleDevicePlugIn()
 {
     const int code = liveSource->flicker();
     Config::setFlicker(code);
-    qDebug() << "device plug in, flicker type =" << code;
+    qCDebug(lcCamera) << "device plug in, flicker type =" << code;
 }
 
 void MainWindow::setDeviceFlicker(int code)
@@ -49,9 +50,9 @@ void MainWindow::checkFrameInterval(int elapsed)
         return;
     if (!liveSource || !liveSource->isExist())
         return;
-    qDebug() << "video frame time interval" << elapsed << "ms, large than" << FRAME_TIMEOUT
+    qCWarning(lcCamera) << "video frame time interval" << elapsed << "ms, large than" << FRAME_TIMEOUT
              << "ms, something error";
-    qDebug() << "disconnect device";
+    qCWarning(lcCamera) << "disconnect device";
     // The recording is closed into a complete file before the camera goes.
     if (recording)
         record();

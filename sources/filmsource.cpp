@@ -1,5 +1,6 @@
 #include "sources/filmsource.h"
 
+#include "app/logging.h"
 #include "canvas/icapturecb.h"
 #include "sources/platform/filmsourceprivate.h"
 
@@ -45,7 +46,7 @@ bool FilmSource::setFile(const QString &path)
     // A new film starts playing at normal speed, as the play command does.
     play();
     duration = d->length();
-    qDebug() << "totalTime" << duration;
+    qCDebug(lcFilm) << "totalTime" << duration;
     return true;
 }
 

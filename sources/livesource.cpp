@@ -1,5 +1,6 @@
 #include "sources/livesource.h"
 
+#include "app/logging.h"
 #include "canvas/icapturecb.h"
 #include "sources/livesourceprivate.h"
 
@@ -34,12 +35,12 @@ bool LiveSource::isSupportDevice(const QString &modelIdentifier)
         const QString video = QString::asprintf("UVC Camera VendorID_%d ProductID_%d",
                                                 int(entry->vendor), int(entry->product));
         if (modelIdentifier == video) {
-            qDebug().noquote() << "find support video device :" << idText(*entry);
+            qCDebug(lcCamera).noquote() << "find support video device :" << idText(*entry);
             return true;
         }
         const QString audio = QString::asprintf("Tavolux:%04X:%04X", entry->vendor, entry->product);
         if (modelIdentifier == audio) {
-            qDebug().noquote() << "find support audio device :" << idText(*entry);
+            qCDebug(lcCamera).noquote() << "find support audio device :" << idText(*entry);
             return true;
         }
     }
@@ -52,7 +53,7 @@ LiveSource::LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResoluti
 {
     settleTimer.invalidate();
     if (uvc_init(&d->context, nullptr) != UVC_SUCCESS) {
-        qDebug() << "uvc_init() failed.";
+        qCWarning(lcCamera) << "uvc_init() failed.";
         d->context = nullptr;
     }
     checkExistance();
@@ -239,7 +240,7 @@ int LiveSource::uvcFindDevice()
         if (result == UVC_SUCCESS) {
             d->device = found;
             d->deviceEntry = index;
-            qDebug().noquote() << "find support video device :" << idText(entry);
+            qCDebug(lcCamera).noquote() << "find support video device :" << idText(entry);
             return UVC_SUCCESS;
         }
     }
@@ -257,7 +258,7 @@ void LiveSource::initUVCControl()
             return;
         }
     }
-    qDebug() << "no match device";
+    qCDebug(lcCamera) << "no match device";
 }
 
 void LiveSource::checkExistance()
@@ -283,10 +284,10 @@ void LiveSource::checkExistance()
     const uvc_error_t opened = uvc_open(d->device, &d->handle);
     if (opened != UVC_SUCCESS) {
         d->handle = nullptr;
-        qDebug() << "uvc_open() failed.";
+        qCWarning(lcCamera) << "uvc_open() failed.";
         if (opened == UVC_ERROR_ACCESS && !d->accessReported) {
             d->accessReported = true;
-            qDebug().noquote()
+            qCWarning(lcCamera).noquote()
                 << "camera" << idText(usbIdData[d->deviceEntry])
                 << "is on the bus but this user may not open it: install"
                 << "packaging/udev/70-tavolux-camera.rules into /etc/udev/rules.d and replug it.";
@@ -316,23 +317,23 @@ void LiveSource::createCaptureGraph(bool record)
     recordingResolution = resolution;
     const int width = resolution.width();
     const int height = resolution.height();
-    qDebug() << "createCaptureGraph(), size" << width << "x" << height;
+    qCDebug(lcCamera) << "createCaptureGraph(), size" << width << "x" << height;
 
     if (uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG, width,
                                         height, 0) != UVC_SUCCESS) {
-        qDebug() << "uvc_get_stream_ctrl_format_size() failed.\n";
+        qCWarning(lcCamera) << "uvc_get_stream_ctrl_format_size() failed.\n";
         return;
     }
 
     d->frameBuffer = uvc_allocate_frame(size_t(width) * size_t(height) * 3);
     if (!d->frameBuffer) {
-        qDebug() << "uvc_allocate_frame() failed.";
+        qCWarning(lcCamera) << "uvc_allocate_frame() failed.";
         return;
     }
 
     if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback, this,
                             0) != UVC_SUCCESS)
-        qDebug() << "uvc_start_streaming() failed.";
+        qCWarning(lcCamera) << "uvc_start_streaming() failed.";
 
     if (record)
         d->beginRecording();

@@ -1,5 +1,6 @@
 #include "sources/livesourceprivate.h"
 
+#include "app/logging.h"
 #include "canvas/icapturecb.h"
 #include "sources/livesource.h"
 
@@ -51,7 +52,7 @@ void LiveSourcePrivate::beginRecording()
     writer->setFailureHandler(failed);
     // Recordings always have the live resolution, which the stream's build has just copied.
     if (!writer->start(owner->recordPath, owner->recordingResolution, microphone)) {
-        qDebug() << "recording could not start" << owner->recordPath;
+        qCWarning(lcRecord) << "recording could not start" << owner->recordPath;
         failed();
         return;
     }

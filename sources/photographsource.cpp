@@ -1,5 +1,6 @@
 #include "sources/photographsource.h"
 
+#include "app/logging.h"
 #include "browser/thumbnailwidget.h"
 #include "mainwindow/mainwindow.h"
 #include "canvas/icapturecb.h"
@@ -145,7 +146,7 @@ bool PhotographSource::decodable(QImageReader &reader)
         return false;
     const qint64 pixels = qint64(size.width()) * qint64(size.height());
     if (pixels > MAX_PHOTOGRAPH_PIXELS) {
-        qDebug() << "image too large" << reader.fileName() << size.width() << "x" << size.height();
+        qCWarning(lcPhoto) << "image too large" << reader.fileName() << size.width() << "x" << size.height();
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "sources/platform/filmsourcedelegate.h"
 
+#include "app/logging.h"
 #include "sources/filmsource.h"
 #include "sources/platform/filmsourceprivate.h"
 
@@ -12,6 +13,6 @@ void FilmSourceDelegate::playerFailed(quint64 generation, const QString &text)
     // A film closed since the message was posted is none of ours any more.
     if (generation != record->generation || !record->isOpen())
         return;
-    qDebug() << "film error" << text;
+    qCWarning(lcFilm) << "film error" << text;
     record->owner->playbackFailed();
 }

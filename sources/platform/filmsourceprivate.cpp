@@ -1,5 +1,6 @@
 #include "sources/platform/filmsourceprivate.h"
 
+#include "app/logging.h"
 #include "canvas/icapturecb.h"
 #include "sources/filmsource.h"
 #include "sources/platform/filmsourcedelegate.h"
@@ -174,7 +175,7 @@ bool FilmSourcePrivate::open(const QString &path)
     close();
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable()) {
-        qDebug() << "setFile() cannot read" << path;
+        qCWarning(lcFilm) << "setFile() cannot read" << path;
         return false;
     }
     GError *uriError = nullptr;
@@ -189,7 +190,7 @@ bool FilmSourcePrivate::open(const QString &path)
     if (videoOutput)
         gst_object_ref_sink(videoOutput);
     if (!uri || !player || !videoOutput) {
-        qDebug() << "setFile() no player for" << path;
+        qCWarning(lcFilm) << "setFile() no player for" << path;
         g_free(uri);
         close();
         return false;
@@ -235,7 +236,7 @@ bool FilmSourcePrivate::open(const QString &path)
         reason = result == GST_STATE_CHANGE_ASYNC ? QStringLiteral("timed out") : errorText;
     }
     if (!first) {
-        qDebug() << "setFile() failed" << path << reason;
+        qCWarning(lcFilm) << "setFile() failed" << path << reason;
         close();
         return false;
     }
@@ -318,7 +319,7 @@ void FilmSourcePrivate::seek(double seconds)
                                  GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                  target)) {
         seekPending = false;
-        qDebug() << "seek() failed" << double(target) / GST_SECOND;
+        qCWarning(lcFilm) << "seek() failed" << double(target) / GST_SECOND;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sources/platform/moviewriter.h"
 
+#include "app/logging.h"
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -45,7 +46,7 @@ GstElement *makeElement(const char *factory)
 {
     GstElement *element = gst_element_factory_make(factory, nullptr);
     if (!element)
-        qDebug() << "MovieWriter: missing GStreamer element" << factory;
+        qCWarning(lcRecord) << "MovieWriter: missing GStreamer element" << factory;
     return element;
 }
 
@@ -151,7 +152,7 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
     dropped = 0;
     stopWatching = false;
     if (size.width() <= 0 || size.height() <= 0) {
-        qDebug() << "MovieWriter: no frame size";
+        qCDebug(lcRecord) << "MovieWriter: no frame size";
         return false;
     }
     frameSize = size;
@@ -187,7 +188,7 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
     const char *audioEncoder = haveElement("avenc_aac") ? "avenc_aac" : "voaacenc";
     bool withSound = microphone.isValid();
     if (!withSound)
-        qDebug() << "MovieWriter: no camera microphone, the movie has no sound";
+        qCDebug(lcRecord) << "MovieWriter: no camera microphone, the movie has no sound";
 
     for (;;) {
         auto file = std::make_unique<File>();
@@ -328,10 +329,10 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
 
         file.reset();
         if (!withSound) {
-            qDebug() << "MovieWriter: cannot record to" << path << reason;
+            qCWarning(lcRecord) << "MovieWriter: cannot record to" << path << reason;
             return nullptr;
         }
-        qDebug() << "MovieWriter: the camera microphone does not start, the movie has no sound"
+        qCWarning(lcRecord) << "MovieWriter: the camera microphone does not start, the movie has no sound"
                  << reason;
         withSound = false;
     }
@@ -435,9 +436,9 @@ bool MovieWriter::closeFile(std::unique_ptr<File> file)
         if (message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
             complete = true;
         } else if (message) {
-            qDebug() << "MovieWriter: the movie could not be completed" << errorText(message);
+            qCWarning(lcRecord) << "MovieWriter: the movie could not be completed" << errorText(message);
         } else {
-            qDebug() << "MovieWriter: the movie was not completed in time" << file->path;
+            qCWarning(lcRecord) << "MovieWriter: the movie was not completed in time" << file->path;
         }
         if (message)
             gst_message_unref(message);
@@ -483,7 +484,7 @@ void MovieWriter::reportFailure(File *file, const QString &reason)
 {
     file->failed = true;
     const bool first = !failed.exchange(true);
-    qDebug() << "MovieWriter: recording failed" << file->path << reason;
+    qCWarning(lcRecord) << "MovieWriter: recording failed" << file->path << reason;
     if (first && failureHandler)
         failureHandler();
 }
@@ -501,7 +502,7 @@ void MovieWriter::rollOver()
     QString path = oldInfo.dir().filePath(stem + QStringLiteral(".mov"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = oldInfo.dir().filePath(stem + QStringLiteral("_%1.mov").arg(n));
-    qDebug() << "MovieWriter: header space runs low, going on in" << path;
+    qCDebug(lcRecord) << "MovieWriter: header space runs low, going on in" << path;
     std::unique_ptr<File> next = openFile(path);
     if (!next) {
         reportFailure(old, QStringLiteral("cannot open the next file"));

@@ -484,11 +484,11 @@ void TestMainWindow::watchdogWithCamera()
     QFETCH(bool, givenUp);
     connectCamera();
     if (givenUp) {
-        QTest::ignoreMessage(QtDebugMsg,
+        QTest::ignoreMessage(QtWarningMsg,
                              qPrintable(QStringLiteral("video frame time interval %1 ms, large "
                                                        "than 5000 ms, something error")
                                             .arg(gap)));
-        QTest::ignoreMessage(QtDebugMsg, "disconnect device");
+        QTest::ignoreMessage(QtWarningMsg, "disconnect device");
     }
     window->checkFrameInterval(gap);
     QCOMPARE(window->liveSource->isExist(), !givenUp);
@@ -533,8 +533,8 @@ void TestMainWindow::stallDuringRecordingEndsTheRecordingFirst()
     const int before = int(FakeUvc::deliveredFrames().size());
     QTRY_VERIFY_WITH_TIMEOUT(int(FakeUvc::deliveredFrames().size()) >= before + 30, 10000);
 
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^video frame time")));
-    QTest::ignoreMessage(QtDebugMsg, "disconnect device");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
+    QTest::ignoreMessage(QtWarningMsg, "disconnect device");
     window->checkFrameInterval(7000);
     QVERIFY(!window->recording);
     QVERIFY(!window->recordButton->isChecked());

@@ -1,6 +1,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -41,4 +42,9 @@ void useProgramNames()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Halvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
+}
+
+void showProgramDiagnostics()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("tavolux.*.debug=true"));
 }

@@ -15,11 +15,16 @@ QString temporaryHome();
 // Sets the organisation and application names under which the program keeps its settings.
 void useProgramNames();
 
-// Replaces QTEST_MAIN: a temporary home, the program's names, a QApplication, then the tests.
+// Turns on every debug line of the program, which the tests read and match.
+void showProgramDiagnostics();
+
+// Replaces QTEST_MAIN: a temporary home, the program's names, every diagnostic, a QApplication,
+// then the tests.
 #define TAVOLUX_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char **argv)                                                               \
     {                                                                                             \
         useTemporaryHome();                                                                       \
+        showProgramDiagnostics();                                                                 \
         QApplication application(argc, argv);                                                     \
         useProgramNames();                                                                        \
         TestClass test;                                                                           \
