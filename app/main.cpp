@@ -1,13 +1,45 @@
+#include "app/commandline.h"
 #include "app/dumpconfig.h"
 #include "app/startup.h"
 #include "mainwindow/mainwindow.h"
+#include "toolwindows/abouttoolwindow.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QTranslator>
+
+namespace {
+
+// The names the settings store opens under, and the version --version prints, the About
+// window's.
+void nameProgram()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
+    QCoreApplication::setApplicationVersion(QString::asprintf("%.2f", AboutToolWindow::version));
+}
+
+// --help and --version: answered in the user's language without opening a display.
+int answerWithoutWindow(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    nameProgram();
+    QTranslator translator;
+    QTranslator qtTranslator;
+    installTranslation(translator, qtTranslator);
+    CommandLine commandLine;
+    // Returns only when the arguments held an error besides the question.
+    return commandLine.process(application) ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (CommandLine::answersWithoutWindow(argc, argv))
+        return answerWithoutWindow(argc, argv);
+
     QApplication application(argc, argv);
     // Qt's plug-ins (the JPEG writer among them) may ship in a folder beside the program.
     QCoreApplication::addLibraryPath(QStringLiteral("PlugIns"));
@@ -15,12 +47,18 @@ int main(int argc, char **argv)
     DumpConfig();
 
     // The settings store opens under these names, so they come before its first use.
-    QCoreApplication::setOrganizationName(QStringLiteral("Halvex"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tavolux"));
+    nameProgram();
 
     QTranslator translator;
     QTranslator qtTranslator;
     installTranslation(translator, qtTranslator);
+
+    CommandLine commandLine;
+    if (!commandLine.process(application))
+        return 1;
+    // Rules from QT_LOGGING_RULES still take precedence over these.
+    if (commandLine.verbose())
+        QLoggingCategory::setFilterRules(QStringLiteral("tavolux.*.debug=true"));
 
     QApplication::setWindowIcon(applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("tavolux"));
@@ -28,6 +66,10 @@ int main(int argc, char **argv)
     auto *window = new MainWindow();
     window->show();
     centreOnDesktop(window);
+
+    const QString path = commandLine.path();
+    if (!path.isEmpty() && !window->openPath(path))
+        CommandLine::reportUnopened(path);
 
     const int result = QApplication::exec();
     delete window;

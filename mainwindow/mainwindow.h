@@ -80,6 +80,12 @@ public:
     // Sends a power-line flicker code to the camera; nothing without a camera.
     void setDeviceFlicker(int code);
 
+    // Opens path as the user would with a mode button and the open button: a folder shows
+    // photograph mode at its first photograph, a photograph shows photograph mode on its folder
+    // at that photograph, any other file is tried as a film, which then plays. Returns false,
+    // back in live mode, when path is none of these.
+    bool openPath(const QString &path);
+
     // Prints picture as the one page of printer: turned a quarter clockwise onto a portrait page,
     // scaled to fit and centred. Returns where it was placed, in the page's device pixels; an
     // empty rectangle when nothing could be painted.

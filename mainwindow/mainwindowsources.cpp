@@ -198,3 +198,34 @@ void MainWindow::photographIdChange(int id)
     photographIndexLabel->setText(
         QStringLiteral("%1/%2").arg(id + 1).arg(photographSource->photographCount()));
 }
+
+bool MainWindow::openPath(const QString &path)
+{
+    const QFileInfo info(path);
+    QDir folder = info.absoluteDir();
+    QString photograph = info.fileName();
+    if (info.isDir()) {
+        folder.setPath(info.absoluteFilePath());
+        const QStringList photographs = PhotographSource::listImages(folder);
+        photograph = photographs.isEmpty() ? QString() : photographs.first();
+    } else if (!info.isFile()) {
+        return false;
+    } else if (!PhotographSource::listImages(folder).contains(photograph)) {
+        photograph.clear();
+    }
+
+    if (!photograph.isEmpty()) {
+        photographButton->click();
+        if (photographSource->setDirectory(folder, photograph))
+            return true;
+    } else if (!info.isDir()) {
+        filmButton->click();
+        if (filmSource->setFile(info.absoluteFilePath())) {
+            filmFile = info.absoluteFilePath();
+            filmSource->play();
+            return true;
+        }
+    }
+    liveButton->click();
+    return false;
+}

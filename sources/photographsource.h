@@ -53,6 +53,8 @@ public:
     // Whether the picture behind reader, not yet read, declares a size that may be decoded: a
     // valid, non-empty size of at most MAX_PHOTOGRAPH_PIXELS. Any thread.
     static bool decodable(QImageReader &reader);
+    // Lists the images of folder as the source shows them, in display order.
+    static QStringList listImages(const QDir &folder);
 
 public slots:
     void selectPhotograph(int id);
@@ -73,8 +75,6 @@ private slots:
     void nextPhotograph();
 
 private:
-    // Lists the images of folder as the source shows them.
-    static QStringList listImages(const QDir &folder);
     ThumbnailWidget *strip() const;
 
     int playInterval = 0;

@@ -25,6 +25,45 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show diagnostic messages.</source>
+        <translation>Diagnosemeldungen anzeigen.</translation>
+    </message>
+    <message>
+        <source>Viewer and presentation program for USB document cameras</source>
+        <translation>Betrachter und Präsentationsprogramm für USB-Dokumentenkameras</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>A film to play, or a photograph or folder of photographs to show.</source>
+        <translation>Ein abzuspielender Film oder ein anzuzeigendes Foto oder Fotoordner.</translation>
+    </message>
+    <message>
+        <source>[path]</source>
+        <translation>[Pfad]</translation>
+    </message>
+    <message>
+        <source>Only one film, photograph or folder can be opened.</source>
+        <translation>Es kann nur ein Film, ein Foto oder ein Ordner geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened as a film, a photograph or a folder of photographs.</source>
+        <translation>„%1“ kann nicht als Film, Foto oder Fotoordner geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>„%1“ existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Starting with the live camera.</source>
+        <translation>Start mit dem Livebild der Kamera.</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>

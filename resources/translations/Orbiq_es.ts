@@ -25,6 +25,45 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show diagnostic messages.</source>
+        <translation>Mostrar mensajes de diagnóstico.</translation>
+    </message>
+    <message>
+        <source>Viewer and presentation program for USB document cameras</source>
+        <translation>Visor y programa de presentación para cámaras de documentos USB</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>ruta</translation>
+    </message>
+    <message>
+        <source>A film to play, or a photograph or folder of photographs to show.</source>
+        <translation>Una película para reproducir, o una foto o carpeta de fotos para mostrar.</translation>
+    </message>
+    <message>
+        <source>[path]</source>
+        <translation>[ruta]</translation>
+    </message>
+    <message>
+        <source>Only one film, photograph or folder can be opened.</source>
+        <translation>Solo se puede abrir una película, una foto o una carpeta.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened as a film, a photograph or a folder of photographs.</source>
+        <translation>«%1» no se puede abrir como película, foto ni carpeta de fotos.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>«%1» no existe.</translation>
+    </message>
+    <message>
+        <source>Starting with the live camera.</source>
+        <translation>Se inicia con la imagen en directo de la cámara.</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>

@@ -25,6 +25,45 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show diagnostic messages.</source>
+        <translation>Afficher les messages de diagnostic.</translation>
+    </message>
+    <message>
+        <source>Viewer and presentation program for USB document cameras</source>
+        <translation>Visionneuse et programme de présentation pour caméras de documents USB</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>chemin</translation>
+    </message>
+    <message>
+        <source>A film to play, or a photograph or folder of photographs to show.</source>
+        <translation>Un film à lire, ou une photo ou un dossier de photos à afficher.</translation>
+    </message>
+    <message>
+        <source>[path]</source>
+        <translation>[chemin]</translation>
+    </message>
+    <message>
+        <source>Only one film, photograph or folder can be opened.</source>
+        <translation>Un seul film, une seule photo ou un seul dossier peut être ouvert.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened as a film, a photograph or a folder of photographs.</source>
+        <translation>« %1 » ne peut pas être ouvert comme film, photo ou dossier de photos.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>« %1 » n’existe pas.</translation>
+    </message>
+    <message>
+        <source>Starting with the live camera.</source>
+        <translation>Démarrage avec l’image en direct de la caméra.</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>

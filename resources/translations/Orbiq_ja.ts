@@ -25,6 +25,45 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show diagnostic messages.</source>
+        <translation>診断メッセージを表示します。</translation>
+    </message>
+    <message>
+        <source>Viewer and presentation program for USB document cameras</source>
+        <translation>USB 書画カメラ用のビューアー兼プレゼンテーション プログラム</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>A film to play, or a photograph or folder of photographs to show.</source>
+        <translation>再生する動画、または表示する写真か写真のフォルダー。</translation>
+    </message>
+    <message>
+        <source>[path]</source>
+        <translation>[パス]</translation>
+    </message>
+    <message>
+        <source>Only one film, photograph or folder can be opened.</source>
+        <translation>開けるのは動画、写真、フォルダーのいずれか 1 つだけです。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened as a film, a photograph or a folder of photographs.</source>
+        <translation>「%1」は動画、写真、写真のフォルダーのいずれとしても開けません。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>「%1」は存在しません。</translation>
+    </message>
+    <message>
+        <source>Starting with the live camera.</source>
+        <translation>カメラのライブ映像で起動します。</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>

@@ -25,6 +25,45 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show diagnostic messages.</source>
+        <translation>Показывать диагностические сообщения.</translation>
+    </message>
+    <message>
+        <source>Viewer and presentation program for USB document cameras</source>
+        <translation>Программа просмотра и презентации для USB-документ-камер</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>путь</translation>
+    </message>
+    <message>
+        <source>A film to play, or a photograph or folder of photographs to show.</source>
+        <translation>Фильм для воспроизведения или фотография либо папка с фотографиями для показа.</translation>
+    </message>
+    <message>
+        <source>[path]</source>
+        <translation>[путь]</translation>
+    </message>
+    <message>
+        <source>Only one film, photograph or folder can be opened.</source>
+        <translation>Можно открыть только один фильм, одну фотографию или одну папку.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened as a film, a photograph or a folder of photographs.</source>
+        <translation>«%1» невозможно открыть как фильм, фотографию или папку с фотографиями.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>«%1» не существует.</translation>
+    </message>
+    <message>
+        <source>Starting with the live camera.</source>
+        <translation>Запуск с живым изображением камеры.</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>

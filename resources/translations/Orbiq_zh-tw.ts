@@ -25,6 +25,45 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show diagnostic messages.</source>
+        <translation>顯示診斷訊息。</translation>
+    </message>
+    <message>
+        <source>Viewer and presentation program for USB document cameras</source>
+        <translation>USB 實物投影機的檢視與簡報程式</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>路徑</translation>
+    </message>
+    <message>
+        <source>A film to play, or a photograph or folder of photographs to show.</source>
+        <translation>要播放的影片，或要顯示的相片或相片資料夾。</translation>
+    </message>
+    <message>
+        <source>[path]</source>
+        <translation>[路徑]</translation>
+    </message>
+    <message>
+        <source>Only one film, photograph or folder can be opened.</source>
+        <translation>只能開啟一部影片、一張相片或一個資料夾。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened as a film, a photograph or a folder of photographs.</source>
+        <translation>「%1」無法作為影片、相片或相片資料夾開啟。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>「%1」不存在。</translation>
+    </message>
+    <message>
+        <source>Starting with the live camera.</source>
+        <translation>以攝影機即時畫面啟動。</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>

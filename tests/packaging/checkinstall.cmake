@@ -32,3 +32,15 @@ execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${STAGING}/share/metai
 if(NOT metainfo_ok EQUAL 0)
     message(FATAL_ERROR "metainfo does not validate:\n${metainfo_report}")
 endif()
+
+# File managers offer "Open with Tavolux" for these types and hand over the one file or folder.
+file(READ ${STAGING}/share/applications/tavolux.desktop desktop_entry)
+if(NOT desktop_entry MATCHES "\nExec=tavolux %f\n")
+    message(FATAL_ERROR "the desktop entry does not pass the opened file to the program")
+endif()
+foreach(type video/mp4 video/quicktime video/x-msvideo video/x-matroska video/webm
+        image/jpeg image/png inode/directory)
+    if(NOT desktop_entry MATCHES "\nMimeType=[^\n]*${type};")
+        message(FATAL_ERROR "the desktop entry does not declare ${type}")
+    endif()
+endforeach()
