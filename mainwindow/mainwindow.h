@@ -87,8 +87,8 @@ public:
     bool openPath(const QString &path);
 
     // Prints picture as the one page of printer: turned a quarter clockwise onto a portrait page,
-    // scaled to fit and centred. Returns where it was placed, in the page's device pixels; an
-    // empty rectangle when nothing could be painted.
+    // scaled to fit and centred, drawn whole with smooth scaling. Returns where it was placed,
+    // in the page's device pixels; an empty rectangle when nothing could be painted.
     static QRect printPicture(QPrinter *printer, QImage picture);
 
     // The watchdog's decision for one measured gap between live frames, in milliseconds: more

@@ -408,7 +408,9 @@ void MainWindow::print()
         QMessageBox::critical(this, tr("Error"), tr("No printers found on this system."));
         return;
     }
-    QPrinter printer(QPrinter::ScreenResolution);
+    // The page is laid out at the printer's own resolution, so that the picture's own pixels
+    // reach it.
+    QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -424,15 +426,16 @@ QRect MainWindow::printPicture(QPrinter *printer, QImage picture)
     if (w < h)
         picture = picture.transformed(QTransform().rotate(90), Qt::FastTransformation);
     const double scale = std::min(double(w) / picture.width(), double(h) / picture.height());
-    const QImage scaled =
-        picture.scaled(int(picture.width() * scale), int(picture.height() * scale),
-                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QSize scaled(int(picture.width() * scale), int(picture.height() * scale));
     QPainter painter;
     if (!painter.begin(printer))
         return QRect();
     const QRect placed((w - scaled.width()) / 2, (h - scaled.height()) / 2, scaled.width(),
                        scaled.height());
-    painter.drawPixmap(placed.topLeft(), QPixmap::fromImage(scaled));
+    // The whole picture goes to the printer, which fits it into the place smoothly at its own
+    // resolution; a PDF holds the picture's own pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(placed, picture);
     painter.end();
     return placed;
 }

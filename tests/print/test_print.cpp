@@ -5,6 +5,7 @@
 #include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
 #include "tests/support/modaldialogs.h"
+#include "tests/support/pdfimages.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/imagebutton.h"
 
@@ -207,6 +208,21 @@ void TestPrint::printsThroughTheDialog()
     const QByteArray document = job.readAll();
     QVERIFY2(document.startsWith("%PDF"), document.left(16).constData());
     QVERIFY(document.contains("/Image"));
+
+    // The page carries the picture's own pixels, turned onto a portrait page, for the printer
+    // to scale at its resolution.
+    if (!havePdfImages())
+        QSKIP("pdfimages (poppler-utils) is not installed");
+    // "/MediaBox [0 0 width height]" of the one page, in points.
+    const int box = document.indexOf("/MediaBox [");
+    QVERIFY2(box >= 0, "the page has no size");
+    const QList<QByteArray> corners =
+        document.mid(box + 11, document.indexOf(']', box) - box - 11).simplified().split(' ');
+    QCOMPARE(corners.size(), 4);
+    const bool portrait = corners.at(2).toDouble() < corners.at(3).toDouble();
+    const QList<PdfImage> images = pdfImages(server.output);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images.first().size, portrait ? picture.size().transposed() : picture.size());
 }
 
 TAVOLUX_TEST_MAIN(TestPrint)

@@ -6,6 +6,7 @@
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
+#include "tests/support/pdfimages.h"
 #include "tests/support/testenvironment.h"
 #include "toolwindows/abouttoolwindow.h"
 #include "toolwindows/colortoolwindow.h"
@@ -1419,19 +1420,25 @@ void TestToolWindows::windowDeletedDuringQuestion()
 void TestToolWindows::printGeometry_data()
 {
     QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("resolution");
     QTest::addColumn<bool>("turned");
 
-    QTest::newRow("landscape page") << int(QPageLayout::Landscape) << false;
-    QTest::newRow("portrait page") << int(QPageLayout::Portrait) << true;
+    QTest::newRow("landscape page")
+        << int(QPageLayout::Landscape) << int(QPrinter::HighResolution) << false;
+    QTest::newRow("portrait page")
+        << int(QPageLayout::Portrait) << int(QPrinter::HighResolution) << true;
+    QTest::newRow("portrait page at screen resolution")
+        << int(QPageLayout::Portrait) << int(QPrinter::ScreenResolution) << true;
 }
 
 void TestToolWindows::printGeometry()
 {
     QFETCH(int, orientation);
+    QFETCH(int, resolution);
     QFETCH(bool, turned);
 
     QTemporaryDir folder;
-    QPrinter printer(QPrinter::ScreenResolution);
+    QPrinter printer{QPrinter::PrinterMode(resolution)};
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -1453,6 +1460,13 @@ void TestToolWindows::printGeometry()
     QVERIFY(qAbs(placed.left() - (w - placed.right() - 1)) <= 1);
     QVERIFY(qAbs(placed.top() - (h - placed.bottom() - 1)) <= 1);
     QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
+
+    // The page holds the picture's own pixels, turned as placed, for the printer to scale.
+    if (!havePdfImages())
+        QSKIP("pdfimages (poppler-utils) is not installed");
+    const QList<PdfImage> images = pdfImages(printer.outputFileName());
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images.first().size, turned ? QSize(720, 1280) : QSize(1280, 720));
 }
 
 void TestToolWindows::noPrinters()
