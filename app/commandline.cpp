@@ -33,7 +33,8 @@ void writeError(const QString &text)
 
 CommandLine::CommandLine()
 {
-    parser.setApplicationDescription(tr("Viewer and presentation program for USB document cameras"));
+    parser.setApplicationDescription(
+        tr("Viewer and presentation program for USB document cameras"));
     parser.addHelpOption();
     parser.addVersionOption();
     for (const OptionEntry &entry : optionEntries) {
@@ -69,8 +70,8 @@ bool CommandLine::answersWithoutWindow(int argc, char **argv)
 bool CommandLine::process(const QCoreApplication &application)
 {
     if (!parser.parse(application.arguments())) {
-        writeError(QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(),
-                                                parser.errorText()));
+        writeError(
+            QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), parser.errorText()));
         return false;
     }
     if (parser.isSet(QStringLiteral("version")))
@@ -103,7 +104,7 @@ void CommandLine::reportUnopened(const QString &path)
         QFileInfo::exists(path)
             ? tr("\"%1\" cannot be opened as a film, a photograph or a folder of photographs.")
             : tr("\"%1\" does not exist.");
-    writeError(QStringLiteral("%1: %2 %3").arg(QCoreApplication::applicationName(),
-                                               reason.arg(path),
-                                               tr("Starting with the live camera.")));
+    writeError(QStringLiteral("%1: %2 %3")
+                   .arg(QCoreApplication::applicationName(), reason.arg(path),
+                        tr("Starting with the live camera.")));
 }

@@ -121,14 +121,18 @@ void TestCommandLine::openPath_data()
     QTest::addColumn<bool>("playing");
     QTest::addColumn<QString>("photograph");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("film plays") << "film.avi" << 1 << true << "" << "";
-    QTest::newRow("folder at its first photograph") << "photos" << 2 << false << "1/3" << "";
-    QTest::newRow("photograph in its folder") << "photos/b.png" << 2 << false << "2/3" << "";
-    QTest::newRow("missing path") << "nowhere/film.mp4" << 0 << false << "" << "does not exist";
-    QTest::newRow("neither film nor photograph")
-        << "notes.txt" << 0 << false << "" << "cannot be opened";
-    QTest::newRow("folder without photographs")
-        << "empty" << 0 << false << "" << "cannot be opened";
+    QTest::newRow("film plays") << "film.avi" << 1 << true << ""
+                                << "";
+    QTest::newRow("folder at its first photograph") << "photos" << 2 << false << "1/3"
+                                                    << "";
+    QTest::newRow("photograph in its folder") << "photos/b.png" << 2 << false << "2/3"
+                                              << "";
+    QTest::newRow("missing path") << "nowhere/film.mp4" << 0 << false << ""
+                                  << "does not exist";
+    QTest::newRow("neither film nor photograph") << "notes.txt" << 0 << false << ""
+                                                 << "cannot be opened";
+    QTest::newRow("folder without photographs") << "empty" << 0 << false << ""
+                                                << "cannot be opened";
 }
 
 void TestCommandLine::openPath()
@@ -196,8 +200,8 @@ void TestCommandLine::answersWithoutWindow_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("output");
     const QStringList version{"Tavolux 3.00\n"};
-    const QStringList help{"Usage:", "--help", "--version", "--verbose", "[path]",
-                           "A film to play, or a photograph or folder"};
+    const QStringList help{"Usage:",    "--help", "--version",
+                           "--verbose", "[path]", "A film to play, or a photograph or folder"};
     QTest::newRow("--version") << QStringList{"--version"} << version;
     QTest::newRow("-v") << QStringList{"-v"} << version;
     QTest::newRow("--help") << QStringList{"--help"} << help;

@@ -82,9 +82,9 @@ void TestPackaging::udevRuleGrantsEveryCamera()
 {
     const QString rules =
         readText(QStringLiteral(TAVOLUX_ROOT "/packaging/udev/70-tavolux-camera.rules"));
-    const QRegularExpression pattern(QStringLiteral(
-        "^SUBSYSTEM==\"usb\", ATTR\\{idVendor\\}==\"([0-9a-f]{4})\", "
-        "ATTR\\{idProduct\\}==\"([0-9a-f]{4})\", TAG\\+=\"uaccess\"$"));
+    const QRegularExpression pattern(
+        QStringLiteral("^SUBSYSTEM==\"usb\", ATTR\\{idVendor\\}==\"([0-9a-f]{4})\", "
+                       "ATTR\\{idProduct\\}==\"([0-9a-f]{4})\", TAG\\+=\"uaccess\"$"));
     QSet<QString> granted;
     for (const QString &line : rules.split(QLatin1Char('\n'))) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -100,7 +100,8 @@ void TestPackaging::udevRuleGrantsEveryCamera()
 void TestPackaging::screenshotIsInRepository()
 {
     const QString xml = readText(QStringLiteral(TAVOLUX_ROOT "/packaging/tavolux.metainfo.xml"));
-    const QStringList images = elementTexts(xml, QStringLiteral("screenshot"), QStringLiteral("image"));
+    const QStringList images =
+        elementTexts(xml, QStringLiteral("screenshot"), QStringLiteral("image"));
     QCOMPARE(images.size(), 1);
     const QString prefix = QStringLiteral("@TAVOLUX_SOURCE_URL@/");
     QVERIFY2(images.first().startsWith(prefix), qPrintable(images.first()));
