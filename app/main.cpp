@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
 
@@ -20,14 +21,19 @@ void nameProgram()
     QCoreApplication::setApplicationVersion(QString::asprintf("%.2f", AboutToolWindow::version));
 }
 
-// --help and --version: answered in the user's language without opening a display.
+// --help and --version: answered in the user's language without opening a display and without
+// touching the settings store (which would record the language and create the folders).
 int answerWithoutWindow(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     nameProgram();
+    const QString localeName = QLocale::system().name();
     QTranslator translator;
     QTranslator qtTranslator;
-    installTranslation(translator, qtTranslator);
+    if (translator.load(translationFileForLocale(localeName), QStringLiteral(":/translations")))
+        QCoreApplication::installTranslator(&translator);
+    if (loadQtTranslation(qtTranslator, localeName))
+        QCoreApplication::installTranslator(&qtTranslator);
     CommandLine commandLine;
     // Returns only when the arguments held an error besides the question.
     return commandLine.process(application) ? 0 : 1;

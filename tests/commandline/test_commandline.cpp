@@ -209,12 +209,15 @@ void TestCommandLine::answersWithoutWindow_data()
 }
 
 // With a platform that needs a display and no display: a window would end the program.
+// In a home of its own, which must stay empty.
 void TestCommandLine::answersWithoutWindow()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, output);
 
-    const Run run = runProgram(arguments, home,
+    QTemporaryDir freshHome;
+    QVERIFY(freshHome.isValid());
+    const Run run = runProgram(arguments, freshHome.path(),
                                {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
                                 {QStringLiteral("DISPLAY"), QString()},
                                 {QStringLiteral("WAYLAND_DISPLAY"), QString()}});
@@ -224,6 +227,9 @@ void TestCommandLine::answersWithoutWindow()
         QCOMPARE(run.out, output.first());
     for (const QString &text : output)
         QVERIFY2(run.out.contains(text), qPrintable(run.out));
+    // Neither settings nor snapshot folders appear for a question.
+    QCOMPARE(QDir(freshHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestCommandLine::refusesBadArguments_data()
