@@ -105,8 +105,8 @@ void FrameDecodePool::work()
 
         if (picture.empty())
             picture.resize(size_t(size.width()) * size_t(size.height()) * 4);
-        const FrameDecoder::Result result = decoder.decode(
-            job.jpeg.data(), job.jpeg.size(), size, picture.data(), size.width() * 4);
+        const FrameDecoder::Result result = decoder.decode(job.jpeg.data(), job.jpeg.size(), size,
+                                                           picture.data(), size.width() * 4);
 
         guard.lock();
         spareBuffers.push_back(std::move(job.jpeg));

@@ -45,8 +45,8 @@ public:
 
     // Called for each frame in turn: with ResultDecoded and the picture, or with the reason the
     // frame was skipped (picture then null). arrivalMicros is what submit() was given.
-    using Handler = std::function<void(FrameDecoder::Result result, unsigned char *bgrx,
-                                       QSize size, qint64 arrivalMicros)>;
+    using Handler = std::function<void(FrameDecoder::Result result, unsigned char *bgrx, QSize size,
+                                       qint64 arrivalMicros)>;
 
     FrameDecodePool(QSize size, int maximumWorkers, Handler handler);
     ~FrameDecodePool();

@@ -30,8 +30,8 @@ void LiveSourcePrivate::handOn(FrameDecoder::Result result, unsigned char *bgrx,
     if (result == FrameDecoder::ResultWrongSize) {
         // Never decoded: the picture buffer has the stream's size only.
         if (!wrongSizeReported.exchange(true))
-            qCWarning(lcCamera) << "camera frames of another size than the stream's"
-                                << size.width() << "x" << size.height() << "are skipped";
+            qCWarning(lcCamera) << "camera frames of another size than the stream's" << size.width()
+                                << "x" << size.height() << "are skipped";
         return;
     }
     if (result != FrameDecoder::ResultDecoded) {

@@ -269,6 +269,8 @@ BENCHMARK(decodeBgrx)->Name("DecodeBgrx")->DenseRange(0, 2)->Unit(benchmark::kMi
 BENCHMARK(livePath)
     ->Name("LivePath")
     ->ArgsProduct({{0, 1, 2}, {ViewBareCallback, ViewIdentityCanvas, ViewPresenterCanvas}})
+    // The frame is decoded and handed on by a decode worker, not by this thread.
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(liveStream)
     ->Name("LiveStream")

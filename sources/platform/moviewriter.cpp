@@ -223,10 +223,9 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
         if (!complete)
             return nullptr;
 
-        gst_video_info_set_format(&file->info,
-                                  pixelLayout == LayoutBgrx ? GST_VIDEO_FORMAT_BGRx
-                                                            : GST_VIDEO_FORMAT_RGB,
-                                  guint(frameSize.width()), guint(frameSize.height()));
+        gst_video_info_set_format(
+            &file->info, pixelLayout == LayoutBgrx ? GST_VIDEO_FORMAT_BGRx : GST_VIDEO_FORMAT_RGB,
+            guint(frameSize.width()), guint(frameSize.height()));
         file->info.fps_n = 0;
         file->info.fps_d = 1;
         GstCaps *rgbCaps = gst_video_info_to_caps(&file->info);

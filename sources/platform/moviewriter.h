@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-// Records packed RGB or BGRX frames and the camera's microphone into a QuickTime movie: H.264 video at
-// the frame size and AAC mono 44100 Hz sound, written so that a file whose process dies still
+// Records packed RGB or BGRX frames and the camera's microphone into a QuickTime movie: H.264 video
+// at the frame size and AAC mono 44100 Hz sound, written so that a file whose process dies still
 // plays up to about the last second.
 //
 // Time base: with a microphone, its first sample fixes the offset between the wall clock and the

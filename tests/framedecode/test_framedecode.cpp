@@ -102,9 +102,9 @@ void TestFrameDecode::pixelsAreLibuvcs()
 
     std::vector<uchar> bgrx(size_t(size.width()) * size_t(size.height()) * 4, 0);
     FrameDecoder decoder;
-    QCOMPARE(decoder.decode(jpeg.constData(), size_t(jpeg.size()), size, bgrx.data(),
-                            size.width() * 4),
-             FrameDecoder::ResultDecoded);
+    QCOMPARE(
+        decoder.decode(jpeg.constData(), size_t(jpeg.size()), size, bgrx.data(), size.width() * 4),
+        FrameDecoder::ResultDecoded);
     const auto *reference = static_cast<const uchar *>(rgb->data);
     int differing = 0;
     QString first;
@@ -117,9 +117,8 @@ void TestFrameDecode::pixelsAreLibuvcs()
         }
     }
     uvc_free_frame(rgb);
-    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, first %2")
-                                            .arg(differing)
-                                            .arg(first)));
+    QVERIFY2(differing == 0,
+             qPrintable(QStringLiteral("%1 pixels differ, first %2").arg(differing).arg(first)));
 }
 
 // Whatever the frame's header says, only a picture of the asked size reaches the rows; others
@@ -152,16 +151,15 @@ void TestFrameDecode::framesLeaveInArrivalOrder()
     std::vector<qint64> order;
     std::vector<QRgb> colours;
     {
-        FrameDecodePool pool(QSize(32, 24), 4,
-                             [&](FrameDecoder::Result result, unsigned char *bgrx, QSize,
-                                 qint64 arrival) {
-                                 QMutexLocker lock(&mutex);
-                                 order.push_back(arrival);
-                                 colours.push_back(result == FrameDecoder::ResultDecoded
-                                                       ? qRgb(bgrx[2], bgrx[1], bgrx[0])
-                                                       : 0);
-                                 QThread::usleep(200);
-                             });
+        FrameDecodePool pool(
+            QSize(32, 24), 4,
+            [&](FrameDecoder::Result result, unsigned char *bgrx, QSize, qint64 arrival) {
+                QMutexLocker lock(&mutex);
+                order.push_back(arrival);
+                colours.push_back(
+                    result == FrameDecoder::ResultDecoded ? qRgb(bgrx[2], bgrx[1], bgrx[0]) : 0);
+                QThread::usleep(200);
+            });
         for (int i = 0; i < 200; ++i) {
             const QByteArray frame = numberedFrame(i % 6);
             pool.submit(frame.constData(), size_t(frame.size()), i);
@@ -178,9 +176,8 @@ void TestFrameDecode::framesLeaveInArrivalOrder()
         if (i > 0)
             QVERIFY2(order[i] > order[i - 1], qPrintable(QString::number(i)));
         // Each frame arrives with its own picture, not another worker's.
-        const QRgb expected = QColor((int(order[i] % 6) * 40) % 256, 128,
-                                     255 - (int(order[i] % 6) * 40) % 256)
-                                  .rgb();
+        const QRgb expected =
+            QColor((int(order[i] % 6) * 40) % 256, 128, 255 - (int(order[i] % 6) * 40) % 256).rgb();
         QVERIFY2(qAbs(qRed(colours[i]) - qRed(expected)) <= 4 &&
                      qAbs(qBlue(colours[i]) - qBlue(expected)) <= 4,
                  qPrintable(QString::number(i)));
@@ -248,9 +245,8 @@ void TestFrameDecode::everyFrameIsAccountedFor()
     QTRY_COMPARE(handled(), qint64(2));
     pool.submit(nullptr, 0, 2);
     pool.finish();
-    const std::vector<FrameDecoder::Result> expected = {FrameDecoder::ResultDecoded,
-                                                        FrameDecoder::ResultWrongSize,
-                                                        FrameDecoder::ResultCorrupt};
+    const std::vector<FrameDecoder::Result> expected = {
+        FrameDecoder::ResultDecoded, FrameDecoder::ResultWrongSize, FrameDecoder::ResultCorrupt};
     QCOMPARE(results, expected);
     QCOMPARE(pictureMismatches, 0);
     const FrameDecodePool::Tally tally = pool.tally();

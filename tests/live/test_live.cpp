@@ -709,15 +709,13 @@ void TestLive::framesUnlikeTheStreamAreSkipped_data()
     QTest::newRow("same area, turned") << picture(48, 64) << true;
     const QByteArray whole = picture(64, 48);
     QTest::newRow("cut off") << whole.left(whole.size() / 2) << false;
-    QTest::newRow("header only") << whole.left(whole.indexOf(QByteArray("\xff\xda", 2)))
-                                 << false;
+    QTest::newRow("header only") << whole.left(whole.indexOf(QByteArray("\xff\xda", 2))) << false;
     QTest::newRow("zero length") << QByteArray() << false;
     QByteArray garbage(4000, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) % 251);
     QTest::newRow("garbage") << garbage << false;
-    QTest::newRow("garbage after a start marker") << QByteArray("\xff\xd8", 2) + garbage
-                                                  << false;
+    QTest::newRow("garbage after a start marker") << QByteArray("\xff\xd8", 2) + garbage << false;
 }
 
 void TestLive::framesUnlikeTheStreamAreSkipped()
