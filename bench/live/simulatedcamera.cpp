@@ -1,13 +1,17 @@
 // Added to the program's own entry point for the whole-program measurements: puts a simulated
 // camera on the bus that streams photo-like 1920 x 1080 frames at 30 frames a second, selects that
 // resolution, and prints the wall-clock time (microseconds since the epoch) at which the main
-// window is first painted, as "first paint: T".
+// window is first painted, as "first paint: T". With TAVOLUX_FRAMES_OUT set to a folder it also
+// writes the camera's frames there as frame0.jpg, frame1.jpg, for a viewer to play beside it.
 
 #include "app/config.h"
 #include "tests/fakeuvc/fakeuvc.h"
+#include "tests/fakeuvc/mjpegcodec.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QWidget>
 
@@ -68,6 +72,13 @@ void prepareCamera()
     camera.pictureCount = 2;
     camera.picture = photoLikePicture;
     FakeUvc::addCamera(camera);
+    const QString framesOut = qEnvironmentVariable("TAVOLUX_FRAMES_OUT");
+    for (int i = 0; !framesOut.isEmpty() && i < camera.pictureCount; ++i) {
+        QFile file(QDir(framesOut).filePath(QStringLiteral("frame%1.jpg").arg(i)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(MjpegCodec::encode(camera.picture(i, camera.mjpegSizes.front()),
+                                          camera.jpegQuality, true));
+    }
     Config::setResolution(QSize(1920, 1080));
     qApp->installEventFilter(new FirstPaint);
 }
