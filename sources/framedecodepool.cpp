@@ -64,7 +64,9 @@ void FrameDecodePool::submit(const void *jpeg, size_t bytes, qint64 arrivalMicro
         spareBuffers.push_back(std::move(waiting.front().jpeg));
         waiting.pop_front();
         ++counts.dropped;
-        if (startedWorkers < maximumWorkers)
+        // Another worker helps only while no decoded frame waits for its turn; when one does,
+        // handing on is what is behind, and more decoders would only take its CPU.
+        if (readyWorkers == 0 && startedWorkers < maximumWorkers)
             startWorker();
     }
     // Idle workers and workers waiting for their turn share the condition.
@@ -110,7 +112,9 @@ void FrameDecodePool::work()
 
         guard.lock();
         spareBuffers.push_back(std::move(job.jpeg));
+        ++readyWorkers;
         changed.wait(guard, [this, ticket] { return handOnTurn == ticket; });
+        --readyWorkers;
         guard.unlock();
         // Only the worker whose turn it is gets here, so the handler runs one call at a time.
         handler(result, result == FrameDecoder::ResultDecoded ? picture.data() : nullptr, size,

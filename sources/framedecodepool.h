@@ -18,8 +18,8 @@
 // never waits for a decoder. Frames in flight (being decoded or waiting for their turn to be
 // handed on) are at most the number of workers; one more frame may wait for a worker. When a
 // frame arrives while another still waits, the waiting one (the oldest undecoded frame) is
-// dropped and counted, and while fewer than the maximum run, another worker is started: the
-// pool grows only when one decoder cannot keep up with the stream.
+// dropped and counted; when no decoded frame waits for its turn and fewer than the maximum run,
+// another worker is started. The pool thus grows only while decoding, not handing on, is behind.
 //
 // Each worker decodes into a picture buffer of its own (width * 4 bytes a row, packed), which it
 // reuses for every frame; the handler may write into it (the canvas writes its processed picture
@@ -92,6 +92,8 @@ private:
     quint64 nextTicket = 0;
     quint64 handOnTurn = 0;
     int startedWorkers = 0;
+    // Workers whose frame is decoded and waits for its turn to be handed on.
+    int readyWorkers = 0;
     bool finishing = false;
     Tally counts;
 };

@@ -227,12 +227,14 @@ void livePath(benchmark::State &state)
         state.SkipWithError("frames did not decode");
 }
 
-// The camera streams at its own rate for a few seconds through the presenter's view; the decode
-// pool has as many workers as it may start here. Reports frames delivered and dropped per second.
+// The camera streams at its own rate for a few seconds through the identity or the presenter's
+// view; the decode pool has as many workers as it may start here. Reports frames delivered and
+// dropped per second.
 void liveStream(benchmark::State &state)
 {
     const QSize size = sizes[state.range(0)];
     const int framesPerSecond = int(state.range(1));
+    const auto view = View(state.range(2));
     FakeUvc::editCamera(0, [framesPerSecond](FakeUvc::Camera &camera) {
         camera.framesPerSecond = framesPerSecond;
     });
@@ -240,7 +242,8 @@ void liveStream(benchmark::State &state)
     identityView(rig->canvas);
     rig->source->setResolution(size);
     QThread::msleep(500);
-    presenterView(rig->canvas);
+    if (view == ViewPresenterCanvas)
+        presenterView(rig->canvas);
     const FrameDecodePool::Tally before = rig->source->frameTally();
     const auto deliveredBefore = FakeUvc::deliveredFrames().size();
     QElapsedTimer clock;
@@ -257,10 +260,12 @@ void liveStream(benchmark::State &state)
     state.counters["delivered_fps"] = double(after.delivered - before.delivered) / seconds;
     state.counters["dropped_fps"] = double(after.dropped - before.dropped) / seconds;
     state.counters["workers"] = workers;
-    state.SetLabel(QStringLiteral("%1x%2 at %3 fps, presenter canvas")
+    state.SetLabel(QStringLiteral("%1x%2 at %3 fps, %4")
                        .arg(size.width())
                        .arg(size.height())
                        .arg(framesPerSecond)
+                       .arg(QLatin1String(view == ViewPresenterCanvas ? "presenter canvas"
+                                                                      : "identity canvas"))
                        .toStdString());
 }
 
@@ -274,8 +279,9 @@ BENCHMARK(livePath)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(liveStream)
     ->Name("LiveStream")
-    ->Args({1, 30})
-    ->Args({2, 30})
+    ->Args({1, 30, ViewPresenterCanvas})
+    ->Args({2, 30, ViewIdentityCanvas})
+    ->Args({2, 30, ViewPresenterCanvas})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -213,7 +213,10 @@ void TestFrameDecode::behindDropsTheOldestWithoutWaiting()
     QCOMPARE(tally.delivered + tally.dropped, qint64(30));
     // In flight at most one per worker, and one waiting.
     QVERIFY2(tally.delivered <= workers + 1, qPrintable(QString::number(tally.delivered)));
-    QCOMPARE(pool.workerCount(), workers);
+    // Behind, the pool grew (the first worker stood still in the handler), but never past its
+    // maximum.
+    QVERIFY2(pool.workerCount() >= 2 && pool.workerCount() <= workers,
+             qPrintable(QString::number(pool.workerCount())));
     // The newest frame is never the one dropped.
     QCOMPARE(handedOn.back(), qint64(29));
 }
