@@ -2,7 +2,7 @@
 
 #include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
-#include "sources/livesourcebase.h"
+#include "canvas/ibrightnessreadout.h"
 #include "toolwindows/effecttoolwindow.h"
 #include "toolwindows/masktoolwindow.h"
 
@@ -39,9 +39,9 @@ OSDProcessor::OSDProcessor(MainWindow *window, ImageCanvas *canvas)
     : QObject(window), canvas(canvas)
 {}
 
-void OSDProcessor::setCameraControl(LiveSourceBase *camera)
+void OSDProcessor::setBrightnessReadout(IBrightnessReadout *readout)
 {
-    this->camera = camera;
+    brightnessReadout = readout;
 }
 
 void OSDProcessor::osdMask()
@@ -188,9 +188,9 @@ void OSDProcessor::postPaint(QPainter *painter)
 
 void OSDProcessor::paintBrightness(QPainter *painter, int width, int height)
 {
-    const int current = camera ? camera->brightness() : 0;
-    const int maximum = camera ? camera->brightnessMax() : 0;
-    const int minimum = camera ? camera->brightnessMin() : 0;
+    const int current = brightnessReadout ? brightnessReadout->brightnessLevel() : 0;
+    const int maximum = brightnessReadout ? brightnessReadout->brightnessLevelMax() : 0;
+    const int minimum = brightnessReadout ? brightnessReadout->brightnessLevelMin() : 0;
     const int y = height - 50;
 
     int x = (width - brightnessMinImage.width() - brightnessMaxImage.width() -

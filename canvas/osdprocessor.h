@@ -7,7 +7,7 @@
 #include <QString>
 
 class ImageCanvas;
-class LiveSourceBase;
+class IBrightnessReadout;
 class MainWindow;
 class QPainter;
 
@@ -27,8 +27,8 @@ public:
     // The main window is the parent; the canvas is the one painted over.
     OSDProcessor(MainWindow *window, ImageCanvas *canvas);
 
-    // The camera whose brightness the scale reads. Without one every read-out is 0.
-    void setCameraControl(LiveSourceBase *camera);
+    // Where the brightness scale takes its levels from. Without one every read-out is 0.
+    void setBrightnessReadout(IBrightnessReadout *readout);
 
     void osdMask();
     void osdEffect();
@@ -92,5 +92,5 @@ private:
     void paintRecordingTime(QPainter *painter, int width, int height);
     void setZoomText();
 
-    LiveSourceBase *camera = nullptr;
+    IBrightnessReadout *brightnessReadout = nullptr;
 };

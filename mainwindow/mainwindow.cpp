@@ -314,10 +314,10 @@ void MainWindow::createModeCanvas()
     createFilmImageCanvas();
     createPhotographImageCanvas();
     createDrawingBoardImageCanvas();
-    // The overlays read the camera's brightness and zoom; the processors exist before the live
-    // source does.
+    // The overlays show the camera's brightness as it was last read; the processors exist
+    // before the live source does.
     for (OSDProcessor *osd : qAsConst(osdProcessors))
-        osd->setCameraControl(liveSource);
+        osd->setBrightnessReadout(liveSource);
 
     currentCanvas = liveCanvas;
     liveCanvas->setMouseMode(ImageCanvas::MouseFreehand);

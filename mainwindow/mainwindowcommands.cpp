@@ -262,6 +262,7 @@ void MainWindow::brightnessDown()
 {
     closeToolWindow();
     liveSource->brightnessDown();
+    liveSource->readBrightnessLevels();
     currentOsd()->osdBrightness();
 }
 
@@ -269,6 +270,7 @@ void MainWindow::brightnessUp()
 {
     closeToolWindow();
     liveSource->brightnessUp();
+    liveSource->readBrightnessLevels();
     currentOsd()->osdBrightness();
 }
 

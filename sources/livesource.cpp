@@ -211,6 +211,24 @@ void LiveSource::stopRecord()
     createCaptureGraph(false);
 }
 
+FrameDecodePool::Tally LiveSource::frameTally() const
+{
+    FrameDecodePool::Tally tally = d->finishedTally;
+    if (d->decodePool) {
+        const FrameDecodePool::Tally current = d->decodePool->tally();
+        tally.delivered += current.delivered;
+        tally.corrupt += current.corrupt;
+        tally.wrongSize += current.wrongSize;
+        tally.dropped += current.dropped;
+    }
+    return tally;
+}
+
+int LiveSource::decodeWorkers() const
+{
+    return d->decodePool ? d->decodePool->workerCount() : 0;
+}
+
 bool LiveSource::isRecording() const
 {
     return recording;
@@ -325,11 +343,7 @@ void LiveSource::createCaptureGraph(bool record)
         return;
     }
 
-    d->frameBuffer = uvc_allocate_frame(size_t(width) * size_t(height) * 3);
-    if (!d->frameBuffer) {
-        qCWarning(lcCamera) << "uvc_allocate_frame() failed.";
-        return;
-    }
+    d->startStream(resolution);
 
     if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback, this,
                             0) != UVC_SUCCESS)
@@ -343,12 +357,10 @@ void LiveSource::tearDownCaptureGraph()
 {
     // Returns only after the last frame callback has finished.
     uvc_stop_streaming(d->handle);
+    d->finishStream();
     if (recording)
         d->endRecording();
     recording = false;
-    if (d->frameBuffer)
-        uvc_free_frame(d->frameBuffer);
-    d->frameBuffer = nullptr;
 }
 
 // Compiled here rather than with the rest of the library's meta-objects, so that a program that

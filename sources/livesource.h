@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sources/framedecodepool.h"
 #include "sources/livesourcebase.h"
 
 #include <QElapsedTimer>
@@ -11,15 +12,18 @@ class ICaptureCB;
 class LiveSourcePrivate;
 
 // The live camera source: watches the USB bus for a supported camera, opens it once it has been
-// seen for two seconds without a miss, streams motion-JPEG frames at the chosen resolution into
-// one reused RGB buffer per stream and hands each frame to its canvas through
-// ICaptureCB::streamImageCaptured(). It carries the camera controls of LiveSourceBase onto the
-// wire over libuvc; no libuvc type appears in this header.
+// seen for two seconds without a miss, streams motion-JPEG frames at the chosen resolution,
+// decodes each into 32-bit BGRX (FrameDecoder) and hands it to its canvas through
+// ICaptureCB::streamImageCaptured() with argb32 set. A frame whose picture has another size than
+// the stream's, or that does not decode, is skipped and counted. It carries the camera controls
+// of LiveSourceBase onto the wire over libuvc; no libuvc type appears in this header.
 //
 // Threads: the GUI thread constructs and destroys the source and calls every public operation,
-// including the device watch. libuvc's streaming thread runs the frame callback, which decodes
-// into the frame buffer and calls the receiver; it takes no lock of this class. Tear-down stops
-// the stream, and libuvc returns from that only after the last frame callback has finished.
+// including the device watch. libuvc's streaming thread runs the frame callback, which only
+// queues the frame for the stream's decode pool (FrameDecodePool); the pool's workers decode and
+// call the receiver, one frame at a time in arrival order. Tear-down stops the stream (libuvc
+// returns from that only after the last frame callback has finished), then lets the pool hand on
+// what it still holds.
 class LiveSource : public LiveSourceBase
 {
     Q_OBJECT
@@ -77,6 +81,10 @@ public:
     void startRecord(const QString &path);
     void stopRecord();
     bool isRecording() const;
+    // What became of the camera's frames since the source was made. GUI thread.
+    FrameDecodePool::Tally frameTally() const;
+    // Decode workers of the current stream (each with a picture buffer); 0 without a stream.
+    int decodeWorkers() const;
     // The file of the current or last recording.
     QString recordFile() const;
 

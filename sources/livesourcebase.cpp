@@ -64,6 +64,13 @@ int LiveSourceBase::brightnessMax()
     return uvcBrightnessMax() / BRIGHTNESS_STEP;
 }
 
+void LiveSourceBase::readBrightnessLevels()
+{
+    levelCurrent = brightness();
+    levelMin = brightnessMin();
+    levelMax = brightnessMax();
+}
+
 int LiveSourceBase::brightnessMin()
 {
     if (!running())

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "canvas/ibrightnessreadout.h"
+
 #include <QObject>
 
 // The camera-control base of the live source: the camera's control vocabulary and every
 // user-level camera operation, built from ten primitives that the concrete source implements
 // over USB. Used from the GUI thread only; it takes no lock, and each parameter exchange (an
 // identifier transfer, then a value transfer) relies on its callers not interleaving them.
-class LiveSourceBase : public QObject
+//
+// As the brightness read-out of the on-screen display it answers the levels it read last
+// (readBrightnessLevels()), so painting the scale sends nothing to the camera.
+class LiveSourceBase : public QObject, public IBrightnessReadout
 {
     Q_OBJECT
 
@@ -55,6 +60,12 @@ public:
     int brightness();
     int brightnessMax();
     int brightnessMin();
+    // Reads the current, lowest and highest level (three transfers; all 0 while no camera runs)
+    // for the read-out. Called once per brightness command.
+    void readBrightnessLevels();
+    int brightnessLevel() const override { return levelCurrent; }
+    int brightnessLevelMin() const override { return levelMin; }
+    int brightnessLevelMax() const override { return levelMax; }
     // Macro mode lives only in the on-screen display; nothing is sent.
     void setMacroMode(bool on);
     void zoomInStart();
@@ -66,4 +77,10 @@ public:
     double opticalZoomPercent();
     // The total digital magnification, 1.0 meaning none.
     double digitalZoomPercent();
+
+private:
+    // The levels that readBrightnessLevels() read last.
+    int levelCurrent = 0;
+    int levelMin = 0;
+    int levelMax = 0;
 };

@@ -20,21 +20,54 @@ void LiveSourcePrivate::frameCallback(uvc_frame_t *frame, void *userPointer)
     gettimeofday(&arrival, nullptr);
     const qint64 arrivalMicros = qint64(arrival.tv_sec) * 1000000 + arrival.tv_usec;
 
-    const uvc_error_t result = uvc_mjpeg2rgb(frame, d->frameBuffer);
-    if (result != UVC_SUCCESS) {
-        uvc_perror(result, "ERROR");
+    // The frame's bytes are libuvc's only until this returns; the pool copies them.
+    d->decodePool->submit(frame->data, frame->data_bytes, arrivalMicros);
+}
+
+void LiveSourcePrivate::handOn(FrameDecoder::Result result, unsigned char *bgrx, QSize size,
+                               qint64 arrivalMicros)
+{
+    if (result == FrameDecoder::ResultWrongSize) {
+        // Never decoded: the picture buffer has the stream's size only.
+        if (!wrongSizeReported.exchange(true))
+            qCWarning(lcCamera) << "camera frames of another size than the stream's" << size.width()
+                                << "x" << size.height() << "are skipped";
         return;
     }
-
-    uvc_frame_t *rgb = d->frameBuffer;
-    const int width = int(rgb->width);
-    const int height = int(rgb->height);
+    if (result != FrameDecoder::ResultDecoded) {
+        uvc_perror(UVC_ERROR_OTHER, "ERROR");
+        return;
+    }
+    const int width = size.width();
+    const int height = size.height();
     // The canvas processes the frame and writes what it shows back into the buffer.
-    source->captureCB->streamImageCaptured(rgb->data, width, height, false, false);
+    owner->captureCB->streamImageCaptured(bgrx, width, height, false, true);
 
-    if (source->recording)
-        d->appendRecordedFrame(static_cast<const unsigned char *>(rgb->data), width, height,
-                               arrivalMicros);
+    if (owner->recording)
+        appendRecordedFrame(bgrx, width, height, arrivalMicros);
+}
+
+void LiveSourcePrivate::startStream(QSize size)
+{
+    wrongSizeReported = false;
+    decodePool.reset(new FrameDecodePool(
+        size, FrameDecodePool::defaultMaximumWorkers(),
+        [this](FrameDecoder::Result result, unsigned char *bgrx, QSize frameSize,
+               qint64 arrivalMicros) { handOn(result, bgrx, frameSize, arrivalMicros); }));
+}
+
+void LiveSourcePrivate::finishStream()
+{
+    if (!decodePool)
+        return;
+    // The frames still in the pool are handed on before they are counted.
+    decodePool->finish();
+    const FrameDecodePool::Tally last = decodePool->tally();
+    decodePool.reset();
+    finishedTally.delivered += last.delivered;
+    finishedTally.corrupt += last.corrupt;
+    finishedTally.wrongSize += last.wrongSize;
+    finishedTally.dropped += last.dropped;
 }
 
 void LiveSourcePrivate::beginRecording()
@@ -50,6 +83,7 @@ void LiveSourcePrivate::beginRecording()
     };
     auto writer = std::make_unique<MovieWriter>();
     writer->setFailureHandler(failed);
+    writer->setPixelLayout(MovieWriter::LayoutBgrx);
     // Recordings always have the live resolution, which the stream's build has just copied.
     if (!writer->start(owner->recordPath, owner->recordingResolution, microphone)) {
         qCWarning(lcRecord) << "recording could not start" << owner->recordPath;
@@ -60,13 +94,13 @@ void LiveSourcePrivate::beginRecording()
     movieWriter = std::move(writer);
 }
 
-void LiveSourcePrivate::appendRecordedFrame(const unsigned char *rgb, int width, int height,
+void LiveSourcePrivate::appendRecordedFrame(const unsigned char *bgrx, int width, int height,
                                             qint64 arrivalMicros)
 {
     // A copy into the writer's bounded queue: the stream never waits for the encoder.
     QMutexLocker locker(&recordLock);
     if (movieWriter)
-        movieWriter->appendFrame(rgb, width, height, arrivalMicros);
+        movieWriter->appendFrame(bgrx, width, height, arrivalMicros);
 }
 
 void LiveSourcePrivate::endRecording()

@@ -1,23 +1,26 @@
 #pragma once
 
+#include "sources/framedecodepool.h"
 #include "sources/platform/moviewriter.h"
 
 #include <QMutex>
 #include <QtGlobal>
 
+#include <atomic>
 #include <memory>
 
 #include <libuvc/libuvc.h>
 
 class LiveSource;
 
-// The private record of LiveSource: the libuvc objects of the connected camera, the frame buffer
-// of the current stream, and the recording steps that the frame callback and the tear-down call.
+// The private record of LiveSource: the libuvc objects of the connected camera, the decoders of
+// the current stream, and the recording steps that the frame path and the tear-down call.
 //
 // Threads: the GUI thread owns every libuvc object here and changes them only while no stream
-// runs. libuvc's streaming thread runs frameCallback(), which writes frameBuffer and calls the
-// recording step of a frame. recordLock guards the recording objects between the GUI thread, the
-// streaming thread and the thread that delivers the microphone's samples.
+// runs. libuvc's streaming thread runs frameCallback(), which hands the frame to decodePool; the
+// pool's workers run handOn(), one frame at a time in arrival order, which passes the picture to
+// the receiver and to the recording. recordLock guards the recording objects between the GUI
+// thread, the frame path and the thread that delivers the microphone's samples.
 class LiveSourcePrivate
 {
 public:
@@ -25,15 +28,22 @@ public:
 
     // libuvc's frame callback; userPointer is the owning LiveSource. Streaming thread.
     static void frameCallback(uvc_frame_t *frame, void *userPointer);
+    // One decoded (or skipped) frame of the stream. A decode worker, in arrival order.
+    void handOn(FrameDecoder::Result result, unsigned char *bgrx, QSize size, qint64 arrivalMicros);
+    // Starts and ends the decoders of a stream of size. GUI thread; finishStream() only once
+    // libuvc's stream has stopped.
+    void startStream(QSize size);
+    void finishStream();
 
     // Recording steps. beginRecording(): GUI thread, the last step of building a stream that
     // records, after streaming has started. appendRecordedFrame(): streaming thread, once per
-    // frame while recording, with the picture as the canvas processed it (width * height RGB
-    // triples, rows packed) and the wall-clock time of the frame's arrival in microseconds.
+    // frame while recording, with the picture as the canvas processed it (width * height BGRX
+    // pixels, rows packed) and the wall-clock time of the frame's arrival in microseconds.
     // endRecording(): GUI thread, during tear-down after libuvc's stream has stopped; also
     // reached when the stream could not be built, so it copes with nothing having begun.
     void beginRecording();
-    void appendRecordedFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
+    void appendRecordedFrame(const unsigned char *bgrx, int width, int height,
+                             qint64 arrivalMicros);
     void endRecording();
 
     LiveSource *owner;
@@ -48,9 +58,13 @@ public:
     // The vendor extension unit's identifier; 0 until it is found.
     uint8_t unitId = 0;
     uvc_stream_ctrl_t streamControl = {};
-    // The RGB frame buffer of the current stream: allocated when it is built, released when it
-    // is torn down, reused for every frame in between.
-    uvc_frame_t *frameBuffer = nullptr;
+    // The decoders of the current stream, each with its picture buffer: made when it is built,
+    // ended when it is torn down. Empty while no stream runs.
+    std::unique_ptr<FrameDecodePool> decodePool;
+    // What became of the frames of the streams already torn down. GUI thread.
+    FrameDecodePool::Tally finishedTally;
+    // A frame of another size than the stream's has been reported for the current stream.
+    std::atomic<bool> wrongSizeReported{false};
     // The camera of the current sighting refused to open for lack of permission, and that has
     // been reported.
     bool accessReported = false;

@@ -1,9 +1,13 @@
-// The cost of one live frame: motion-JPEG decoding alone, and decoding plus the live source's frame
-// callback with no receiver, with the live canvas in the identity view and with the canvas in the
-// presenter's view, for camera-like frames (quality 85, 4:2:2) of three camera sizes.
+// The cost of one live frame: motion-JPEG decoding alone (libuvc's converter to packed RGB, as the
+// live path had it, and the live path's own decoder to BGRX), and decoding plus the live source's
+// frame path with no receiver, with the live canvas in the identity view and with the canvas in
+// the presenter's view, for camera-like frames (quality 85, 4:2:2) of three camera sizes. Last,
+// the simulated camera streams in real time through the presenter's view, and the frames
+// delivered and dropped per second are reported.
 
 #include "canvas/icapturecb.h"
 #include "canvas/imagecanvas.h"
+#include "sources/framedecoder.h"
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/fakeuvc/mjpegcodec.h"
@@ -19,6 +23,8 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -155,6 +161,41 @@ void decodeOnly(benchmark::State &state)
                        .toStdString());
 }
 
+void decodeBgrx(benchmark::State &state)
+{
+    const QSize size = sizes[state.range(0)];
+    const QByteArray jpeg = MjpegCodec::encode(cameraLikePicture(0, size), 85, false);
+    std::vector<unsigned char> bgrx(size_t(size.width()) * size_t(size.height()) * 4);
+    FrameDecoder decoder;
+    for (auto _ : state) {
+        if (decoder.decode(jpeg.constData(), size_t(jpeg.size()), size, bgrx.data(),
+                           size.width() * 4) != FrameDecoder::ResultDecoded) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(bgrx.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+}
+
+qint64 handled(const LiveSource &source)
+{
+    const FrameDecodePool::Tally tally = source.frameTally();
+    return tally.delivered + tally.corrupt + tally.wrongSize + tally.dropped;
+}
+
+// Sends one frame and waits until the decode pool has handed it on.
+bool deliverAndWait(const LiveSource &source)
+{
+    const qint64 before = handled(source);
+    if (!FakeUvc::deliverFrameNow())
+        return false;
+    while (handled(source) == before)
+        std::this_thread::yield();
+    return true;
+}
+
 void livePath(benchmark::State &state)
 {
     const QSize size = sizes[state.range(0)];
@@ -165,12 +206,12 @@ void livePath(benchmark::State &state)
     if (view != ViewBareCallback) {
         // One frame first, so that the canvas takes the new size before the view is set.
         identityView(rig->canvas);
-        FakeUvc::deliverFrameNow();
+        deliverAndWait(*rig->source);
         if (view == ViewPresenterCanvas)
             presenterView(rig->canvas);
     }
     for (auto _ : state) {
-        if (!FakeUvc::deliverFrameNow()) {
+        if (!deliverAndWait(*rig->source)) {
             state.SkipWithError("no stream");
             break;
         }
@@ -186,10 +227,63 @@ void livePath(benchmark::State &state)
         state.SkipWithError("frames did not decode");
 }
 
-BENCHMARK(decodeOnly)->Name("Decode")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// The camera streams at its own rate for a few seconds through the identity or the presenter's
+// view; the decode pool has as many workers as it may start here. Reports frames delivered and
+// dropped per second.
+void liveStream(benchmark::State &state)
+{
+    const QSize size = sizes[state.range(0)];
+    const int framesPerSecond = int(state.range(1));
+    const auto view = View(state.range(2));
+    FakeUvc::editCamera(0, [framesPerSecond](FakeUvc::Camera &camera) {
+        camera.framesPerSecond = framesPerSecond;
+    });
+    rig->receiver.target = rig->canvas;
+    identityView(rig->canvas);
+    rig->source->setResolution(size);
+    QThread::msleep(500);
+    if (view == ViewPresenterCanvas)
+        presenterView(rig->canvas);
+    const FrameDecodePool::Tally before = rig->source->frameTally();
+    const auto deliveredBefore = FakeUvc::deliveredFrames().size();
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state)
+        QThread::msleep(5000);
+    const double seconds = clock.elapsed() / 1000.0;
+    const FrameDecodePool::Tally after = rig->source->frameTally();
+    const auto sent = FakeUvc::deliveredFrames().size() - deliveredBefore;
+    const int workers = rig->source->decodeWorkers();
+    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.framesPerSecond = 0; });
+    rig->source->setResolution(sizes[0]);
+    state.counters["sent_fps"] = double(sent) / seconds;
+    state.counters["delivered_fps"] = double(after.delivered - before.delivered) / seconds;
+    state.counters["dropped_fps"] = double(after.dropped - before.dropped) / seconds;
+    state.counters["workers"] = workers;
+    state.SetLabel(QStringLiteral("%1x%2 at %3 fps, %4")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(framesPerSecond)
+                       .arg(QLatin1String(view == ViewPresenterCanvas ? "presenter canvas"
+                                                                      : "identity canvas"))
+                       .toStdString());
+}
+
+BENCHMARK(decodeOnly)->Name("DecodeLibuvcRgb")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeBgrx)->Name("DecodeBgrx")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(livePath)
     ->Name("LivePath")
     ->ArgsProduct({{0, 1, 2}, {ViewBareCallback, ViewIdentityCanvas, ViewPresenterCanvas}})
+    // The frame is decoded and handed on by a decode worker, not by this thread.
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(liveStream)
+    ->Name("LiveStream")
+    ->Args({1, 30, ViewPresenterCanvas})
+    ->Args({2, 30, ViewIdentityCanvas})
+    ->Args({2, 30, ViewPresenterCanvas})
+    ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -160,9 +160,7 @@ bool FilmSourcePrivate::showsPlayback() const
 
 FilmSourcePrivate::FilmSourcePrivate(FilmSource *owner, ICaptureCB *cb)
     : captureCB(cb), delegate(new FilmSourceDelegate(this)), owner(owner)
-{
-    gst_init(nullptr, nullptr);
-}
+{}
 
 FilmSourcePrivate::~FilmSourcePrivate()
 {
@@ -173,6 +171,10 @@ FilmSourcePrivate::~FilmSourcePrivate()
 bool FilmSourcePrivate::open(const QString &path)
 {
     close();
+    // GStreamer starts with the first film rather than with the program: building its plug-in
+    // registry costs start-up time and memory that a program showing only the camera never needs.
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable()) {
         qCWarning(lcFilm) << "setFile() cannot read" << path;

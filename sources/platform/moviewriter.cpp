@@ -223,8 +223,9 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
         if (!complete)
             return nullptr;
 
-        gst_video_info_set_format(&file->info, GST_VIDEO_FORMAT_RGB, guint(frameSize.width()),
-                                  guint(frameSize.height()));
+        gst_video_info_set_format(
+            &file->info, pixelLayout == LayoutBgrx ? GST_VIDEO_FORMAT_BGRx : GST_VIDEO_FORMAT_RGB,
+            guint(frameSize.width()), guint(frameSize.height()));
         file->info.fps_n = 0;
         file->info.fps_d = 1;
         GstCaps *rgbCaps = gst_video_info_to_caps(&file->info);
@@ -338,6 +339,11 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
     }
 }
 
+void MovieWriter::setPixelLayout(PixelLayout layout)
+{
+    pixelLayout = layout;
+}
+
 bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros)
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -384,7 +390,7 @@ bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, q
     }
     auto *target = static_cast<guint8 *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
     const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    const size_t rowBytes = size_t(width) * 3;
+    const size_t rowBytes = size_t(width) * (pixelLayout == LayoutBgrx ? 4 : 3);
     if (stride == int(rowBytes)) {
         std::memcpy(target, rgb, rowBytes * size_t(height));
     } else {

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-// Records packed RGB frames and the camera's microphone into a QuickTime movie: H.264 video at
-// the frame size and AAC mono 44100 Hz sound, written so that a file whose process dies still
+// Records packed RGB or BGRX frames and the camera's microphone into a QuickTime movie: H.264 video
+// at the frame size and AAC mono 44100 Hz sound, written so that a file whose process dies still
 // plays up to about the last second.
 //
 // Time base: with a microphone, its first sample fixes the offset between the wall clock and the
@@ -30,6 +30,13 @@
 class MovieWriter
 {
 public:
+    // The bytes of a frame's pixel: R, G, B; or B, G, R and one unused (the live path's own).
+    enum PixelLayout
+    {
+        LayoutRgb,
+        LayoutBgrx
+    };
+
     // Header space reserved by default: four hours of movie.
     static constexpr int DEFAULT_RESERVED_SECONDS = 4 * 3600;
 
@@ -48,12 +55,16 @@ public:
     // one some time before it is used up. Takes effect at the next start().
     void setReservedSeconds(int seconds);
 
+    // The layout of the frames appendFrame() takes; LayoutRgb unless set. Takes effect at the
+    // next start().
+    void setPixelLayout(PixelLayout layout);
+
     // Builds the recording and starts it writing to path, a file path ending in ".mov". With an
     // invalid microphone, or one that does not start, records video only. Returns false, logs
     // why and leaves no recording when the file cannot be written or an element is missing.
     bool start(const QString &path, const QSize &size, const CameraMicrophone &microphone);
 
-    // Copies one frame of height rows of width * 3 packed RGB bytes into the bounded queue,
+    // Copies one frame of height rows of width pixels, packed, into the bounded queue,
     // stamped with its wall-clock arrival time in microseconds since the epoch. Returns true
     // when the frame was queued; false when it was dropped: not recording, failed, a frame
     // of another size, before the first microphone sample, not later than the last frame, or
@@ -94,6 +105,7 @@ private:
     QSize frameSize;
     CameraMicrophone microphone;
     int reservedSeconds = DEFAULT_RESERVED_SECONDS;
+    PixelLayout pixelLayout = LayoutRgb;
     std::function<void()> failureHandler;
 
     std::thread watcher;

@@ -90,6 +90,8 @@ struct Bus
     std::vector<QSize> negotiations;
     QStringList errors;
     bool corruptNext = false;
+    bool payloadNext = false;
+    QByteArray payload;
     std::vector<uvc_context *> contexts;
     std::vector<uvc_device_handle *> handles;
     std::vector<Stream *> streams;
@@ -173,6 +175,11 @@ bool deliverOne(Stream *stream)
         tables ? stream->withTables[size_t(picture)] : stream->withoutTables[size_t(picture)];
     if (corrupt)
         data.fill('\x5A'); // no start-of-image marker: libjpeg gives up on it
+    const bool payload = bus().payloadNext;
+    if (payload)
+        data = bus().payload;
+    bus().payloadNext = false;
+    bus().payload.clear();
     lock.unlock();
 
     uvc_frame_t frame = {};
@@ -191,7 +198,7 @@ bool deliverOne(Stream *stream)
     }
 
     lock.lock();
-    bus().delivered.push_back({sequence, picture, corrupt, tables, stream->size});
+    bus().delivered.push_back({sequence, picture, corrupt, tables, stream->size, payload});
     bus().changed.notify_all();
     return true;
 }
@@ -262,10 +269,11 @@ void decodeErrorExit(j_common_ptr cinfo)
 
 void decodeQuiet(j_common_ptr) {}
 
-// Decodes a motion-JPEG frame of exactly width x height into rows of step bytes. Only plain
-// locals here: the error path leaves through longjmp.
-bool decodeMjpeg(const unsigned char *data, size_t size, unsigned char *out, size_t step,
-                 uint32_t width, uint32_t height)
+// Decodes a motion-JPEG frame into rows of step bytes as libuvc 0.0.6 does: at whatever size
+// its own header gives, fast integer DCT, smooth upsampling. Like libuvc it never compares that
+// size with the buffer's, so a frame larger than agreed writes past out. Only plain locals
+// here: the error path leaves through longjmp.
+bool decodeMjpeg(const unsigned char *data, size_t size, unsigned char *out, size_t step)
 {
     jpeg_decompress_struct dinfo;
     DecodeError error;
@@ -299,11 +307,6 @@ bool decodeMjpeg(const unsigned char *data, size_t size, unsigned char *out, siz
     dinfo.out_color_space = JCS_RGB;
     dinfo.dct_method = JDCT_IFAST;
     jpeg_start_decompress(&dinfo);
-    if (dinfo.output_width != width || dinfo.output_height != height ||
-        dinfo.output_components != 3) {
-        jpeg_destroy_decompress(&dinfo);
-        return false;
-    }
     while (dinfo.output_scanline < dinfo.output_height) {
         JSAMPROW row = out + size_t(dinfo.output_scanline) * step;
         jpeg_read_scanlines(&dinfo, &row, 1);
@@ -340,6 +343,8 @@ void FakeUvc::reset()
     bus().negotiations.clear();
     bus().errors.clear();
     bus().corruptNext = false;
+    bus().payloadNext = false;
+    bus().payload.clear();
 }
 
 int FakeUvc::addCamera(const Camera &camera)
@@ -395,6 +400,13 @@ void FakeUvc::corruptNextFrame()
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
     bus().corruptNext = true;
+}
+
+void FakeUvc::sendPayloadNext(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(bus().mutex);
+    bus().payloadNext = true;
+    bus().payload = bytes;
 }
 
 void FakeUvc::sendFrames(int count)
@@ -864,7 +876,7 @@ uvc_error_t uvc_mjpeg2rgb(uvc_frame_t *in, uvc_frame_t *out)
     out->capture_time = in->capture_time;
     out->source = in->source;
     if (!decodeMjpeg(static_cast<const unsigned char *>(in->data), in->data_bytes,
-                     static_cast<unsigned char *>(out->data), out->step, in->width, in->height))
+                     static_cast<unsigned char *>(out->data), out->step))
         return UVC_ERROR_OTHER;
     return UVC_SUCCESS;
 }

@@ -80,6 +80,8 @@ public:
         bool corrupt;
         bool huffmanTables;
         QSize size;
+        // The frame carried bytes that the test gave with sendPayloadNext().
+        bool payload;
     };
 
     static constexpr uint8_t cameraTerminalId = 1;
@@ -103,6 +105,9 @@ public:
 
     // The next frame any stream sends is corrupt.
     static void corruptNextFrame();
+    // The next frame any stream sends carries exactly these bytes (any JPEG of any size, a cut-
+    // off one, nothing at all, garbage) while it reports the negotiated size, as a camera does.
+    static void sendPayloadNext(const QByteArray &bytes);
     // Asks a stream of a camera with framesPerSecond 0 to send count frames.
     static void sendFrames(int count);
     // Sends the next frame of the only running stream on the caller's thread, at once; the

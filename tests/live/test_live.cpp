@@ -2,11 +2,13 @@
 #include "canvas/imagecanvas.h"
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
+#include "tests/fakeuvc/mjpegcodec.h"
 #include "tests/support/testenvironment.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 
 #include <memory>
@@ -53,6 +55,13 @@ public slots:
     void handleDevicePlugIn() { ++plugIns; }
 };
 
+// The pixel at (x, y) of a live frame: BGRX words, rows packed.
+QRgb livePixel(const void *data, int width, int x, int y)
+{
+    const auto *pixel = static_cast<const uchar *>(data) + (size_t(y) * width + x) * 4;
+    return qRgb(pixel[2], pixel[1], pixel[0]);
+}
+
 // A receiver that keeps what it was given of each frame and then writes into the whole buffer,
 // inverting it, as a canvas writes its processed picture back.
 class Receiver : public ICaptureCB
@@ -73,15 +82,14 @@ public:
     void streamImageCaptured(void *data, int width, int height, bool flipVertical,
                              bool argb32) override
     {
-        auto *bytes = static_cast<uchar *>(data);
-        const uchar *centre = bytes + (size_t(height / 2) * width + width / 2) * 3;
         {
             QMutexLocker lock(&mutex);
-            frames.push_back({QSize(width, height), qRgb(centre[0], centre[1], centre[2]), data,
-                              flipVertical, argb32, QThread::currentThreadId()});
+            frames.push_back({QSize(width, height), livePixel(data, width, width / 2, height / 2),
+                              data, flipVertical, argb32, QThread::currentThreadId()});
         }
-        for (size_t i = 0; i < size_t(width) * size_t(height) * 3; ++i)
-            bytes[i] = uchar(255 - bytes[i]);
+        auto *words = static_cast<quint32 *>(data);
+        for (size_t i = 0; i < size_t(width) * size_t(height); ++i)
+            words[i] ^= 0x00ffffffu;
     }
     void startAutoRefresh() override { ++wrongCalls; }
     void stopAutoRefresh() override { ++wrongCalls; }
@@ -130,11 +138,9 @@ public:
     void streamImageCaptured(void *data, int width, int height, bool flipVertical,
                              bool argb32) override
     {
-        const uchar *centre =
-            static_cast<const uchar *>(data) + (size_t(height / 2) * width + width / 2) * 3;
-        const QRgb before = qRgb(centre[0], centre[1], centre[2]);
+        const QRgb before = livePixel(data, width, width / 2, height / 2);
         canvas->streamImageCaptured(data, width, height, flipVertical, argb32);
-        const QRgb after = qRgb(centre[0], centre[1], centre[2]);
+        const QRgb after = livePixel(data, width, width / 2, height / 2);
         QMutexLocker lock(&mutex);
         samples.push_back({before, after});
     }
@@ -234,6 +240,8 @@ private slots:
     void cameraWithoutVendorUnitNeverOpens();
     void refusedStreamFormatConnectsWithoutFrames();
     void corruptFrameIsDropped();
+    void framesUnlikeTheStreamAreSkipped_data();
+    void framesUnlikeTheStreamAreSkipped();
     void disconnectReopensAndReplugSettles();
     void unplugMidStream();
     void resolutionWhileAbsentAndConnected();
@@ -431,11 +439,13 @@ void TestLive::framesReachTheReceiver()
 
     bool withTables = false;
     bool withoutTables = false;
+    QSet<const void *> buffers;
     for (int i = 0; i < received.size(); ++i) {
         const Receiver::Frame &frame = received[i];
         QCOMPARE(frame.size, smallSize);
         QVERIFY(!frame.flipVertical);
-        QVERIFY(!frame.argb32);
+        // The live path's own layout: 32-bit BGRX, which the canvas takes without conversion.
+        QVERIFY(frame.argb32);
         // The decoded picture, not what the receiver wrote over the previous frame.
         const QRgb expected = FakeUvc::pictureColour(delivered[size_t(i)].picture);
         QVERIFY2(near(frame.centre, expected),
@@ -443,12 +453,16 @@ void TestLive::framesReachTheReceiver()
                                 .arg(i)
                                 .arg(frame.centre, 0, 16)
                                 .arg(expected, 0, 16)));
-        // One buffer for the whole stream, written on libuvc's thread.
-        QCOMPARE(frame.buffer, received.first().buffer);
+        // Written off the GUI thread, into buffers that the stream reuses.
+        buffers.insert(frame.buffer);
         QVERIFY(frame.thread != QThread::currentThreadId());
         (delivered[size_t(i)].huffmanTables ? withTables : withoutTables) = true;
     }
     QVERIFY(withTables && withoutTables);
+    // One picture buffer per decode worker, not one per frame.
+    QVERIFY2(buffers.size() <= FrameDecodePool::defaultMaximumWorkers(),
+             qPrintable(QString::number(buffers.size())));
+    QCOMPARE(rig.source->frameTally().delivered, qint64(received.size()));
     QCOMPARE(int(rig.receiver.wrongCalls), 0);
     QVERIFY(FakeUvc::errorReports().isEmpty());
 }
@@ -674,6 +688,82 @@ void TestLive::corruptFrameIsDropped()
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(near(received[i].centre, expected[i]), qPrintable(QString::number(i)));
     QCOMPARE(FakeUvc::errorReports(), QStringList{QStringLiteral("ERROR")});
+}
+
+void TestLive::framesUnlikeTheStreamAreSkipped_data()
+{
+    // Each payload comes between good frames of a 64 x 48 stream that reports 64 x 48 for it.
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("wrongSize");
+    const auto picture = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB888);
+        image.fill(QColor(90, 160, 30));
+        return MjpegCodec::encode(image, 85, false);
+    };
+    // Wider, taller and larger frames wrote past the stream's buffer before their headers were
+    // read; smaller ones left part of it stale.
+    QTest::newRow("wider") << picture(96, 48) << true;
+    QTest::newRow("taller") << picture(64, 80) << true;
+    QTest::newRow("larger") << picture(1920, 1080) << true;
+    QTest::newRow("smaller") << picture(32, 24) << true;
+    QTest::newRow("same area, turned") << picture(48, 64) << true;
+    const QByteArray whole = picture(64, 48);
+    QTest::newRow("cut off") << whole.left(whole.size() / 2) << false;
+    QTest::newRow("header only") << whole.left(whole.indexOf(QByteArray("\xff\xda", 2))) << false;
+    QTest::newRow("zero length") << QByteArray() << false;
+    QByteArray garbage(4000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("garbage") << garbage << false;
+    QTest::newRow("garbage after a start marker") << QByteArray("\xff\xd8", 2) + garbage << false;
+}
+
+void TestLive::framesUnlikeTheStreamAreSkipped()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, wrongSize);
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.framesPerSecond = 0;
+    FakeUvc::addCamera(camera);
+    Rig rig;
+    QVERIFY(rig.connectAfterSettling());
+    // One frame at a time, each handed on before the next, so that none is dropped for being
+    // behind.
+    const auto sendOne = [&rig](int handled) {
+        FakeUvc::sendFrames(1);
+        QTRY_COMPARE(rig.source->frameTally().delivered + rig.source->frameTally().corrupt +
+                         rig.source->frameTally().wrongSize,
+                     qint64(handled));
+    };
+    sendOne(1);
+    sendOne(2);
+    FakeUvc::sendPayloadNext(payload);
+    sendOne(3);
+    sendOne(4);
+    sendOne(5);
+    rig.source->disconnect();
+
+    const FrameDecodePool::Tally tally = rig.source->frameTally();
+    QCOMPARE(tally.delivered, qint64(4));
+    QCOMPARE(tally.wrongSize, qint64(wrongSize ? 1 : 0));
+    QCOMPARE(tally.corrupt, qint64(wrongSize ? 0 : 1));
+    QCOMPARE(tally.dropped, qint64(0));
+    const auto delivered = FakeUvc::deliveredFrames();
+    QCOMPARE(int(delivered.size()), 5);
+    QVERIFY(delivered[2].payload);
+    const auto received = rig.receiver.received();
+    QCOMPARE(received.size(), 4);
+    const int pictures[] = {delivered[0].picture, delivered[1].picture, delivered[3].picture,
+                            delivered[4].picture};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(received[i].size, smallSize);
+        QVERIFY2(near(received[i].centre, FakeUvc::pictureColour(pictures[i])),
+                 qPrintable(QString::number(i)));
+    }
+    // A damaged frame is reported as libuvc's were; another size is logged once per stream.
+    QCOMPARE(FakeUvc::errorReports().size(), wrongSize ? 0 : 1);
+    QCOMPARE(logCountContaining(QStringLiteral("of another size than the stream's")),
+             wrongSize ? 1 : 0);
 }
 
 void TestLive::disconnectReopensAndReplugSettles()

@@ -25,14 +25,28 @@ public:
     int ksPropSet(unsigned long, void *, unsigned long) override { return 0; }
     int ksPropGet(unsigned long, void *, unsigned long) override { return -1; }
     void uvcAutoFocus() override {}
-    short uvcGetBrightness() override { return current; }
+    short uvcGetBrightness() override
+    {
+        ++reads;
+        return current;
+    }
     void uvcSetBrightness(short) override {}
-    short uvcBrightnessMax() override { return maximum; }
-    short uvcBrightnessMin() override { return minimum; }
+    short uvcBrightnessMax() override
+    {
+        ++reads;
+        return maximum;
+    }
+    short uvcBrightnessMin() override
+    {
+        ++reads;
+        return minimum;
+    }
     int flicker() override { return 0; }
     void setFlicker(int) override {}
 
     short current, minimum, maximum;
+    // Brightness transfers asked for.
+    int reads = 0;
 };
 
 // What postPaint draws over a plain backdrop of the canvas's size.
@@ -74,6 +88,7 @@ private slots:
     void overlaysWithoutSymbolDrawNothing();
     void brightnessScale_data();
     void brightnessScale();
+    void brightnessPaintAsksTheCameraNothing();
     void zoomText_data();
     void zoomText();
     void recordingTime_data();
@@ -203,7 +218,8 @@ void TestOsd::brightnessScale()
     QFETCH(bool, centreMarker);
 
     BrightnessCamera camera(current, minimum, maximum);
-    osd->setCameraControl(&camera);
+    camera.readBrightnessLevels();
+    osd->setBrightnessReadout(&camera);
     osd->osdBrightness();
     const QImage painted = paintOverlays(*osd, *canvas);
     const QRect changed = changedArea(painted);
@@ -221,13 +237,37 @@ void TestOsd::brightnessScale()
     {
         // Repaint the scale with the marker moved off the scale to get the bare steps.
         BrightnessCamera off(short(maximum + 20 * 50), minimum, maximum);
-        osd->setCameraControl(&off);
+        off.readBrightnessLevels();
+        osd->setBrightnessReadout(&off);
         QPainter painter(&withoutMarker);
         osd->postPaint(&painter);
     }
     QVERIFY2(expected != withoutMarker.copy(QRect(marker, markerImage.size())),
              "no marker at the current level");
-    osd->setCameraControl(nullptr);
+    osd->setBrightnessReadout(nullptr);
+}
+
+// The scale is painted inside the canvas's paint with its lock held: it shows the levels last
+// read and sends nothing to the camera, however often it is painted.
+void TestOsd::brightnessPaintAsksTheCameraNothing()
+{
+    BrightnessCamera camera(100, 0, 200);
+    camera.readBrightnessLevels();
+    QCOMPARE(camera.reads, 3);
+    osd->setBrightnessReadout(&camera);
+    osd->osdBrightness();
+    const QImage first = paintOverlays(*osd, *canvas);
+    QVERIFY(!changedArea(first).isEmpty());
+    // The camera has moved on, but nobody has read it again.
+    camera.current = 20;
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(paintOverlays(*osd, *canvas), first);
+    QCOMPARE(camera.reads, 3);
+    // The next brightness command reads it and the scale follows.
+    camera.readBrightnessLevels();
+    QCOMPARE(camera.reads, 6);
+    QVERIFY(paintOverlays(*osd, *canvas) != first);
+    osd->setBrightnessReadout(nullptr);
 }
 
 void TestOsd::zoomText_data()

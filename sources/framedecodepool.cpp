@@ -1,0 +1,137 @@
+#include "sources/framedecodepool.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Frames that wait for a worker, beyond those being decoded.
+constexpr size_t waitingLimit = 1;
+
+} // namespace
+
+FrameDecodePool::FrameDecodePool(QSize size, int maximumWorkers, Handler handler)
+    : size(size), maximumWorkers(std::max(1, maximumWorkers)), handler(std::move(handler))
+{
+    std::lock_guard<std::mutex> guard(lock);
+    startWorker();
+}
+
+FrameDecodePool::~FrameDecodePool()
+{
+    finish();
+}
+
+void FrameDecodePool::finish()
+{
+    std::vector<std::thread> joining;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        finishing = true;
+        changed.notify_all();
+        joining.swap(workers);
+    }
+    for (std::thread &worker : joining)
+        worker.join();
+}
+
+int FrameDecodePool::defaultMaximumWorkers()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+void FrameDecodePool::submit(const void *jpeg, size_t bytes, qint64 arrivalMicros)
+{
+    std::vector<unsigned char> buffer;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!spareBuffers.empty()) {
+            buffer.swap(spareBuffers.back());
+            spareBuffers.pop_back();
+        }
+    }
+    // The copy is made outside the lock: a worker taking or handing on a frame never waits for
+    // it, and the camera thread never waits for a decode.
+    buffer.resize(jpeg ? bytes : 0);
+    if (!buffer.empty())
+        std::memcpy(buffer.data(), jpeg, buffer.size());
+
+    std::lock_guard<std::mutex> guard(lock);
+    waiting.push_back(Job{std::move(buffer), arrivalMicros});
+    if (waiting.size() > waitingLimit) {
+        spareBuffers.push_back(std::move(waiting.front().jpeg));
+        waiting.pop_front();
+        ++counts.dropped;
+        // Another worker helps only while no decoded frame waits for its turn; when one does,
+        // handing on is what is behind, and more decoders would only take its CPU.
+        if (readyWorkers == 0 && startedWorkers < maximumWorkers)
+            startWorker();
+    }
+    // Idle workers and workers waiting for their turn share the condition.
+    changed.notify_all();
+}
+
+FrameDecodePool::Tally FrameDecodePool::tally() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return counts;
+}
+
+int FrameDecodePool::workerCount() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return startedWorkers;
+}
+
+void FrameDecodePool::startWorker()
+{
+    workers.emplace_back(&FrameDecodePool::work, this);
+    ++startedWorkers;
+}
+
+void FrameDecodePool::work()
+{
+    FrameDecoder decoder;
+    std::vector<unsigned char> picture;
+    std::unique_lock<std::mutex> guard(lock);
+    for (;;) {
+        changed.wait(guard, [this] { return finishing || !waiting.empty(); });
+        if (waiting.empty())
+            return; // finishing, and nothing left to hand on
+        Job job = std::move(waiting.front());
+        waiting.pop_front();
+        const quint64 ticket = nextTicket++;
+        guard.unlock();
+
+        if (picture.empty())
+            picture.resize(size_t(size.width()) * size_t(size.height()) * 4);
+        const FrameDecoder::Result result = decoder.decode(job.jpeg.data(), job.jpeg.size(), size,
+                                                           picture.data(), size.width() * 4);
+
+        guard.lock();
+        spareBuffers.push_back(std::move(job.jpeg));
+        ++readyWorkers;
+        changed.wait(guard, [this, ticket] { return handOnTurn == ticket; });
+        --readyWorkers;
+        guard.unlock();
+        // Only the worker whose turn it is gets here, so the handler runs one call at a time.
+        handler(result, result == FrameDecoder::ResultDecoded ? picture.data() : nullptr, size,
+                job.arrivalMicros);
+        guard.lock();
+        switch (result) {
+        case FrameDecoder::ResultDecoded:
+            ++counts.delivered;
+            break;
+        case FrameDecoder::ResultWrongSize:
+            ++counts.wrongSize;
+            break;
+        case FrameDecoder::ResultCorrupt:
+            ++counts.corrupt;
+            break;
+        }
+        ++handOnTurn;
+        changed.notify_all();
+    }
+}

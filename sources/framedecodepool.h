@@ -1,0 +1,99 @@
+#pragma once
+
+#include "sources/framedecoder.h"
+
+#include <QSize>
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Decodes the frames of one camera stream on a small pool of worker threads and hands them on
+// in the order they arrived. The camera's thread only copies a frame's bytes and queues them; it
+// never waits for a decoder. Frames in flight (being decoded or waiting for their turn to be
+// handed on) are at most the number of workers; one more frame may wait for a worker. When a
+// frame arrives while another still waits, the waiting one (the oldest undecoded frame) is
+// dropped and counted; when no decoded frame waits for its turn and fewer than the maximum run,
+// another worker is started. The pool thus grows only while decoding, not handing on, is behind.
+//
+// Each worker decodes into a picture buffer of its own (width * 4 bytes a row, packed), which it
+// reuses for every frame; the handler may write into it (the canvas writes its processed picture
+// back there).
+//
+// Threads: submit() on the camera's thread, one frame at a time. The handler runs on the
+// workers, one call at a time, in arrival order. finish() and the destructor on the owner's
+// thread, once no more frames are submitted.
+class FrameDecodePool
+{
+public:
+    // What became of each frame, counted since the pool was made.
+    struct Tally
+    {
+        qint64 delivered = 0;
+        // Skipped: damaged, or no JPEG at all.
+        qint64 corrupt = 0;
+        // Skipped: a picture of another size than the stream's.
+        qint64 wrongSize = 0;
+        // Dropped undecoded because the decoders were behind.
+        qint64 dropped = 0;
+    };
+
+    // Called for each frame in turn: with ResultDecoded and the picture, or with the reason the
+    // frame was skipped (picture then null). arrivalMicros is what submit() was given.
+    using Handler = std::function<void(FrameDecoder::Result result, unsigned char *bgrx, QSize size,
+                                       qint64 arrivalMicros)>;
+
+    FrameDecodePool(QSize size, int maximumWorkers, Handler handler);
+    ~FrameDecodePool();
+    FrameDecodePool(const FrameDecodePool &) = delete;
+    FrameDecodePool &operator=(const FrameDecodePool &) = delete;
+
+    // Copies the frame's bytes and queues them. Camera thread.
+    void submit(const void *jpeg, size_t bytes, qint64 arrivalMicros);
+    // Decodes and hands on what is still queued, then ends the workers. Also done by the
+    // destructor.
+    void finish();
+
+    Tally tally() const;
+    // Workers started so far (each holds one picture buffer). Any thread.
+    int workerCount() const;
+    // The largest number of workers a pool of this machine runs.
+    static int defaultMaximumWorkers();
+
+private:
+    struct Job
+    {
+        std::vector<unsigned char> jpeg;
+        qint64 arrivalMicros = 0;
+    };
+
+    // With lock held.
+    void startWorker();
+    void work();
+
+    const QSize size;
+    const int maximumWorkers;
+    const Handler handler;
+
+    mutable std::mutex lock;
+    std::condition_variable changed;
+    // Frames waiting for a worker, oldest first; at most one.
+    std::deque<Job> waiting;
+    // Byte buffers of finished jobs, for the next frames to reuse.
+    std::vector<std::vector<unsigned char>> spareBuffers;
+    std::vector<std::thread> workers;
+    // Tickets in arrival order: a worker takes the next when it takes a job and hands its frame
+    // on when handOnTurn reaches it.
+    quint64 nextTicket = 0;
+    quint64 handOnTurn = 0;
+    int startedWorkers = 0;
+    // Workers whose frame is decoded and waits for its turn to be handed on.
+    int readyWorkers = 0;
+    bool finishing = false;
+    Tally counts;
+};

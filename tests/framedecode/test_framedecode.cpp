@@ -1,0 +1,263 @@
+#include "sources/framedecodepool.h"
+#include "sources/framedecoder.h"
+#include "tests/fakeuvc/mjpegcodec.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include <libuvc/libuvc.h>
+
+namespace {
+
+// A page on a desk as a camera sees it: a soft gradient, dark strokes like lines of text, a
+// coloured stamp with sharp edges (where chroma upsampling shows) and sensor noise.
+QImage cameraLikePicture(QSize size, unsigned seed)
+{
+    QImage image(size, QImage::Format_RGB888);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(-3, 3);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar *row = image.scanLine(y);
+        const bool textRow = (y / 6) % 3 == 1;
+        for (int x = 0; x < size.width(); ++x) {
+            int red = 205 + 30 * x / size.width() - 20 * y / size.height();
+            int green = red - 4;
+            int blue = red - 12;
+            if (textRow && (x / 5 + y / 6) % 4 < 2)
+                red = green = blue = 35;
+            if (x > size.width() / 2 && x < size.width() * 3 / 4 && y < size.height() / 3) {
+                red = 200;
+                green = 30;
+                blue = 60;
+            }
+            const int grain = noise(random);
+            row[3 * x] = uchar(qBound(0, red + grain, 255));
+            row[3 * x + 1] = uchar(qBound(0, green + grain, 255));
+            row[3 * x + 2] = uchar(qBound(0, blue + grain, 255));
+        }
+    }
+    return image;
+}
+
+// A small picture whose colour tells which frame it was.
+QByteArray numberedFrame(int number)
+{
+    QImage image(32, 24, QImage::Format_RGB888);
+    image.fill(QColor((number * 40) % 256, 128, 255 - (number * 40) % 256));
+    return MjpegCodec::encode(image, 90, false);
+}
+
+} // namespace
+
+class TestFrameDecode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pixelsAreLibuvcs_data();
+    void pixelsAreLibuvcs();
+    void onlyTheAskedSizeIsDecoded();
+    void framesLeaveInArrivalOrder();
+    void behindDropsTheOldestWithoutWaiting();
+    void everyFrameIsAccountedFor();
+};
+
+void TestFrameDecode::pixelsAreLibuvcs_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<bool>("huffmanTables");
+    QTest::newRow("VGA, no tables") << QSize(640, 480) << 85 << false;
+    QTest::newRow("VGA, tables") << QSize(640, 480) << 85 << true;
+    QTest::newRow("720p, quality 60") << QSize(1280, 720) << 60 << false;
+    QTest::newRow("1080p") << QSize(1920, 1080) << 85 << false;
+    QTest::newRow("partial blocks at the edges") << QSize(250, 75) << 95 << false;
+}
+
+// The live path decodes as libuvc's converter did, byte for byte: the fast integer DCT, smooth
+// chroma upsampling and the standard Huffman tables of frames without their own.
+void TestFrameDecode::pixelsAreLibuvcs()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, quality);
+    QFETCH(bool, huffmanTables);
+    QByteArray jpeg = MjpegCodec::encode(cameraLikePicture(size, 11), quality, huffmanTables);
+    QCOMPARE(MjpegCodec::hasHuffmanTables(jpeg), huffmanTables);
+
+    uvc_frame_t in = {};
+    in.data = jpeg.data();
+    in.data_bytes = size_t(jpeg.size());
+    in.width = uint32_t(size.width());
+    in.height = uint32_t(size.height());
+    in.frame_format = UVC_FRAME_FORMAT_MJPEG;
+    uvc_frame_t *rgb = uvc_allocate_frame(size_t(size.width()) * size_t(size.height()) * 3);
+    QCOMPARE(uvc_mjpeg2rgb(&in, rgb), UVC_SUCCESS);
+
+    std::vector<uchar> bgrx(size_t(size.width()) * size_t(size.height()) * 4, 0);
+    FrameDecoder decoder;
+    QCOMPARE(
+        decoder.decode(jpeg.constData(), size_t(jpeg.size()), size, bgrx.data(), size.width() * 4),
+        FrameDecoder::ResultDecoded);
+    const auto *reference = static_cast<const uchar *>(rgb->data);
+    int differing = 0;
+    QString first;
+    for (size_t i = 0; i < size_t(size.width()) * size_t(size.height()); ++i) {
+        const uchar *own = &bgrx[i * 4];
+        const uchar *old = reference + i * 3;
+        if (own[0] != old[2] || own[1] != old[1] || own[2] != old[0] || own[3] != 255) {
+            if (differing++ == 0)
+                first = QStringLiteral("pixel %1").arg(i);
+        }
+    }
+    uvc_free_frame(rgb);
+    QVERIFY2(differing == 0,
+             qPrintable(QStringLiteral("%1 pixels differ, first %2").arg(differing).arg(first)));
+}
+
+// Whatever the frame's header says, only a picture of the asked size reaches the rows; others
+// leave every byte as it was.
+void TestFrameDecode::onlyTheAskedSizeIsDecoded()
+{
+    const QSize stream(64, 48);
+    const QByteArray larger = MjpegCodec::encode(cameraLikePicture(QSize(80, 48), 1), 85, false);
+    std::vector<uchar> rows(size_t(stream.width()) * size_t(stream.height()) * 4, 0x77);
+    FrameDecoder decoder;
+    QCOMPARE(decoder.headerSize(larger.constData(), size_t(larger.size())), QSize(80, 48));
+    QCOMPARE(decoder.decode(larger.constData(), size_t(larger.size()), stream, rows.data(),
+                            stream.width() * 4),
+             FrameDecoder::ResultWrongSize);
+    QVERIFY(std::all_of(rows.begin(), rows.end(), [](uchar byte) { return byte == 0x77; }));
+    // A target narrower than the picture is refused too.
+    const QByteArray fitting = MjpegCodec::encode(cameraLikePicture(stream, 1), 85, false);
+    QCOMPARE(decoder.decode(fitting.constData(), size_t(fitting.size()), stream, rows.data(),
+                            stream.width() * 4 - 4),
+             FrameDecoder::ResultCorrupt);
+    QCOMPARE(decoder.decode(fitting.constData(), size_t(fitting.size()), stream, rows.data(),
+                            stream.width() * 4),
+             FrameDecoder::ResultDecoded);
+}
+
+void TestFrameDecode::framesLeaveInArrivalOrder()
+{
+    // Four workers and frames submitted faster than one decodes: they still leave in order.
+    QMutex mutex;
+    std::vector<qint64> order;
+    std::vector<QRgb> colours;
+    {
+        FrameDecodePool pool(
+            QSize(32, 24), 4,
+            [&](FrameDecoder::Result result, unsigned char *bgrx, QSize, qint64 arrival) {
+                QMutexLocker lock(&mutex);
+                order.push_back(arrival);
+                colours.push_back(
+                    result == FrameDecoder::ResultDecoded ? qRgb(bgrx[2], bgrx[1], bgrx[0]) : 0);
+                QThread::usleep(200);
+            });
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray frame = numberedFrame(i % 6);
+            pool.submit(frame.constData(), size_t(frame.size()), i);
+        }
+        pool.finish();
+        const FrameDecodePool::Tally tally = pool.tally();
+        QCOMPARE(tally.delivered + tally.dropped, qint64(200));
+        QCOMPARE(tally.delivered, qint64(order.size()));
+        QVERIFY(pool.workerCount() <= 4);
+    }
+    QVERIFY(!order.empty());
+    QCOMPARE(order.back(), qint64(199));
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0)
+            QVERIFY2(order[i] > order[i - 1], qPrintable(QString::number(i)));
+        // Each frame arrives with its own picture, not another worker's.
+        const QRgb expected =
+            QColor((int(order[i] % 6) * 40) % 256, 128, 255 - (int(order[i] % 6) * 40) % 256).rgb();
+        QVERIFY2(qAbs(qRed(colours[i]) - qRed(expected)) <= 4 &&
+                     qAbs(qBlue(colours[i]) - qBlue(expected)) <= 4,
+                 qPrintable(QString::number(i)));
+    }
+}
+
+// The handler stands still (a canvas that is behind): the camera thread goes on submitting, never
+// waiting; what cannot be held is dropped oldest first and counted.
+void TestFrameDecode::behindDropsTheOldestWithoutWaiting()
+{
+    const int workers = 3;
+    QSemaphore release;
+    QMutex mutex;
+    std::vector<qint64> handedOn;
+    FrameDecodePool pool(QSize(32, 24), workers,
+                         [&](FrameDecoder::Result, unsigned char *, QSize, qint64 arrival) {
+                             release.acquire();
+                             QMutexLocker lock(&mutex);
+                             handedOn.push_back(arrival);
+                         });
+    const QByteArray frame = numberedFrame(1);
+    for (int i = 0; i < 30; ++i)
+        pool.submit(frame.constData(), size_t(frame.size()), i);
+    // Every submit returned although nothing was handed on yet.
+    {
+        QMutexLocker lock(&mutex);
+        QVERIFY(handedOn.empty());
+    }
+    QVERIFY(pool.tally().dropped >= 30 - (workers + 1));
+    release.release(30);
+    pool.finish();
+    const FrameDecodePool::Tally tally = pool.tally();
+    QCOMPARE(tally.delivered + tally.dropped, qint64(30));
+    // In flight at most one per worker, and one waiting.
+    QVERIFY2(tally.delivered <= workers + 1, qPrintable(QString::number(tally.delivered)));
+    // Behind, the pool grew (the first worker stood still in the handler), but never past its
+    // maximum.
+    QVERIFY2(pool.workerCount() >= 2 && pool.workerCount() <= workers,
+             qPrintable(QString::number(pool.workerCount())));
+    // The newest frame is never the one dropped.
+    QCOMPARE(handedOn.back(), qint64(29));
+}
+
+// Each frame is handed on with what became of it, and counted so.
+void TestFrameDecode::everyFrameIsAccountedFor()
+{
+    QMutex mutex;
+    std::vector<FrameDecoder::Result> results;
+    int pictureMismatches = 0;
+    FrameDecodePool pool(QSize(32, 24), 1,
+                         [&](FrameDecoder::Result result, unsigned char *bgrx, QSize, qint64) {
+                             QMutexLocker lock(&mutex);
+                             results.push_back(result);
+                             // A picture only with a decoded frame.
+                             if ((bgrx != nullptr) != (result == FrameDecoder::ResultDecoded))
+                                 ++pictureMismatches;
+                         });
+    const QByteArray good = numberedFrame(2);
+    const QByteArray other = MjpegCodec::encode(cameraLikePicture(QSize(40, 24), 3), 85, false);
+    const auto handled = [&pool] {
+        const FrameDecodePool::Tally tally = pool.tally();
+        return tally.delivered + tally.wrongSize + tally.corrupt;
+    };
+    // One at a time, so that none is dropped for being behind.
+    pool.submit(good.constData(), size_t(good.size()), 0);
+    QTRY_COMPARE(handled(), qint64(1));
+    pool.submit(other.constData(), size_t(other.size()), 1);
+    QTRY_COMPARE(handled(), qint64(2));
+    pool.submit(nullptr, 0, 2);
+    pool.finish();
+    const std::vector<FrameDecoder::Result> expected = {
+        FrameDecoder::ResultDecoded, FrameDecoder::ResultWrongSize, FrameDecoder::ResultCorrupt};
+    QCOMPARE(results, expected);
+    QCOMPARE(pictureMismatches, 0);
+    const FrameDecodePool::Tally tally = pool.tally();
+    QCOMPARE(tally.delivered, qint64(1));
+    QCOMPARE(tally.wrongSize, qint64(1));
+    QCOMPARE(tally.corrupt, qint64(1));
+    QCOMPARE(tally.dropped, qint64(0));
+}
+
+QTEST_GUILESS_MAIN(TestFrameDecode)
+#include "test_framedecode.moc"
