@@ -158,15 +158,22 @@ QImage shownImage(ImageButton *button)
     return image;
 }
 
-QImage skinImage(const QString &state, const QString &name)
+// The skin as a button shows it; shown at another size (a panel that shrinks its buttons to
+// fit), stretched smoothly to that size.
+QImage skinImage(const QString &state, const QString &name, QSize size = QSize())
 {
     QImage skin(QStringLiteral(":/icons/%1/%2.png").arg(state, name));
     if (skin.isNull())
         skin.load(QStringLiteral(":/icons/Normal/%1.png").arg(name));
-    QImage image(skin.size(), QImage::Format_RGB32);
+    QImage image(size.isValid() ? size : skin.size(), QImage::Format_RGB32);
     image.fill(buttonBackdrop);
     QPainter painter(&image);
-    painter.drawImage(0, 0, skin);
+    if (image.size() == skin.size()) {
+        painter.drawImage(0, 0, skin);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(image.rect(), skin);
+    }
     return image;
 }
 
@@ -742,7 +749,7 @@ void TestToolWindows::topMask()
     QVERIFY(maskButton->isChecked());
     QCOMPARE(maskButtonClicks, 0);
     QCOMPARE(shownImage(maskButton),
-             skinImage(QStringLiteral("Click"), QStringLiteral("ICON_MASK_TOP")));
+             skinImage(QStringLiteral("Click"), QStringLiteral("ICON_MASK_TOP"), maskButton->size()));
     QVERIFY(osd->maskTimer.isValid());
     QVERIFY(!osd->maskImage.isNull());
 
@@ -772,8 +779,9 @@ void TestToolWindows::negativeEffect()
     QCOMPARE(canvas->effectMode, ImageCanvas::EffectNegative);
     // The effect button's checked state is not the window's business.
     QCOMPARE(effectButton->isChecked(), effectChecked);
-    QCOMPARE(shownImage(effectButton),
-             skinImage(QStringLiteral("Normal"), QStringLiteral("ICON_EFFECT_NEGATIVE")));
+    QCOMPARE(shownImage(effectButton), skinImage(QStringLiteral("Normal"),
+                                                 QStringLiteral("ICON_EFFECT_NEGATIVE"),
+                                                 effectButton->size()));
     QVERIFY(osd->effectTimer.isValid());
 
     canvas->imageCaptured(plainPicture(16, 16, QColor(10, 20, 30)));
