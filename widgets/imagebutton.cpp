@@ -35,8 +35,14 @@ void ImageButton::setImage(QString image)
         overImage = normalImage;
     if (clickImage.isNull())
         clickImage = normalImage;
-    setFixedSize(normalImage.size() * skinScale);
+    setFixedSize(scaledSkinSize());
     update();
+}
+
+QSize ImageButton::scaledSkinSize() const
+{
+    // Truncated, so that rows of shrunk buttons never add up to more than they were given.
+    return QSize(int(normalImage.width() * skinScale), int(normalImage.height() * skinScale));
 }
 
 void ImageButton::setSkinScale(double scale)
@@ -44,7 +50,7 @@ void ImageButton::setSkinScale(double scale)
     if (scale == skinScale)
         return;
     skinScale = scale;
-    setFixedSize(normalImage.size() * skinScale);
+    setFixedSize(scaledSkinSize());
     update();
 }
 

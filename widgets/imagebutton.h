@@ -42,6 +42,7 @@ protected:
 
 private:
     void prepareHoldTimer();
+    QSize scaledSkinSize() const;
 
     QColor textColor;
     QImage normalImage;

@@ -43,6 +43,25 @@
 using WindowCheck = std::function<bool(MainWindow &)>;
 Q_DECLARE_METATYPE(WindowCheck)
 
+// The first two shown panel buttons that overlap or one that leaves the panel, or nothing.
+QString panelOverlap(Panel *panel)
+{
+    QList<QRect> shown;
+    for (ImageButton *button : panel->findChildren<ImageButton *>()) {
+        if (!button->isVisibleTo(panel))
+            continue;
+        const QRect place = button->geometry();
+        if (!panel->rect().contains(place))
+            return QStringLiteral("%1 leaves the panel").arg(button->toolTip());
+        for (const QRect &other : qAsConst(shown)) {
+            if (other.intersects(place))
+                return QStringLiteral("%1 overlaps another button").arg(button->toolTip());
+        }
+        shown.append(place);
+    }
+    return QString();
+}
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -175,6 +194,8 @@ void TestMainWindow::layoutAtMinimumSize()
     if (panelOpen)
         QCOMPARE(window->canvasStack->size(), QSize(607, 540));
     QCOMPARE(window->panel->height(), 540);
+    if (panelOpen)
+        QTRY_COMPARE(panelOverlap(window->panel), QString());
     QCOMPARE(window->aboutButton->pos(), QPoint(34, 585));
     QCOMPARE(window->expandButton->pos(), QPoint(4, 50));
     QCOMPARE(window->liveButton->pos(), QPoint(off + 40, 5));
@@ -252,6 +273,8 @@ void TestMainWindow::panelButtonsPerMode()
                                      window->photographCanvas, window->drawingBoardCanvas};
     QCOMPARE(window->currentCanvas, canvases[mode]);
     QCOMPARE(window->canvasStack->currentWidget(), canvases[mode]);
+    // At the fresh size every row of the mode's buttons fits, once the layout has settled.
+    QTRY_COMPARE(panelOverlap(window->panel), QString());
     QCOMPARE(window->liveControl->isVisible(), mode == 0);
     QCOMPARE(window->filmControl->isVisible(), mode == 1);
     QCOMPARE(window->filmPositionSlider->isVisible(), mode == 1);
