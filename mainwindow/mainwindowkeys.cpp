@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTextEdit>
 
@@ -317,6 +318,9 @@ void MainWindow::togglePresenting()
         // A small screen must not be held back by the window's smallest size.
         setMinimumSize(0, 0);
         showFullScreen();
+        // Without a window manager to honour the state, the window takes the screen itself.
+        if (const QScreen *shown = screen())
+            setGeometry(shown->geometry());
     } else {
         presenting = false;
         panelHideTimer.stop();
