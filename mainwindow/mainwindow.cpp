@@ -50,6 +50,8 @@ constexpr int BAR_BUTTON_Y = 5;
 constexpr int SLIDER_BAR_HEIGHT = 10;
 constexpr int THUMBNAIL_STRIP_HEIGHT = 60;
 constexpr int THUMBNAIL_STRIP_BOTTOM_GAP = 7;
+// The width of the frame's bottom-right piece that carries the brand.
+constexpr int BRAND_CORNER_WIDTH = 204;
 
 } // namespace
 
@@ -513,10 +515,17 @@ void MainWindow::reposition()
     photographControl->move(off + (w - off - photographControl->width()) / 2,
                             h - BAR_BOTTOM_OFFSET);
     const int rightOfPhotographBar = photographControl->x() + photographControl->width() + 10;
-    intervalSlider->move(rightOfPhotographBar, h - 50);
+    // Right of the bar while that leaves the brand corner free; else over the bottom right of
+    // the picture, above the thumbnail strip, as the volume slider stands over it.
+    QPoint intervalPlace(rightOfPhotographBar, h - 32);
+    if (rightOfPhotographBar + intervalScale->width() > w - BRAND_CORNER_WIDTH)
+        intervalPlace = QPoint(stack.right() - intervalScale->width() - 6,
+                               stack.bottom() - THUMBNAIL_STRIP_HEIGHT -
+                                   THUMBNAIL_STRIP_BOTTOM_GAP - intervalScale->height() - 4);
+    intervalSlider->move(intervalPlace.x(), intervalPlace.y() - 18);
     photographIndexLabel->move(off + 100, h - BAR_BOTTOM_OFFSET);
     photographIndexLabel->setFixedSize(70, 30);
-    intervalScale->move(rightOfPhotographBar, h - 32);
+    intervalScale->move(intervalPlace);
     thumbnailWidget->setFixedSize(stack.width(), THUMBNAIL_STRIP_HEIGHT);
     thumbnailWidget->move(0, stack.height() - THUMBNAIL_STRIP_HEIGHT - THUMBNAIL_STRIP_BOTTOM_GAP);
     photographScrollBar->setFixedSize(stack.width() + 2, SLIDER_BAR_HEIGHT);

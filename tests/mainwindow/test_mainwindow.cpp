@@ -111,6 +111,8 @@ private slots:
     void snapshotAfterUndoLacksTheStroke();
     void arrowsPanOrStepPhotographs();
     void presentingView();
+    void intervalScaleKeepsClearOfTheBrand_data();
+    void intervalScaleKeepsClearOfTheBrand();
 
 private:
     QString makeFilm(const QString &name);
@@ -213,10 +215,13 @@ void TestMainWindow::layoutAtMinimumSize()
 
     const int photoX = off + (800 - off - 271) / 2;
     QCOMPARE(window->photographControl->geometry(), QRect(photoX, 580, 271, 37));
-    QCOMPARE(window->intervalSlider->pos(), QPoint(photoX + 271 + 10, 590));
+    // Right of the bar the interval scale would run into the brand corner (the right 204 px of
+    // the bottom band): it stands over the bottom right of the picture, above the strip.
+    const QPoint scalePlace(off + 36 + canvasWidth - 1 - 186 - 6, 25 + 540 - 1 - 60 - 7 - 32 - 4);
+    QCOMPARE(window->intervalSlider->pos(), scalePlace - QPoint(0, 18));
     QCOMPARE(window->intervalSlider->width(), 160);
     QCOMPARE(window->photographIndexLabel->geometry(), QRect(off + 100, 580, 70, 30));
-    QCOMPARE(window->intervalScale->pos(), QPoint(photoX + 271 + 10, 608));
+    QCOMPARE(window->intervalScale->pos(), scalePlace);
     QCOMPARE(window->thumbnailWidget->parentWidget(), window->photographCanvas);
     QCOMPARE(window->thumbnailWidget->geometry(), QRect(0, 540 - 60 - 7, canvasWidth, 60));
     QCOMPARE(window->photographScrollBar->geometry(),
@@ -1253,6 +1258,35 @@ void TestMainWindow::presentingView()
     window->currentCanvas->setMouseMode(ImageCanvas::MouseHand);
     QTest::mouseDClick(window->currentCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
     QVERIFY(window->isPresenting());
+}
+
+void TestMainWindow::intervalScaleKeepsClearOfTheBrand_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("besideTheBar");
+    QTest::newRow("fresh size") << 938 << false;
+    QTest::newRow("wide") << 1400 << true;
+}
+
+// The slide-show interval's slider and scale never cover the brand in the frame's bottom-right
+// corner; where there is room they stand right of the photograph bar.
+void TestMainWindow::intervalScaleKeepsClearOfTheBrand()
+{
+    QFETCH(int, width);
+    QFETCH(bool, besideTheBar);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(width, 680);
+    QTRY_COMPARE(window->width(), width);
+    clickMode(window->photographButton);
+    QTest::mouseClick(window->photographIntervalButton, Qt::LeftButton);
+    QVERIFY(window->intervalScale->isVisible());
+    const QRect brand(width - 204, 680 - 81, 204, 81);
+    QVERIFY(!window->intervalScale->geometry().intersects(brand));
+    QVERIFY(!window->intervalSlider->geometry().intersects(brand));
+    const QRect bar = window->photographControl->geometry();
+    QCOMPARE(window->intervalScale->x() == bar.right() + 1 + 10, besideTheBar);
+    QVERIFY(!window->intervalScale->geometry().intersects(bar));
 }
 
 TAVOLUX_TEST_MAIN(TestMainWindow)

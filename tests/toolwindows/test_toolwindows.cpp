@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -241,6 +242,8 @@ private slots:
     // About
     void about_data();
     void about();
+    void popupCaptionsStandOut_data();
+    void popupCaptionsStandOut();
 
     // The main window's commands that open the windows, and printing
     void longPressOpensWindow_data();
@@ -1471,6 +1474,52 @@ void TestToolWindows::noPrinters()
     window->show();
     QTest::mouseClick(window->printButton, Qt::LeftButton);
     QCOMPARE(errors, QStringList{QStringLiteral("Error|No printers found on this system.")});
+}
+
+void TestToolWindows::popupCaptionsStandOut_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("about OK") << true << "OK";
+    QTest::newRow("settings OK") << false << "OK";
+    QTest::newRow("settings Cancel") << false << "Cancel";
+    QTest::newRow("settings Browse") << false << "Browse";
+}
+
+// The captions of the popups' buttons stand out from their dark skins: the caption's pixels
+// against the skin under them reach a contrast of at least 4.5 : 1.
+void TestToolWindows::popupCaptionsStandOut()
+{
+    QFETCH(bool, about);
+    QFETCH(QString, caption);
+    std::unique_ptr<ToolWindow> popup;
+    if (about)
+        popup = std::make_unique<AboutToolWindow>(window->aboutButton, window.get(),
+                                                  window->aboutImage);
+    else
+        popup = std::make_unique<SettingsToolWindow>(window->settingsButton, window.get());
+    ImageButton *button = captionedButton(popup.get(), caption);
+    QVERIFY(button);
+    const QImage shown = shownImage(button);
+    const QImage skin = skinImage(QStringLiteral("Normal"), QStringLiteral("POPUP_BUTTON"));
+    QCOMPARE(shown.size(), skin.size());
+    auto luminance = [](QRgb pixel) {
+        auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) +
+               0.0722 * channel(qBlue(pixel));
+    };
+    double best = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const double a = luminance(shown.pixel(x, y));
+            const double b = luminance(skin.pixel(x, y));
+            best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+        }
+    }
+    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
 }
 
 TAVOLUX_TEST_MAIN(TestToolWindows)
