@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -346,6 +347,9 @@ private:
     bool presentingExpanded = false;
     bool presentingMaximized = false;
     QTimer panelHideTimer;
+    // The widget a key press was left to (typed into a field, say) until its release: the
+    // press that goes on to that widget's parents is not taken as a command there.
+    QPointer<QWidget> passedKeyReceiver;
 
     // The film loaded now, empty before the first one.
     QString filmFile;

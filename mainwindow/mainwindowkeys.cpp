@@ -150,18 +150,26 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         if (!ours)
             return false;
+        // The same press on its way up from a widget that was left to have it.
+        if (passedKeyReceiver && widget->isAncestorOf(passedKeyReceiver))
+            return false;
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (keySheet && keySheet->isVisible()) {
             keySheet->hide();
             return true;
         }
-        if (typingInField(QApplication::focusWidget()))
+        // The widget a key goes to is the focus widget, or is given it straight. Esc in a tool
+        // window is the window's own: it closes as its Cancel would.
+        if (typingInField(widget) || typingInField(QApplication::focusWidget()) ||
+            (top != this && keyEvent->key() == Qt::Key_Escape)) {
+            passedKeyReceiver = widget;
             return false;
-        // Esc in a tool window is the window's own: it closes as its Cancel would.
-        if (top != this && keyEvent->key() == Qt::Key_Escape)
-            return false;
+        }
         return keyCommand(keyEvent);
     }
+    case QEvent::KeyRelease:
+        passedKeyReceiver = nullptr;
+        return false;
     case QEvent::MouseButtonPress:
         if (ours && keySheet && keySheet->isVisible()) {
             keySheet->hide();

@@ -19,6 +19,7 @@
 #include "widgets/panel.h"
 #include "widgets/slider.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 #include <map>
@@ -111,6 +113,9 @@ private slots:
     void snapshotAfterUndoLacksTheStroke();
     void arrowsPanOrStepPhotographs();
     void presentingView();
+    void keysInAToolWindowFieldAreTheField();
+    void keySheetAndTooltipsInTheLanguage();
+    void spacePlaysAndPausesTheFilm();
     void intervalScaleKeepsClearOfTheBrand_data();
     void intervalScaleKeepsClearOfTheBrand();
 
@@ -1258,6 +1263,72 @@ void TestMainWindow::presentingView()
     window->currentCanvas->setMouseMode(ImageCanvas::MouseHand);
     QTest::mouseDClick(window->currentCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
     QVERIFY(window->isPresenting());
+}
+
+// A key typed into a field of a tool window is the field's.
+void TestMainWindow::keysInAToolWindowFieldAreTheField()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->settingsButton, Qt::LeftButton);
+    QVERIFY(window->toolWindow);
+    QComboBox *combo = nullptr;
+    for (QComboBox *candidate : window->toolWindow->findChildren<QComboBox *>())
+        combo = candidate->isEnabled() ? candidate : combo;
+    QVERIFY(combo);
+    QTest::keyClick(combo, Qt::Key_T);
+    QTest::keyClick(combo, Qt::Key_Delete);
+    QCOMPARE(window->currentCanvas->rotation, 0);
+    QVERIFY(window->toolWindow);
+    // Outside a field the tool window passes the keys on to the picture.
+    QTest::keyClick(window->toolWindow, Qt::Key_T);
+    QCOMPARE(window->currentCanvas->rotation, 1);
+}
+
+// The key sheet and the tooltips speak the program's language.
+void TestMainWindow::keySheetAndTooltipsInTheLanguage()
+{
+    window.reset();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("Orbiq_de"), QStringLiteral(":/translations")));
+    QCoreApplication::installTranslator(&translator);
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    const QString sheet = window->keySheet->text();
+    const QString undoTip = window->undoButton->toolTip();
+    const QString highlighterTip = window->highlighterButton->toolTip();
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(sheet.contains(QStringLiteral("Tasten")) && sheet.contains(QStringLiteral("Rückgängig")) &&
+                 sheet.contains(QStringLiteral("Präsentationsansicht")),
+             qPrintable(sheet));
+    QVERIFY2(undoTip.startsWith(QStringLiteral("Rückgängig (")), qPrintable(undoTip));
+    QVERIFY2(highlighterTip.startsWith(QStringLiteral("Textmarker (")), qPrintable(highlighterTip));
+    // The next click hides the sheet and does nothing else.
+    QTest::mouseClick(window->currentCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+    QVERIFY(!window->keySheet->isVisible());
+    QVERIFY(!window->undoButton->isEnabled());
+}
+
+void TestMainWindow::spacePlaysAndPausesTheFilm()
+{
+    const QString film = makeFilm(QStringLiteral("space.mov"));
+    QVERIFY(!film.isEmpty());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(window->mode, 1);
+    bool answered = false;
+    pickFile(film, &answered);
+    QTest::mouseClick(window->filmOpenButton, Qt::LeftButton);
+    QVERIFY(answered);
+    QVERIFY(window->filmSource->isLoaded());
+    const bool playing = window->filmSource->isPlaying();
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QCOMPARE(window->filmSource->isPlaying(), !playing);
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QCOMPARE(window->filmSource->isPlaying(), playing);
 }
 
 void TestMainWindow::intervalScaleKeepsClearOfTheBrand_data()
