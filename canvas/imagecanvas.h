@@ -299,8 +299,8 @@ private:
     // History helpers, lock held.
     struct HistoryStep
     {
-        QRect rect;          // the changed part of the layer
-        QImage pixels;       // the layer there on the other side of the step
+        QRect rect;    // the changed part of the layer
+        QImage pixels; // the layer there on the other side of the step
         bool layerDirty = false;
         bool background = false; // a fill of the background; pixels and rect unused
         QColor backgroundColor;

@@ -261,7 +261,8 @@ void ImageCanvas::eraseAround(QPoint centre)
 
 void ImageCanvas::drawHighlight()
 {
-    if (drawingLayer.isNull() || highlightPoints.isEmpty() || layerBackup.size() != drawingLayer.size())
+    if (drawingLayer.isNull() || highlightPoints.isEmpty() ||
+        layerBackup.size() != drawingLayer.size())
         return;
     // The whole stroke is laid on in one pass from the layer as it was at the press, so where
     // the stroke crosses itself it is no darker than elsewhere.
@@ -374,7 +375,8 @@ QRect changedRect(const QImage &before, const QImage &after)
     const int h = after.height();
     const size_t rowBytes = size_t(w) * 4;
     int top = 0;
-    while (top < h && std::memcmp(before.constScanLine(top), after.constScanLine(top), rowBytes) == 0)
+    while (top < h &&
+           std::memcmp(before.constScanLine(top), after.constScanLine(top), rowBytes) == 0)
         ++top;
     if (top == h)
         return QRect();

@@ -224,9 +224,8 @@ void MainWindow::panelCreateNotingGroup()
                                         SLOT(rectangle()), SLOT(rectangleHold()), toolsGroup);
     freehandButton = createPanelButton(QStringLiteral("ICON_FREEHAND"), tr("Freehand"),
                                        SLOT(freehand()), SLOT(freehandHold()), toolsGroup);
-    highlighterButton =
-        createPanelButton(QStringLiteral("ICON_HIGHLIGHTER"), tr("Highlighter"),
-                          SLOT(highlighter()), SLOT(highlighterHold()), toolsGroup);
+    highlighterButton = createPanelButton(QStringLiteral("ICON_HIGHLIGHTER"), tr("Highlighter"),
+                                          SLOT(highlighter()), SLOT(highlighterHold()), toolsGroup);
     circleButton = createPanelButton(QStringLiteral("ICON_CIRCLE"), tr("Circle"), SLOT(circle()),
                                      SLOT(circleHold()), toolsGroup);
     arrowButton = createPanelButton(QStringLiteral("ICON_ARROW"), tr("Arrow"), SLOT(arrow()),

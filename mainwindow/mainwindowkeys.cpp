@@ -42,8 +42,9 @@ const QVector<MainWindow::KeyCommand> &MainWindow::keyCommands()
     };
     static const QVector<KeyCommand> table = {
         {keys("F11"), QT_TR_NOOP("Presenting view"), nullptr, &MainWindow::keyPresenting},
-        {keys("Esc"), QT_TR_NOOP("Leave the presenting view, close the tool window or cancel a shape"),
-         nullptr, &MainWindow::keyEscape},
+        {keys("Esc"),
+         QT_TR_NOOP("Leave the presenting view, close the tool window or cancel a shape"), nullptr,
+         &MainWindow::keyEscape},
         {keys("Ctrl+Z"), QT_TR_NOOP("Undo"), &MainWindow::undoButton, nullptr},
         {keys("Ctrl+Shift+Z; Ctrl+Y"), QT_TR_NOOP("Redo"), &MainWindow::redoButton, nullptr},
         {keys("S"), QT_TR_NOOP("Take snapshot"), &MainWindow::snapshotButton, nullptr},
@@ -105,8 +106,8 @@ bool MainWindow::keyCommand(QKeyEvent *event)
         key == Qt::Key_Alt || key == Qt::Key_Meta)
         return false;
     const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                              Qt::MetaModifier);
+        event->modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     // A symbol that needs Shift on the keyboard ("?", "+") is named without it.
     const QKeySequence exact(int(modifiers) | key);
     const QKeySequence withoutShift(int(modifiers & ~Qt::ShiftModifier) | key);
@@ -201,7 +202,8 @@ void MainWindow::applyKeyTips()
         if (!command.button)
             continue;
         ImageButton *button = this->*(command.button);
-        const QString tip = button->toolTip().isEmpty() ? tr(command.description) : button->toolTip();
+        const QString tip =
+            button->toolTip().isEmpty() ? tr(command.description) : button->toolTip();
         button->setToolTip(tr("%1 (%2)").arg(tip, keyName(command.keys.first())));
     }
     // The bar buttons whose commands have keys of their own.
@@ -232,9 +234,10 @@ QString MainWindow::keySheetText() const
         QStringList names;
         for (const QKeySequence &key : command.keys)
             names.append(keyName(key).toHtmlEscaped());
-        rows += QStringLiteral("<tr><td style=\"padding-right: 18px; color: #ffd75e;\"><b>%1</b>"
-                               "</td><td>%2</td></tr>")
-                    .arg(names.join(QStringLiteral(" / ")), tr(command.description).toHtmlEscaped());
+        rows +=
+            QStringLiteral("<tr><td style=\"padding-right: 18px; color: #ffd75e;\"><b>%1</b>"
+                           "</td><td>%2</td></tr>")
+                .arg(names.join(QStringLiteral(" / ")), tr(command.description).toHtmlEscaped());
     }
     return QStringLiteral("<p style=\"font-size: 17px;\"><b>%1</b></p><table>%2</table>")
         .arg(tr("Keys").toHtmlEscaped(), rows);
@@ -346,11 +349,10 @@ void MainWindow::togglePresenting()
 void MainWindow::layoutPresenting()
 {
     const bool bars = !presenting;
-    for (QWidget *widget : {static_cast<QWidget *>(liveButton), static_cast<QWidget *>(filmButton),
-                            static_cast<QWidget *>(photographButton),
-                            static_cast<QWidget *>(drawingBoardButton),
-                            static_cast<QWidget *>(aboutButton),
-                            static_cast<QWidget *>(expandButton)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(liveButton), static_cast<QWidget *>(filmButton),
+          static_cast<QWidget *>(photographButton), static_cast<QWidget *>(drawingBoardButton),
+          static_cast<QWidget *>(aboutButton), static_cast<QWidget *>(expandButton)})
         widget->setVisible(bars);
     liveControl->setVisible(bars && mode == ModeLive);
     filmControl->setVisible(bars && mode == ModeFilm);

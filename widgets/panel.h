@@ -12,8 +12,8 @@ class QGridLayout;
 // The tool panel: a column of groups, each opened by a title button and holding image buttons
 // two to a row. A click on a title folds its group away or brings it back; only enabled buttons
 // are ever shown, and those marked as shown when disabled. When the rows shown are higher than
-// the panel, the member buttons shrink alike so that every row fits. Painted from a top, a stretched middle and a bottom piece, 135 px wide.
-// GUI thread only.
+// the panel, the member buttons shrink alike so that every row fits. Painted from a top, a
+// stretched middle and a bottom piece, 135 px wide. GUI thread only.
 class Panel : public QWidget
 {
     Q_OBJECT

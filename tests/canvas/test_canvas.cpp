@@ -121,8 +121,8 @@ void dragWith(QWidget *widget, Qt::MouseButton button, QPoint from, QPoint to)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(widget->mapToGlobal(from)),
                       button, button, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(widget->mapToGlobal(to)),
-                     Qt::NoButton, button, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(widget->mapToGlobal(to)), Qt::NoButton,
+                     button, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(widget->mapToGlobal(to)),
                         button, Qt::NoButton, Qt::NoModifier);
@@ -938,10 +938,11 @@ void TestCanvas::undoRedoEachKindOfStep()
     canvas.undo();
     QVERIFY(!canvas.canUndo());
     for (int y = 0; y < canvas.drawingLayer.height(); ++y)
-        QVERIFY(std::all_of(reinterpret_cast<const quint32 *>(canvas.drawingLayer.constScanLine(y)),
-                            reinterpret_cast<const quint32 *>(canvas.drawingLayer.constScanLine(y)) +
-                                canvas.drawingLayer.width(),
-                            [](quint32 pixel) { return pixel == 0; }));
+        QVERIFY(
+            std::all_of(reinterpret_cast<const quint32 *>(canvas.drawingLayer.constScanLine(y)),
+                        reinterpret_cast<const quint32 *>(canvas.drawingLayer.constScanLine(y)) +
+                            canvas.drawingLayer.width(),
+                        [](quint32 pixel) { return pixel == 0; }));
     // An undo with nothing left changes nothing.
     canvas.undo();
     QVERIFY(!canvas.canUndo());

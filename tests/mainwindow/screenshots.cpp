@@ -171,7 +171,8 @@ int main(int argc, char **argv)
         QWidget *live = window.canvasStack->currentWidget();
         // The page's second line of text, on the 1280 x 800 screen of the README's command.
         const int lineY = live->height() * 359 / 1000;
-        QTest::mousePress(live, Qt::LeftButton, Qt::NoModifier, QPoint(live->width() * 30 / 100, lineY));
+        QTest::mousePress(live, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(live->width() * 30 / 100, lineY));
         for (int step = 0; step <= 20; ++step) {
             const QPoint point(live->width() * (30 + step * 2) / 100, lineY);
             QMouseEvent move(QEvent::MouseMove, point, live->mapToGlobal(point), Qt::NoButton,

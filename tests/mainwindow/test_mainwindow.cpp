@@ -879,13 +879,14 @@ void TestMainWindow::keysDoTheirCommands_data()
         return WindowCheck([mode](MainWindow &w) { return w.mode == mode; });
     };
     auto scaled = [](double scale) {
-        return WindowCheck([scale](MainWindow &w) { return w.currentCanvas->zoomScale() == scale; });
+        return WindowCheck(
+            [scale](MainWindow &w) { return w.currentCanvas->zoomScale() == scale; });
     };
     QTest::newRow("P pen") << "L" << QKeySequence(Qt::Key_P)
                            << tool(ImageCanvas::MouseFreehand, &MainWindow::freehandButton);
-    QTest::newRow("H highlighter") << "" << QKeySequence(Qt::Key_H)
-                                   << tool(ImageCanvas::MouseHighlighter,
-                                           &MainWindow::highlighterButton);
+    QTest::newRow("H highlighter")
+        << "" << QKeySequence(Qt::Key_H)
+        << tool(ImageCanvas::MouseHighlighter, &MainWindow::highlighterButton);
     QTest::newRow("L line") << "" << QKeySequence(Qt::Key_L)
                             << tool(ImageCanvas::MouseLine, &MainWindow::lineButton);
     QTest::newRow("A arrow") << "" << QKeySequence(Qt::Key_A)
@@ -894,22 +895,21 @@ void TestMainWindow::keysDoTheirCommands_data()
                               << tool(ImageCanvas::MouseEraser, &MainWindow::eraseButton);
     QTest::newRow("X text") << "" << QKeySequence(Qt::Key_X)
                             << tool(ImageCanvas::MouseText, &MainWindow::textButton);
-    QTest::newRow("T turn") << "" << QKeySequence(Qt::Key_T)
-                            << WindowCheck([](MainWindow &w) { return w.currentCanvas->rotation == 1; });
-    QTest::newRow("F freeze") << "" << QKeySequence(Qt::Key_F)
-                              << WindowCheck([](MainWindow &w) {
-                                     return w.liveCanvas->frozen && w.freezeButton->isChecked();
-                                 });
+    QTest::newRow("T turn") << "" << QKeySequence(Qt::Key_T) << WindowCheck([](MainWindow &w) {
+        return w.currentCanvas->rotation == 1;
+    });
+    QTest::newRow("F freeze") << "" << QKeySequence(Qt::Key_F) << WindowCheck([](MainWindow &w) {
+        return w.liveCanvas->frozen && w.freezeButton->isChecked();
+    });
     QTest::newRow("F twice") << "F" << QKeySequence(Qt::Key_F)
                              << WindowCheck([](MainWindow &w) { return !w.liveCanvas->frozen; });
     QTest::newRow("+ zoom in") << "" << QKeySequence(Qt::Key_Plus) << scaled(2);
     QTest::newRow("= zoom in") << "" << QKeySequence(Qt::Key_Equal) << scaled(2);
     QTest::newRow("- zoom out") << "+,+" << QKeySequence(Qt::Key_Minus) << scaled(2);
     QTest::newRow("0 best fit") << "+,+" << QKeySequence(Qt::Key_0) << scaled(1);
-    QTest::newRow("S snapshot") << "" << QKeySequence(Qt::Key_S)
-                                << WindowCheck([](MainWindow &w) {
-                                       return w.currentCanvas->snapshotActive;
-                                   });
+    QTest::newRow("S snapshot") << "" << QKeySequence(Qt::Key_S) << WindowCheck([](MainWindow &w) {
+        return w.currentCanvas->snapshotActive;
+    });
     QTest::newRow("Ctrl+2 film") << "" << QKeySequence(Qt::CTRL | Qt::Key_2) << inMode(1);
     QTest::newRow("Ctrl+3 photograph") << "" << QKeySequence(Qt::CTRL | Qt::Key_3) << inMode(2);
     QTest::newRow("Ctrl+4 drawing board") << "" << QKeySequence(Qt::CTRL | Qt::Key_4) << inMode(3);
@@ -921,23 +921,24 @@ void TestMainWindow::keysDoTheirCommands_data()
                                                     QStringLiteral("Ctrl+Z"));
                                      });
     QTest::newRow("? key sheet") << "" << QKeySequence(Qt::SHIFT | Qt::Key_Question)
-                                 << WindowCheck([](MainWindow &w) { return w.keySheet->isVisible(); });
+                                 << WindowCheck(
+                                        [](MainWindow &w) { return w.keySheet->isVisible(); });
     QTest::newRow("a key ends the key sheet")
-        << "F1" << QKeySequence(Qt::Key_L)
-        << WindowCheck([](MainWindow &w) {
-               return !w.keySheet->isVisible() && w.currentCanvas->mouseMode != ImageCanvas::MouseLine;
+        << "F1" << QKeySequence(Qt::Key_L) << WindowCheck([](MainWindow &w) {
+               return !w.keySheet->isVisible() &&
+                      w.currentCanvas->mouseMode != ImageCanvas::MouseLine;
            });
-    QTest::newRow("F11 presenting view") << "" << QKeySequence(Qt::Key_F11)
-                                         << WindowCheck([](MainWindow &w) { return w.isPresenting(); });
+    QTest::newRow("F11 presenting view")
+        << "" << QKeySequence(Qt::Key_F11)
+        << WindowCheck([](MainWindow &w) { return w.isPresenting(); });
     QTest::newRow("F11 twice") << "F11" << QKeySequence(Qt::Key_F11)
                                << WindowCheck([](MainWindow &w) {
                                       return !w.isPresenting() && w.liveButton->isVisible();
                                   });
-    QTest::newRow("Delete erases all") << "" << QKeySequence(Qt::Key_Delete)
-                                       << WindowCheck([](MainWindow &w) {
-                                              return !w.currentCanvas->layerDirty &&
-                                                     !w.currentCanvas->canUndo();
-                                          });
+    QTest::newRow("Delete erases all")
+        << "" << QKeySequence(Qt::Key_Delete) << WindowCheck([](MainWindow &w) {
+               return !w.currentCanvas->layerDirty && !w.currentCanvas->canUndo();
+           });
     QTest::newRow("R without a camera records nothing")
         << "" << QKeySequence(Qt::Key_R) << WindowCheck([](MainWindow &w) { return !w.recording; });
 }
@@ -1000,20 +1001,34 @@ void TestMainWindow::tooltipsNameTheKeys_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("snapshot") << "snapshotButton" << "Take snapshot (S)";
-    QTest::newRow("record") << "recordButton" << "Record video (R)";
-    QTest::newRow("live bar record") << "liveRecordButton" << "Record video (R)";
-    QTest::newRow("undo") << "undoButton" << "Undo (Ctrl+Z)";
-    QTest::newRow("redo") << "redoButton" << "Redo (Ctrl+Shift+Z)";
-    QTest::newRow("erase all") << "eraseAllButton" << "Erase all (Del)";
-    QTest::newRow("highlighter") << "highlighterButton" << "Highlighter (H)";
-    QTest::newRow("pen") << "freehandButton" << "Freehand (P)";
-    QTest::newRow("zoom in") << "zoomInButton" << "Zoom in (+)";
-    QTest::newRow("print") << "printButton" << "Print (Ctrl+P)";
-    QTest::newRow("mode") << "drawingBoardButton" << "Drawing Board (Ctrl+4)";
-    QTest::newRow("film play") << "filmPlayButton" << "Play (Space)";
-    QTest::newRow("next photograph") << "photographNextButton" << "Next photograph (Right)";
-    QTest::newRow("film open") << "filmOpenButton" << "Open film";
+    QTest::newRow("snapshot") << "snapshotButton"
+                              << "Take snapshot (S)";
+    QTest::newRow("record") << "recordButton"
+                            << "Record video (R)";
+    QTest::newRow("live bar record") << "liveRecordButton"
+                                     << "Record video (R)";
+    QTest::newRow("undo") << "undoButton"
+                          << "Undo (Ctrl+Z)";
+    QTest::newRow("redo") << "redoButton"
+                          << "Redo (Ctrl+Shift+Z)";
+    QTest::newRow("erase all") << "eraseAllButton"
+                               << "Erase all (Del)";
+    QTest::newRow("highlighter") << "highlighterButton"
+                                 << "Highlighter (H)";
+    QTest::newRow("pen") << "freehandButton"
+                         << "Freehand (P)";
+    QTest::newRow("zoom in") << "zoomInButton"
+                             << "Zoom in (+)";
+    QTest::newRow("print") << "printButton"
+                           << "Print (Ctrl+P)";
+    QTest::newRow("mode") << "drawingBoardButton"
+                          << "Drawing Board (Ctrl+4)";
+    QTest::newRow("film play") << "filmPlayButton"
+                               << "Play (Space)";
+    QTest::newRow("next photograph") << "photographNextButton"
+                                     << "Next photograph (Right)";
+    QTest::newRow("film open") << "filmOpenButton"
+                               << "Open film";
 }
 
 void TestMainWindow::tooltipsNameTheKeys()
@@ -1021,12 +1036,17 @@ void TestMainWindow::tooltipsNameTheKeys()
     QFETCH(QString, button);
     QFETCH(QString, tip);
     const std::map<QString, ImageButton *> buttons = {
-        {"snapshotButton", window->snapshotButton}, {"recordButton", window->recordButton},
-        {"liveRecordButton", window->liveRecordButton}, {"undoButton", window->undoButton},
-        {"redoButton", window->redoButton}, {"eraseAllButton", window->eraseAllButton},
+        {"snapshotButton", window->snapshotButton},
+        {"recordButton", window->recordButton},
+        {"liveRecordButton", window->liveRecordButton},
+        {"undoButton", window->undoButton},
+        {"redoButton", window->redoButton},
+        {"eraseAllButton", window->eraseAllButton},
         {"highlighterButton", window->highlighterButton},
-        {"freehandButton", window->freehandButton}, {"zoomInButton", window->zoomInButton},
-        {"printButton", window->printButton}, {"drawingBoardButton", window->drawingBoardButton},
+        {"freehandButton", window->freehandButton},
+        {"zoomInButton", window->zoomInButton},
+        {"printButton", window->printButton},
+        {"drawingBoardButton", window->drawingBoardButton},
         {"filmPlayButton", window->filmPlayButton},
         {"photographNextButton", window->photographNextButton},
         {"filmOpenButton", window->filmOpenButton}};
@@ -1300,7 +1320,8 @@ void TestMainWindow::keySheetAndTooltipsInTheLanguage()
     const QString undoTip = window->undoButton->toolTip();
     const QString highlighterTip = window->highlighterButton->toolTip();
     QCoreApplication::removeTranslator(&translator);
-    QVERIFY2(sheet.contains(QStringLiteral("Tasten")) && sheet.contains(QStringLiteral("Rückgängig")) &&
+    QVERIFY2(sheet.contains(QStringLiteral("Tasten")) &&
+                 sheet.contains(QStringLiteral("Rückgängig")) &&
                  sheet.contains(QStringLiteral("Präsentationsansicht")),
              qPrintable(sheet));
     QVERIFY2(undoTip.startsWith(QStringLiteral("Rückgängig (")), qPrintable(undoTip));
