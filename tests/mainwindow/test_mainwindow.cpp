@@ -116,6 +116,7 @@ private slots:
     void keysInAToolWindowFieldAreTheField();
     void keySheetAndTooltipsInTheLanguage();
     void spacePlaysAndPausesTheFilm();
+    void printKeyPrints();
     void intervalScaleKeepsClearOfTheBrand_data();
     void intervalScaleKeepsClearOfTheBrand();
 
@@ -1350,6 +1351,21 @@ void TestMainWindow::spacePlaysAndPausesTheFilm()
     QCOMPARE(window->filmSource->isPlaying(), !playing);
     QTest::keyClick(window.get(), Qt::Key_Space);
     QCOMPARE(window->filmSource->isPlaying(), playing);
+}
+
+// Ctrl+P is the print command: its dialog (the print dialog, or the error box on a system
+// without printers) comes up.
+void TestMainWindow::printKeyPrints()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_L);
+    bool answered = false;
+    answerModal<QDialog>([](QDialog *dialog) { dialog->reject(); }, &answered);
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(answered);
+    // Not taken for P, the pen.
+    QCOMPARE(window->currentCanvas->mouseMode, ImageCanvas::MouseLine);
 }
 
 void TestMainWindow::intervalScaleKeepsClearOfTheBrand_data()
