@@ -20,6 +20,7 @@
 #include "widgets/slider.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -1270,6 +1271,19 @@ void TestMainWindow::presentingView()
     QApplication::sendEvent(canvas, &nearEdge);
     QVERIFY(window->panel->isVisible());
     QCOMPARE(window->panel->pos(), QPoint(0, 0));
+    // It stays while a tool window is open, and goes a while after the pointer left it.
+    const QPoint away(canvas->width() / 2, canvas->height() / 2);
+    QCursor::setPos(canvas->mapToGlobal(away));
+    QTest::mouseClick(window->settingsButton, Qt::LeftButton);
+    QVERIFY(window->toolWindow && window->toolWindow->isVisible());
+    QMouseEvent leave(QEvent::MouseMove, QPointF(away), canvas->mapToGlobal(away), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &leave);
+    QTest::qWait(MainWindow::PANEL_HIDE_DELAY + 300);
+    QVERIFY(window->panel->isVisible());
+    window->toolWindow->close();
+    QApplication::sendEvent(canvas, &leave);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->panel->isVisible(), MainWindow::PANEL_HIDE_DELAY + 2000);
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QVERIFY(!window->isPresenting());
