@@ -89,6 +89,7 @@ MainWindow::MainWindow(QWidget *parent)
     handButton->setEnabled(false);
     updateHistoryButtons();
     applyKeyTips();
+    createKeySheet();
     panel->finishAdjusting();
     panel->update();
 }

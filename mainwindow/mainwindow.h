@@ -331,8 +331,9 @@ private:
     static const QVector<KeyCommand> &keyCommands();
     // Does the command of the key; false when the key is not one of them.
     bool keyCommand(QKeyEvent *event);
-    // The keys' names added to the tooltips of their buttons, and the key sheet's text.
+    // The keys' names added to the tooltips of their buttons; the key sheet, hidden, and its text.
     void applyKeyTips();
+    void createKeySheet();
     QString keySheetText() const;
     void keyPresenting(int key);
     void keyEscape(int key);

@@ -218,7 +218,10 @@ void MainWindow::applyKeyTips()
     };
     for (const auto &[button, key] : barKeys)
         button->setToolTip(tr("%1 (%2)").arg(button->toolTip(), keyName(key)));
+}
 
+void MainWindow::createKeySheet()
+{
     keySheet = new QLabel(this);
     keySheet->setTextFormat(Qt::RichText);
     keySheet->setStyleSheet(QStringLiteral(
