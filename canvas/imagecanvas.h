@@ -33,10 +33,11 @@ class QTextEdit;
 // camera's streaming thread, the film's display-link thread or the GUI thread). Everything else
 // runs on the GUI thread. `mutex` (not recursive) guards the pictures, the drawing layer, the
 // view state and every public member that the pipeline reads; the pipeline, painting, the mouse
-// handlers, the locked view operations, clearPainting(), snapshot(), stopSnapshot() and
-// currentImage() take it. The GUI thread writes the public members under it. The plain getters
-// (zoomScale(), clippingRect(), transformMousePoint(), ...) do not lock: they are called from
-// code that already holds the lock (painting, overlays) or on the GUI thread between frames.
+// handlers, the locked view operations, clearPainting(), the history's operations,
+// cancelDrag(), snapshot(), stopSnapshot() and currentImage() take it. The GUI thread writes the
+// public members under it. The plain getters (zoomScale(), clippingRect(),
+// transformMousePoint(), ...) do not lock: they are called from code that already holds the lock
+// (painting, overlays) or on the GUI thread between frames.
 class ImageCanvas : public QWidget, public ICaptureCB
 {
     Q_OBJECT
@@ -208,7 +209,8 @@ public:
     int lineWidth = 2;
     bool fillEnabled = false;
     QColor lineColor = Qt::black;
-    // The highlighter's ink, laid on at HIGHLIGHT_ALPHA of 255 and HIGHLIGHT_WIDTH times lineWidth.
+    // The highlighter's ink, laid on at HIGHLIGHT_ALPHA of 255 and HIGHLIGHT_WIDTH times
+    // lineWidth.
     QColor highlightColor = QColor(255, 255, 0);
     static constexpr int HIGHLIGHT_ALPHA = 102;
     static constexpr int HIGHLIGHT_WIDTH = 5;

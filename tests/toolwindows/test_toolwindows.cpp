@@ -751,8 +751,8 @@ void TestToolWindows::topMask()
     QCOMPARE(canvas->maskMode, ImageCanvas::MaskTop);
     QVERIFY(maskButton->isChecked());
     QCOMPARE(maskButtonClicks, 0);
-    QCOMPARE(shownImage(maskButton),
-             skinImage(QStringLiteral("Click"), QStringLiteral("ICON_MASK_TOP"), maskButton->size()));
+    QCOMPARE(shownImage(maskButton), skinImage(QStringLiteral("Click"),
+                                               QStringLiteral("ICON_MASK_TOP"), maskButton->size()));
     QVERIFY(osd->maskTimer.isValid());
     QVERIFY(!osd->maskImage.isNull());
 
