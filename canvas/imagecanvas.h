@@ -13,10 +13,13 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <QtGlobal>
 
+#include <atomic>
+#include <deque>
 #include <vector>
 
 class OSDProcessor;
@@ -30,10 +33,11 @@ class QTextEdit;
 // camera's streaming thread, the film's display-link thread or the GUI thread). Everything else
 // runs on the GUI thread. `mutex` (not recursive) guards the pictures, the drawing layer, the
 // view state and every public member that the pipeline reads; the pipeline, painting, the mouse
-// handlers, the locked view operations, clearPainting(), snapshot(), stopSnapshot() and
-// currentImage() take it. The GUI thread writes the public members under it. The plain getters
-// (zoomScale(), clippingRect(), transformMousePoint(), ...) do not lock: they are called from
-// code that already holds the lock (painting, overlays) or on the GUI thread between frames.
+// handlers, the locked view operations, clearPainting(), the history's operations,
+// cancelDrag(), snapshot(), stopSnapshot() and currentImage() take it. The GUI thread writes the
+// public members under it. The plain getters (zoomScale(), clippingRect(),
+// transformMousePoint(), ...) do not lock: they are called from code that already holds the lock
+// (painting, overlays) or on the GUI thread between frames.
 class ImageCanvas : public QWidget, public ICaptureCB
 {
     Q_OBJECT
@@ -50,7 +54,8 @@ public:
         MouseTriangle,
         MouseEraser,
         MouseClip,
-        MouseText
+        MouseText,
+        MouseHighlighter
     };
     // Based on int, so that any value written into maskMode or effectMode is one the pipeline
     // can read (values outside the enumerators apply nothing).
@@ -139,8 +144,32 @@ public:
     void setTextColor(QColor color);
     void setFontFace(const QString &face);
     void setFontSize(int size);
-    // Erases all drawing; locked.
+    // Erases all drawing; locked; one step of the history.
     void clearPainting();
+    // Ends a shape or stroke being dragged: the layer goes back to what it was at the press and
+    // the rest of the drag draws nothing. False when no drag was under way. Locked.
+    bool cancelDrag();
+
+    // --- drawing history (GUI thread) ---
+    // Every change of the layer (a stroke, a shape, a burned text, an eraser stroke, erase all)
+    // and every fill of the background is one step. A step keeps only the rectangle it changed,
+    // and the steps of one canvas hold at most HISTORY_BYTES, the oldest going first. A new
+    // picture size clears the history with the layer.
+    static constexpr qint64 HISTORY_BYTES = 64 * 1024 * 1024;
+    // Take back the last step / put back the last step taken back; locked; nothing when there
+    // is none. Both end a text being typed first.
+    void undo();
+    void redo();
+    // Unlocked, any thread.
+    bool canUndo() const;
+    bool canRedo() const;
+    int undoDepth() const;
+    // The bytes the history holds now; locked.
+    qint64 historyBytes() const;
+    // Fills the plain picture with color as one step of the history (the drawing board).
+    void changeBackground(const QColor &color);
+    // Moves a zoomed view by (dx, dy) scaled pixels, clamped; locked; repaints.
+    void pan(int dx, int dy);
 
     // --- snapshot (GUI thread; locked) ---
     void snapshot();
@@ -180,6 +209,11 @@ public:
     int lineWidth = 2;
     bool fillEnabled = false;
     QColor lineColor = Qt::black;
+    // The highlighter's ink, laid on at HIGHLIGHT_ALPHA of 255 and HIGHLIGHT_WIDTH times
+    // lineWidth.
+    QColor highlightColor = QColor(255, 255, 0);
+    static constexpr int HIGHLIGHT_ALPHA = 102;
+    static constexpr int HIGHLIGHT_WIDTH = 5;
     QColor fillColor = Qt::black;
     QColor backgroundColor = Qt::white;
     QTimer autoRefreshTimer;
@@ -192,6 +226,12 @@ signals:
     void clipDone();
     void updateFromWorker();
     void streamFrameUpdate();
+    // Steps were added, taken back, put back or dropped. May come from the thread that
+    // delivered a picture of a new size, with the lock held: a slot only reads canUndo() and
+    // canRedo().
+    void historyChanged();
+    // A double click with the hand tool.
+    void doubleClicked();
 
 public slots:
     // Re-processes the still picture so that drawing and view changes show.
@@ -201,6 +241,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The wheel zooms in or out by whole steps, keeping the point under the pointer in place.
+    void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -251,6 +294,30 @@ private:
     void burnText();
     void drawShape(QPoint from, QPoint to);
     void eraseAround(QPoint centre);
+    void drawHighlight();
+    // Pans by the move from pressPoint to current (view-picture coordinates).
+    void panTo(QPoint current);
+
+    // History helpers, lock held.
+    struct HistoryStep
+    {
+        QRect rect;    // the changed part of the layer
+        QImage pixels; // the layer there on the other side of the step
+        bool layerDirty = false;
+        bool background = false; // a fill of the background; pixels and rect unused
+        QColor backgroundColor;
+    };
+    // layerBackup and its dirty flag before a change; the change done, commitLayerStep() keeps
+    // the rectangle that differs as one step.
+    void beginLayerStep();
+    void commitLayerStep();
+    void pushStep(HistoryStep step);
+    // Swaps the layer (or background) with the step's side; returns the background to fill
+    // with, invalid for a layer step.
+    QColor applyStep(HistoryStep &step);
+    void clearHistory();
+    void turnHistory(int degrees, QSize oldLayerSize);
+    void publishHistory();
 
     // Byte loops on the RGB32 working pictures (any thread).
     static void applyEffect(QImage &picture, int effect, bool argbLayout);
@@ -266,4 +333,20 @@ private:
     std::vector<int> columnTable;
     // Whether sourceImage came in the caller's ARGB32 layout (for a frozen picture's weights).
     bool sourceArgbLayout = false;
+
+    // The drag under way: set by a press, cleared by its release or by cancelDrag().
+    bool dragging = false;
+    bool dragCancelled = false;
+    bool panning = false;
+    // Wheel turns below one notch, kept until they add up to one.
+    int wheelRemainder = 0;
+    bool backupDirty = false;
+    // The highlighter's stroke so far, in layer coordinates, and the part of the layer it covers.
+    QVector<QPoint> highlightPoints;
+    QRect highlightBounds;
+    std::deque<HistoryStep> undoSteps;
+    std::deque<HistoryStep> redoSteps;
+    qint64 historyTotal = 0;
+    std::atomic<int> undoCount{0};
+    std::atomic<int> redoCount{0};
 };

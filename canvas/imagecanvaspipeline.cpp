@@ -154,6 +154,7 @@ void ImageCanvas::applyNewFrameSize(const QSize &size)
     drawingLayer = QImage(turnedSize(turns()), QImage::Format_ARGB32_Premultiplied);
     if (!drawingLayer.isNull())
         drawingLayer.fill(0);
+    clearHistory();
     refitView();
 }
 

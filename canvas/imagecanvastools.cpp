@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstring>
@@ -48,16 +49,32 @@ void ImageCanvas::mousePressEvent(QMouseEvent *event)
 {
     QMutexLocker locker(&mutex);
     pressPoint = transformMousePoint(event->localPos().toPoint());
-    copyPicture(layerBackup, drawingLayer);
-    if (drawsShape(mouseMode))
+    dragging = true;
+    dragCancelled = false;
+    // The middle button pans whatever the tool.
+    panning = event->button() == Qt::MiddleButton;
+    if (panning)
+        return;
+    beginLayerStep();
+    if (drawsShape(mouseMode) || mouseMode == MouseHighlighter)
         layerDirty = true;
+    if (mouseMode == MouseHighlighter) {
+        highlightPoints = {viewToLayer(pressPoint)};
+        highlightBounds = QRect();
+    }
 }
 
 void ImageCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     QMutexLocker locker(&mutex);
+    if (dragCancelled)
+        return;
     const QPoint current = transformMousePoint(event->localPos().toPoint());
     const QPoint p = pressPoint;
+    if (panning) {
+        panTo(current);
+        return;
+    }
     switch (mouseMode) {
     case MouseClip:
         clipRect = QRect(QPoint(std::max(0, std::min(p.x(), current.x())),
@@ -66,9 +83,7 @@ void ImageCanvas::mouseMoveEvent(QMouseEvent *event)
                                 std::min(frameSize.height(), std::max(p.y(), current.y()))));
         break;
     case MouseHand:
-        setViewport(viewportOffset.x() + p.x() - current.x(),
-                    viewportOffset.y() + p.y() - current.y());
-        pressPoint = current;
+        panTo(current);
         break;
     case MouseEraser:
         eraseAround(viewToLayer(current));
@@ -76,6 +91,10 @@ void ImageCanvas::mouseMoveEvent(QMouseEvent *event)
     case MouseFreehand:
         drawShape(viewToLayer(p), viewToLayer(current));
         pressPoint = current;
+        break;
+    case MouseHighlighter:
+        highlightPoints.append(viewToLayer(current));
+        drawHighlight();
         break;
     case MouseLine:
     case MouseArrow:
@@ -93,8 +112,16 @@ void ImageCanvas::mouseMoveEvent(QMouseEvent *event)
 void ImageCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
     QImage clip;
+    bool stepped = false;
     {
         QMutexLocker locker(&mutex);
+        const bool wasPanning = panning;
+        const bool cancelled = dragCancelled;
+        dragging = false;
+        panning = false;
+        dragCancelled = false;
+        if (wasPanning || cancelled)
+            return;
         const QPoint widgetPoint = event->localPos().toPoint();
         if (mouseMode == MouseClip) {
             if (clipRect.isValid())
@@ -103,6 +130,7 @@ void ImageCanvas::mouseReleaseEvent(QMouseEvent *event)
         } else if (mouseMode == MouseText) {
             if (!textEdit->isHidden()) {
                 burnText();
+                stepped = true;
             } else {
                 const int x = widgetPoint.x();
                 const int y = widgetPoint.y();
@@ -114,12 +142,45 @@ void ImageCanvas::mouseReleaseEvent(QMouseEvent *event)
                 setTextFormat();
                 textPosition = viewToLayer(transformMousePoint(widgetPoint));
             }
+        } else if (drawsShape(mouseMode) || mouseMode == MouseEraser ||
+                   mouseMode == MouseHighlighter) {
+            commitLayerStep();
+            highlightPoints.clear();
+            stepped = true;
         }
     }
+    if (stepped)
+        emit historyChanged();
     if (!clip.isNull()) {
         QGuiApplication::clipboard()->setPixmap(QPixmap::fromImage(clip));
         emit clipDone();
     }
+}
+
+void ImageCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (mouseMode == MouseHand && event->button() == Qt::LeftButton) {
+        emit doubleClicked();
+        return;
+    }
+    // As a plain press, which is what a widget makes of a double click by default.
+    mousePressEvent(event);
+}
+
+bool ImageCanvas::cancelDrag()
+{
+    QMutexLocker locker(&mutex);
+    if (!dragging || panning)
+        return false;
+    if (drawsShape(mouseMode) || mouseMode == MouseEraser || mouseMode == MouseHighlighter) {
+        copyPicture(drawingLayer, layerBackup);
+        layerDirty = backupDirty;
+    }
+    clipRect = QRect(QPoint(0, 0), QPoint(-1, -1));
+    highlightPoints.clear();
+    dragging = false;
+    dragCancelled = true;
+    return true;
 }
 
 void ImageCanvas::drawShape(QPoint from, QPoint to)
@@ -198,16 +259,49 @@ void ImageCanvas::eraseAround(QPoint centre)
     }
 }
 
+void ImageCanvas::drawHighlight()
+{
+    if (drawingLayer.isNull() || highlightPoints.isEmpty() ||
+        layerBackup.size() != drawingLayer.size())
+        return;
+    // The whole stroke is laid on in one pass from the layer as it was at the press, so where
+    // the stroke crosses itself it is no darker than elsewhere.
+    const int width = std::max(1, lineWidth) * HIGHLIGHT_WIDTH;
+    const QPolygon stroke(highlightPoints);
+    const QRect bounds =
+        stroke.boundingRect().adjusted(-width, -width, width, width) & drawingLayer.rect();
+    const QRect restore = bounds | highlightBounds;
+    for (int y = restore.top(); y <= restore.bottom(); ++y)
+        std::memcpy(drawingLayer.scanLine(y) + qint64(restore.left()) * 4,
+                    layerBackup.constScanLine(y) + qint64(restore.left()) * 4,
+                    size_t(restore.width()) * 4);
+    highlightBounds = restore;
+    QColor ink = highlightColor;
+    ink.setAlpha(HIGHLIGHT_ALPHA);
+    QPainter painter(&drawingLayer);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    if (stroke.size() == 1)
+        painter.drawPoint(stroke.first());
+    else
+        painter.drawPolyline(stroke);
+}
+
 void ImageCanvas::endTextEditing()
 {
     if (textEdit->isHidden())
         return;
-    QMutexLocker locker(&mutex);
-    burnText();
+    {
+        QMutexLocker locker(&mutex);
+        burnText();
+    }
+    emit historyChanged();
 }
 
 void ImageCanvas::burnText()
 {
+    beginLayerStep();
     textEdit->hide();
     QTextCursor cursor = textEdit->textCursor();
     cursor.setPosition(0);
@@ -225,6 +319,7 @@ void ImageCanvas::burnText()
         textEdit->document()->drawContents(&painter);
     }
     layerDirty = true;
+    commitLayerStep();
 }
 
 void ImageCanvas::setTextFormat()
@@ -257,8 +352,246 @@ void ImageCanvas::setFontSize(int size)
 
 void ImageCanvas::clearPainting()
 {
+    {
+        QMutexLocker locker(&mutex);
+        beginLayerStep();
+        if (!drawingLayer.isNull())
+            drawingLayer.fill(0);
+        layerDirty = false;
+        commitLayerStep();
+    }
+    emit historyChanged();
+}
+
+// --- the drawing history ---
+
+namespace {
+
+// The smallest rectangle outside which the two layers of one size are equal; empty when they
+// are equal throughout.
+QRect changedRect(const QImage &before, const QImage &after)
+{
+    const int w = after.width();
+    const int h = after.height();
+    const size_t rowBytes = size_t(w) * 4;
+    int top = 0;
+    while (top < h &&
+           std::memcmp(before.constScanLine(top), after.constScanLine(top), rowBytes) == 0)
+        ++top;
+    if (top == h)
+        return QRect();
+    int bottom = h - 1;
+    while (bottom > top &&
+           std::memcmp(before.constScanLine(bottom), after.constScanLine(bottom), rowBytes) == 0)
+        --bottom;
+    int left = w;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const quint32 *a = reinterpret_cast<const quint32 *>(before.constScanLine(y));
+        const quint32 *b = reinterpret_cast<const quint32 *>(after.constScanLine(y));
+        for (int x = 0; x < left; ++x) {
+            if (a[x] != b[x]) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = w - 1; x > right; --x) {
+            if (a[x] != b[x]) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Swaps the pixels of rect in layer with those of pixels (of rect's size).
+void swapPixels(QImage &layer, const QRect &rect, QImage &pixels)
+{
+    const size_t rowBytes = size_t(rect.width()) * 4;
+    std::vector<uchar> row(rowBytes);
+    for (int y = 0; y < rect.height(); ++y) {
+        uchar *inLayer = layer.scanLine(rect.top() + y) + qint64(rect.left()) * 4;
+        uchar *kept = pixels.scanLine(y);
+        std::memcpy(row.data(), inLayer, rowBytes);
+        std::memcpy(inLayer, kept, rowBytes);
+        std::memcpy(kept, row.data(), rowBytes);
+    }
+}
+
+qint64 stepBytes(const QImage &pixels)
+{
+    return pixels.isNull() ? 0 : qint64(pixels.sizeInBytes());
+}
+
+} // namespace
+
+void ImageCanvas::beginLayerStep()
+{
+    copyPicture(layerBackup, drawingLayer);
+    backupDirty = layerDirty;
+}
+
+void ImageCanvas::commitLayerStep()
+{
+    if (drawingLayer.isNull() || layerBackup.size() != drawingLayer.size() ||
+        layerBackup.format() != drawingLayer.format())
+        return;
+    const QRect rect = changedRect(layerBackup, drawingLayer);
+    if (rect.isEmpty())
+        return;
+    HistoryStep step;
+    step.rect = rect;
+    step.pixels = layerBackup.copy(rect);
+    step.layerDirty = backupDirty;
+    if (step.pixels.isNull())
+        return;
+    pushStep(std::move(step));
+}
+
+void ImageCanvas::pushStep(HistoryStep step)
+{
+    // A new step ends what could be put back.
+    for (const HistoryStep &dropped : redoSteps)
+        historyTotal -= stepBytes(dropped.pixels);
+    redoSteps.clear();
+    historyTotal += stepBytes(step.pixels);
+    undoSteps.push_back(std::move(step));
+    while (historyTotal > HISTORY_BYTES && !undoSteps.empty()) {
+        historyTotal -= stepBytes(undoSteps.front().pixels);
+        undoSteps.pop_front();
+    }
+    publishHistory();
+}
+
+QColor ImageCanvas::applyStep(HistoryStep &step)
+{
+    if (step.background) {
+        const QColor other = backgroundColor;
+        backgroundColor = step.backgroundColor;
+        step.backgroundColor = other;
+        return backgroundColor;
+    }
+    if (drawingLayer.rect().contains(step.rect) && step.pixels.size() == step.rect.size())
+        swapPixels(drawingLayer, step.rect, step.pixels);
+    std::swap(layerDirty, step.layerDirty);
+    return QColor();
+}
+
+void ImageCanvas::undo()
+{
+    endTextEditing();
+    QColor fill;
+    {
+        QMutexLocker locker(&mutex);
+        if (undoSteps.empty())
+            return;
+        HistoryStep step = std::move(undoSteps.back());
+        undoSteps.pop_back();
+        fill = applyStep(step);
+        redoSteps.push_back(std::move(step));
+        publishHistory();
+    }
+    if (fill.isValid())
+        fillCanvas(fill);
+    emit historyChanged();
+}
+
+void ImageCanvas::redo()
+{
+    endTextEditing();
+    QColor fill;
+    {
+        QMutexLocker locker(&mutex);
+        if (redoSteps.empty())
+            return;
+        HistoryStep step = std::move(redoSteps.back());
+        redoSteps.pop_back();
+        fill = applyStep(step);
+        undoSteps.push_back(std::move(step));
+        publishHistory();
+    }
+    if (fill.isValid())
+        fillCanvas(fill);
+    emit historyChanged();
+}
+
+void ImageCanvas::changeBackground(const QColor &color)
+{
+    {
+        QMutexLocker locker(&mutex);
+        HistoryStep step;
+        step.background = true;
+        step.backgroundColor = backgroundColor;
+        backgroundColor = color;
+        pushStep(std::move(step));
+    }
+    fillCanvas(color);
+    emit historyChanged();
+}
+
+bool ImageCanvas::canUndo() const
+{
+    return undoCount.load() > 0;
+}
+
+bool ImageCanvas::canRedo() const
+{
+    return redoCount.load() > 0;
+}
+
+int ImageCanvas::undoDepth() const
+{
+    return undoCount.load();
+}
+
+qint64 ImageCanvas::historyBytes() const
+{
     QMutexLocker locker(&mutex);
-    if (!drawingLayer.isNull())
-        drawingLayer.fill(0);
-    layerDirty = false;
+    qint64 total = 0;
+    for (const HistoryStep &step : undoSteps)
+        total += stepBytes(step.pixels);
+    for (const HistoryStep &step : redoSteps)
+        total += stepBytes(step.pixels);
+    return total;
+}
+
+void ImageCanvas::clearHistory()
+{
+    if (undoSteps.empty() && redoSteps.empty())
+        return;
+    undoSteps.clear();
+    redoSteps.clear();
+    historyTotal = 0;
+    publishHistory();
+    emit historyChanged();
+}
+
+void ImageCanvas::turnHistory(int degrees, QSize oldLayerSize)
+{
+    // Each kept rectangle turns with the layer: a quarter turn clockwise takes (x, y) to
+    // (h - 1 - y, x), a quarter turn the other way to (y, w - 1 - x).
+    const QTransform turn = QTransform().rotate(degrees);
+    const int w = oldLayerSize.width();
+    const int h = oldLayerSize.height();
+    auto turnSteps = [&](std::deque<HistoryStep> &steps) {
+        for (HistoryStep &step : steps) {
+            if (step.background)
+                continue;
+            const QRect r = step.rect;
+            if (degrees == 90)
+                step.rect = QRect(h - 1 - r.bottom(), r.left(), r.height(), r.width());
+            else
+                step.rect = QRect(r.top(), w - 1 - r.right(), r.height(), r.width());
+            step.pixels = step.pixels.transformed(turn, Qt::FastTransformation);
+        }
+    };
+    turnSteps(undoSteps);
+    turnSteps(redoSteps);
+}
+
+void ImageCanvas::publishHistory()
+{
+    undoCount.store(int(undoSteps.size()));
+    redoCount.store(int(redoSteps.size()));
 }

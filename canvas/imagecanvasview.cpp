@@ -1,7 +1,10 @@
 #include "canvas/imagecanvas.h"
 
+#include "canvas/osdprocessor.h"
+
 #include <QMutexLocker>
 #include <QTransform>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -152,6 +155,68 @@ void ImageCanvas::zoom(const QPointF &point, int newScale)
     centreOn(point.x(), point.y(), s);
 }
 
+void ImageCanvas::pan(int dx, int dy)
+{
+    {
+        QMutexLocker locker(&mutex);
+        setViewport(viewportOffset.x() + dx, viewportOffset.y() + dy);
+    }
+    update();
+}
+
+void ImageCanvas::panTo(QPoint current)
+{
+    setViewport(viewportOffset.x() + pressPoint.x() - current.x(),
+                viewportOffset.y() + pressPoint.y() - current.y());
+    pressPoint = current;
+}
+
+void ImageCanvas::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    wheelRemainder += event->angleDelta().y();
+    const int notches = wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
+    wheelRemainder -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches == 0)
+        return;
+    bool zoomedIn = false;
+    {
+        QMutexLocker locker(&mutex);
+        double newScale = scale;
+        for (int i = 0; i < std::abs(notches); ++i) {
+            if (notches > 0 && newScale + 1 <= 8)
+                newScale = std::max(minimumScale(), double(truncated(newScale + 1)));
+            else if (notches < 0)
+                newScale = std::max(minimumScale(), double(truncated(newScale / 1.1)));
+        }
+        if (newScale == scale || drawingLayer.isNull())
+            return;
+        zoomedIn = newScale > scale;
+        // The turned-picture point under the pointer stays under it.
+        const QPoint viewPoint = transformMousePoint(event->position().toPoint());
+        const double s = scale;
+        const int iw = displayImage.isNull() ? frameSize.width() : displayImage.width();
+        const int ih = displayImage.isNull() ? frameSize.height() : displayImage.height();
+        const int mx = std::max(0, truncated((iw - drawingLayer.width() * s) * 0.5));
+        const int my = std::max(0, truncated((ih - drawingLayer.height() * s) * 0.5));
+        const QPointF point((viewPoint.x() - mx + viewportOffset.x()) / s,
+                            (viewPoint.y() - my + viewportOffset.y()) / s);
+        zoom(point, truncated(newScale));
+        const double t = scale;
+        const int nx = std::max(0, truncated((iw - drawingLayer.width() * t) * 0.5));
+        const int ny = std::max(0, truncated((ih - drawingLayer.height() * t) * 0.5));
+        setViewport(truncated(point.x() * t) + nx - viewPoint.x(),
+                    truncated(point.y() * t) + ny - viewPoint.y());
+    }
+    if (osd) {
+        if (zoomedIn)
+            osd->osdZoomIn();
+        else
+            osd->osdZoomOut();
+    }
+    update();
+}
+
 void ImageCanvas::setViewport(int x, int y)
 {
     viewportOffset.setX(clampOffset(x, qint64(transformedWidth()) - frameSize.width() - 1));
@@ -161,7 +226,9 @@ void ImageCanvas::setViewport(int x, int y)
 void ImageCanvas::finishQuarterTurn(int nextRotation, int degrees, double cx, double cy)
 {
     // The drawing turns with the picture; best fit stays best fit, a zoom keeps its whole step.
+    const QSize oldLayerSize = drawingLayer.size();
     drawingLayer = drawingLayer.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
+    turnHistory(degrees, oldLayerSize);
     const double newScale = qFuzzyCompare(scale, 1.0)
                                 ? minimumScaleFor(nextRotation)
                                 : std::max(minimumScaleFor(nextRotation), double(truncated(scale)));

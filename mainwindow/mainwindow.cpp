@@ -50,6 +50,8 @@ constexpr int BAR_BUTTON_Y = 5;
 constexpr int SLIDER_BAR_HEIGHT = 10;
 constexpr int THUMBNAIL_STRIP_HEIGHT = 60;
 constexpr int THUMBNAIL_STRIP_BOTTOM_GAP = 7;
+// The width of the frame's bottom-right piece that carries the brand.
+constexpr int BRAND_CORNER_WIDTH = 204;
 
 } // namespace
 
@@ -80,8 +82,14 @@ MainWindow::MainWindow(QWidget *parent)
     toolWindow = nullptr;
     expanded = false;
     expand();
+    panelHideTimer.setSingleShot(true);
+    panelHideTimer.setInterval(PANEL_HIDE_DELAY);
+    connect(&panelHideTimer, SIGNAL(timeout()), this, SLOT(hidePresentingPanel()));
     qApp->installEventFilter(this);
     handButton->setEnabled(false);
+    updateHistoryButtons();
+    applyKeyTips();
+    createKeySheet();
     panel->finishAdjusting();
     panel->update();
 }
@@ -217,6 +225,8 @@ void MainWindow::panelCreateNotingGroup()
                                         SLOT(rectangle()), SLOT(rectangleHold()), toolsGroup);
     freehandButton = createPanelButton(QStringLiteral("ICON_FREEHAND"), tr("Freehand"),
                                        SLOT(freehand()), SLOT(freehandHold()), toolsGroup);
+    highlighterButton = createPanelButton(QStringLiteral("ICON_HIGHLIGHTER"), tr("Highlighter"),
+                                          SLOT(highlighter()), SLOT(highlighterHold()), toolsGroup);
     circleButton = createPanelButton(QStringLiteral("ICON_CIRCLE"), tr("Circle"), SLOT(circle()),
                                      SLOT(circleHold()), toolsGroup);
     arrowButton = createPanelButton(QStringLiteral("ICON_ARROW"), tr("Arrow"), SLOT(arrow()),
@@ -233,6 +243,13 @@ void MainWindow::panelCreateNotingGroup()
                                    nullptr, toolsGroup);
     handButton = createPanelButton(QStringLiteral("ICON_HAND"), tr("Hand"), SLOT(hand()), nullptr,
                                    toolsGroup);
+    // Shown even when there is nothing to take back or put back, dimmed.
+    undoButton =
+        createPanelButton(QStringLiteral("ICON_UNDO"), tr("Undo"), SLOT(undo()), nullptr, nullptr);
+    redoButton =
+        createPanelButton(QStringLiteral("ICON_REDO"), tr("Redo"), SLOT(redo()), nullptr, nullptr);
+    panel->setShownWhenDisabled(undoButton);
+    panel->setShownWhenDisabled(redoButton);
     fillBackgroundButton =
         createPanelButton(QStringLiteral("ICON_FILL"), tr("Fill background"),
                           SLOT(fillBackground()), SLOT(fillBackgroundHold()), toolsGroup);
@@ -303,6 +320,8 @@ ImageCanvas *MainWindow::createImageCanvas()
     auto *osd = new OSDProcessor(this, canvas);
     osdProcessors.insert(canvas, osd);
     canvas->osd = osd;
+    connect(canvas, SIGNAL(historyChanged()), this, SLOT(updateHistoryButtons()));
+    connect(canvas, SIGNAL(doubleClicked()), this, SLOT(togglePresenting()));
     canvasStack->addWidget(canvas);
     return canvas;
 }
@@ -336,6 +355,7 @@ void MainWindow::createLiveImageCanvas()
     liveRecordButton = new ImageButton(QStringLiteral("ICON_LIVE_RECORDING"), liveControl,
                                        BAR_BUTTON_FIRST_X, BAR_BUTTON_Y);
     liveRecordButton->setCheckable(true);
+    liveRecordButton->setToolTip(tr("Record video"));
     connect(liveRecordButton, SIGNAL(clicked()), this, SLOT(record()));
 }
 
@@ -360,6 +380,13 @@ void MainWindow::createFilmImageCanvas()
     filmForwardButton = barButton("ICON_FILM_FORWARD", 5, SLOT(filmForward()));
     filmVolumeButton = barButton("ICON_FILM_VOLUME", 6, SLOT(filmVolume()));
     filmVolumeButton->setCheckable(true);
+    filmOpenButton->setToolTip(tr("Open film"));
+    filmPlayButton->setToolTip(tr("Play"));
+    filmPauseButton->setToolTip(tr("Pause"));
+    filmStopButton->setToolTip(tr("Stop"));
+    filmBackwardButton->setToolTip(tr("Step back"));
+    filmForwardButton->setToolTip(tr("Step forward"));
+    filmVolumeButton->setToolTip(tr("Volume"));
     filmControl->hide();
 
     volumeSlider = new Slider(Qt::Vertical, this);
@@ -403,6 +430,12 @@ void MainWindow::createPhotographImageCanvas()
     photographPreviewButton->setCheckable(true);
     photographIntervalButton = barButton("ICON_PHOTO_TIME", 5, SLOT(photographPlayInterval()));
     photographIntervalButton->setCheckable(true);
+    photographOpenButton->setToolTip(tr("Open folder"));
+    photographPreviousButton->setToolTip(tr("Previous photograph"));
+    photographPlayButton->setToolTip(tr("Slide show"));
+    photographNextButton->setToolTip(tr("Next photograph"));
+    photographPreviewButton->setToolTip(tr("Thumbnails"));
+    photographIntervalButton->setToolTip(tr("Slide show interval"));
     photographControl->hide();
 
     intervalSlider = new Slider(Qt::Horizontal, this);
@@ -449,6 +482,15 @@ void MainWindow::reposition()
         return;
     const int w = width();
     const int h = height();
+    if (presenting) {
+        // The canvas fills the screen; the panel is a strip at the left edge.
+        canvasStack->setGeometry(rect());
+        panel->move(0, 0);
+        panel->resize(panel->width(), h);
+        thumbnailWidget->setFixedSize(w, THUMBNAIL_STRIP_HEIGHT);
+        thumbnailWidget->move(0, h - THUMBNAIL_STRIP_HEIGHT - THUMBNAIL_STRIP_BOTTOM_GAP);
+        return;
+    }
     const int off = expanded ? PANEL_OFFSET : 0;
 
     panel->resize(panel->width(), h - CANVAS_BOTTOM_MARGIN);
@@ -473,10 +515,17 @@ void MainWindow::reposition()
     photographControl->move(off + (w - off - photographControl->width()) / 2,
                             h - BAR_BOTTOM_OFFSET);
     const int rightOfPhotographBar = photographControl->x() + photographControl->width() + 10;
-    intervalSlider->move(rightOfPhotographBar, h - 50);
+    // Right of the bar while that leaves the brand corner free; else over the bottom right of
+    // the picture, above the thumbnail strip, as the volume slider stands over it.
+    QPoint intervalPlace(rightOfPhotographBar, h - 32);
+    if (rightOfPhotographBar + intervalScale->width() > w - BRAND_CORNER_WIDTH)
+        intervalPlace = QPoint(stack.right() - intervalScale->width() - 6,
+                               stack.bottom() - THUMBNAIL_STRIP_HEIGHT -
+                                   THUMBNAIL_STRIP_BOTTOM_GAP - intervalScale->height() - 4);
+    intervalSlider->move(intervalPlace.x(), intervalPlace.y() - 18);
     photographIndexLabel->move(off + 100, h - BAR_BOTTOM_OFFSET);
     photographIndexLabel->setFixedSize(70, 30);
-    intervalScale->move(rightOfPhotographBar, h - 32);
+    intervalScale->move(intervalPlace);
     thumbnailWidget->setFixedSize(stack.width(), THUMBNAIL_STRIP_HEIGHT);
     thumbnailWidget->move(0, stack.height() - THUMBNAIL_STRIP_HEIGHT - THUMBNAIL_STRIP_BOTTOM_GAP);
     photographScrollBar->setFixedSize(stack.width() + 2, SLIDER_BAR_HEIGHT);
@@ -508,11 +557,6 @@ void MainWindow::expand()
         panel->show();
     }
     reposition();
-}
-
-bool MainWindow::eventFilter(QObject *, QEvent *)
-{
-    return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -593,7 +637,12 @@ void MainWindow::switchMode()
     enableButtonsForMode();
     mirrorCanvasState();
     closeToolWindow();
+    const bool panelShown = panel->isVisible();
     panel->finishAdjusting();
+    if (presenting) {
+        layoutPresenting();
+        panel->setVisible(panelShown);
+    }
     emit modeChanged();
 }
 
@@ -642,6 +691,9 @@ void MainWindow::mirrorCanvasState()
     case ImageCanvas::MouseText:
         toolButton = textButton;
         break;
+    case ImageCanvas::MouseHighlighter:
+        toolButton = highlighterButton;
+        break;
     }
     if (toolButton) {
         toolButton->setChecked(true);
@@ -681,6 +733,7 @@ void MainWindow::mirrorCanvasState()
     }
 
     freezeButton->setChecked(currentCanvas->frozen);
+    updateHistoryButtons();
 }
 
 void MainWindow::closeToolWindow()

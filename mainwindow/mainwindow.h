@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -22,6 +23,7 @@ class Panel;
 class PhotographSource;
 class QButtonGroup;
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QStackedWidget;
@@ -67,8 +69,17 @@ public:
 
     // Lays every child out for the current size and panel state.
     void reposition() override;
-    // Sees every event of the process and consumes none.
+    // Sees every event of the process. Takes the keys of the commands pressed anywhere in this
+    // window or its tool window, except while a text field has the focus; a click hides the key
+    // sheet; the pointer at the left edge brings the presenting view's panel back.
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The presenting view: the window full screen with the canvas filling it, the panel a strip
+    // at the left edge that shows while the pointer is near it or a tool window is open. Leaving
+    // it brings the window back as it was.
+    bool isPresenting() const { return presenting; }
+    // How long the presenting view's panel stays after the pointer left it, in milliseconds.
+    static constexpr int PANEL_HIDE_DELAY = 3000;
 
     // The resolution the live source is built with: the configured one when it fits inside the
     // largest entry of the table, else that entry.
@@ -126,6 +137,9 @@ public:
     ImageButton *clipButton = nullptr;
     ImageButton *handButton = nullptr;
     ImageButton *fillBackgroundButton = nullptr;
+    ImageButton *highlighterButton = nullptr;
+    ImageButton *undoButton = nullptr;
+    ImageButton *redoButton = nullptr;
     ImageButton *maskButton = nullptr;
     ImageButton *effectButton = nullptr;
     ImageButton *zoomOutButton = nullptr;
@@ -165,6 +179,8 @@ public:
     Slider *intervalSlider = nullptr;
     ImageButton *intervalScale = nullptr;
     QLabel *photographIndexLabel = nullptr;
+    // The sheet of every key, shown over the picture until the next key or click.
+    QLabel *keySheet = nullptr;
     ThumbnailWidget *thumbnailWidget = nullptr;
     HorizontalSlider *photographScrollBar = nullptr;
 
@@ -197,6 +213,9 @@ public slots:
     void deviceActiveCheck();
     // A camera has been opened and streams: adopts its flicker setting.
     void handleDevicePlugIn();
+    // Into the presenting view or back.
+    void togglePresenting();
+    void showKeySheet();
 
 protected:
     // Stops the thumbnail loader before the window goes.
@@ -227,6 +246,14 @@ private slots:
     void hand();
     void fillBackground();
     void fillBackgroundHold();
+    void highlighter();
+    void highlighterHold();
+    void undo();
+    void redo();
+    // The undo and redo buttons enabled as the current canvas's history allows.
+    void updateHistoryButtons();
+    // Hides the presenting view's panel unless the pointer is over it or a tool window is open.
+    void hidePresentingPanel();
     void mask();
     void maskHold();
     void effectHold();
@@ -304,6 +331,32 @@ private:
     // The overlay painter of the current canvas.
     OSDProcessor *currentOsd() const;
     void setRecordButtonsChecked(bool checked);
+
+    // The keys (mainwindowkeys.cpp).
+    struct KeyCommand;
+    static const QVector<KeyCommand> &keyCommands();
+    // Does the command of the key; false when the key is not one of them.
+    bool keyCommand(QKeyEvent *event);
+    // The keys' names added to the tooltips of their buttons; the key sheet, hidden, and its text.
+    void applyKeyTips();
+    void createKeySheet();
+    QString keySheetText() const;
+    void keyPresenting(int key);
+    void keyEscape(int key);
+    void keyArrow(int key);
+    void keySpace(int key);
+    void keySheetShow(int key);
+    void layoutPresenting();
+
+    bool presenting = false;
+    // The window as it was before the presenting view.
+    QRect presentingGeometry;
+    bool presentingExpanded = false;
+    bool presentingMaximized = false;
+    QTimer panelHideTimer;
+    // The widget a key press was left to (typed into a field, say) until its release: the
+    // press that goes on to that widget's parents is not taken as a command there.
+    QPointer<QWidget> passedKeyReceiver;
 
     // The film loaded now, empty before the first one.
     QString filmFile;

@@ -83,6 +83,12 @@ void MainWindow::erase()
     closeToolWindowUnlessOwn(eraseButton);
 }
 
+void MainWindow::highlighter()
+{
+    setCanvasMouseMode(ImageCanvas::MouseHighlighter);
+    closeToolWindowUnlessOwn(highlighterButton);
+}
+
 void MainWindow::text()
 {
     setCanvasMouseMode(ImageCanvas::MouseText);
@@ -144,6 +150,15 @@ void MainWindow::triangleHold()
     toolWindow->show();
 }
 
+void MainWindow::highlighterHold()
+{
+    setCanvasMouseMode(ImageCanvas::MouseHighlighter);
+    closeToolWindow();
+    toolWindow = new ColorToolWindow(highlighterButton, this, QObject::tr("Highlighter"),
+                                     lineWidthText, lineColorText, QString());
+    toolWindow->show();
+}
+
 void MainWindow::eraseHold()
 {
     setCanvasMouseMode(ImageCanvas::MouseEraser);
@@ -165,6 +180,26 @@ void MainWindow::eraseAll()
 {
     closeToolWindow();
     currentCanvas->clearPainting();
+}
+
+void MainWindow::undo()
+{
+    closeToolWindow();
+    currentCanvas->undo();
+}
+
+void MainWindow::redo()
+{
+    closeToolWindow();
+    currentCanvas->redo();
+}
+
+void MainWindow::updateHistoryButtons()
+{
+    if (!undoButton || !currentCanvas)
+        return;
+    undoButton->setEnabled(currentCanvas->canUndo());
+    redoButton->setEnabled(currentCanvas->canRedo());
 }
 
 void MainWindow::clip()

@@ -24,6 +24,7 @@ AboutToolWindow::AboutToolWindow(ImageButton *button, MainWindow *mainWindow, QI
 
     auto *okButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 90, 70);
     okButton->setText(tr("OK"));
+    okButton->setTextColor(POPUP_CAPTION);
     connect(okButton, SIGNAL(clicked()), this, SLOT(AboutOk()));
 }
 

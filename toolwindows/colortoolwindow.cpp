@@ -116,7 +116,10 @@ void ColorToolWindow::modeChanged()
 
     if (!hasColorRow)
         return;
-    colorButtons[colorIndex(canvas->lineColor)]->setChecked(true);
+    // The highlighter keeps an ink of its own.
+    const bool highlighter = canvas->mouseMode == ImageCanvas::MouseHighlighter;
+    colorButtons[colorIndex(highlighter ? canvas->highlightColor : canvas->lineColor)]->setChecked(
+        true);
 
     if (!hasFillRow)
         return;
@@ -141,7 +144,11 @@ void ColorToolWindow::colorChanged()
     if (!canvas)
         return;
     for (int i = 0; i < 4; ++i) {
-        if (sender() == colorButtons[i])
+        if (sender() != colorButtons[i])
+            continue;
+        if (canvas->mouseMode == ImageCanvas::MouseHighlighter)
+            canvas->highlightColor = colors[i];
+        else
             canvas->lineColor = colors[i];
     }
 }

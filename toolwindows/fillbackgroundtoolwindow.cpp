@@ -72,9 +72,8 @@ void FillBackgroundToolWindow::colorChanged()
         return;
     for (int i = 0; i < 4; ++i) {
         if (sender() == colorButtons[i]) {
-            canvas->backgroundColor = colors[i];
-            // Takes the canvas lock itself.
-            canvas->fillCanvas(colors[i]);
+            // Takes the canvas lock itself; one step of the canvas's history.
+            canvas->changeBackground(colors[i]);
         }
     }
 }

@@ -155,6 +155,7 @@ int SettingsToolWindow::adjSnapshotFileEdit(int y)
     snapshotFileEdit->move(105, y);
     auto *browseButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 160, y + 24);
     browseButton->setText(tr("Browse"));
+    browseButton->setTextColor(POPUP_CAPTION);
     connect(browseButton, SIGNAL(clicked()), this, SLOT(snapshotFileBrowse()));
     auto *rowLabel = new QLabel(tr("Save as"), this);
     rowLabel->move(8, y);
@@ -168,6 +169,7 @@ int SettingsToolWindow::adjRecordFileEdit(int y)
     recordFileEdit->move(105, y);
     auto *browseButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 160, y + 24);
     browseButton->setText(tr("Browse"));
+    browseButton->setTextColor(POPUP_CAPTION);
     connect(browseButton, SIGNAL(clicked()), this, SLOT(recordFileBrowse()));
     // The longer wording fits these two languages better.
     const QString language = Config::getLanguage();
@@ -181,9 +183,11 @@ void SettingsToolWindow::adjOkCancelButton(int y)
 {
     auto *okButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 80, y);
     okButton->setText(tr("OK"));
+    okButton->setTextColor(POPUP_CAPTION);
     connect(okButton, SIGNAL(clicked()), this, SLOT(settingsOk()));
     auto *cancelButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 160, y);
     cancelButton->setText(tr("Cancel"));
+    cancelButton->setTextColor(POPUP_CAPTION);
     connect(cancelButton, SIGNAL(clicked()), this, SLOT(close()));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
@@ -49,6 +50,15 @@ void ToolWindow::resizeEvent(QResizeEvent *event)
 {
     closeButton->move(width() - 18, 4);
     FramelessWindow::resizeEvent(event);
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    FramelessWindow::keyPressEvent(event);
 }
 
 // Compiled with the window rather than with the rest of the library's meta-objects, so that a

@@ -2,11 +2,13 @@
 
 #include "widgets/framelesswindow.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 
 class ImageButton;
 class QEvent;
+class QKeyEvent;
 class QLabel;
 class QResizeEvent;
 
@@ -15,7 +17,7 @@ class QResizeEvent;
 // close button at the top right. The window stands 3 px right of its button, level with the
 // button's top, pulled up so that it ends inside the available screen area, and it goes back
 // there at every move or resize of its parent, shown or not. Closing it only hides it; the
-// parent owns it and deletes it.
+// parent owns it and deletes it. Esc closes it too.
 //
 // GUI thread only.
 class ToolWindow : public FramelessWindow
@@ -35,6 +37,9 @@ public:
     // Realigns on the parent's move and resize events; never consumes an event.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The caption colour of the popups' buttons, light on their dark skins.
+    static inline const QColor POPUP_CAPTION = QColor(0xf2, 0xf4, 0xf7);
+
     QLabel *titleLabel = nullptr;
     ImageButton *toolButton = nullptr;
     ImageButton *closeButton = nullptr;
@@ -42,4 +47,6 @@ public:
 protected:
     // Keeps the close button at the top right.
     void resizeEvent(QResizeEvent *event) override;
+    // Esc closes the window as its close button (and a Cancel) would.
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -8,6 +8,7 @@ ImageButton::ImageButton(QString image, QWidget *parent, int x, int y) : QPushBu
 {
     setImage(image);
     setFlat(true);
+    setFocusPolicy(Qt::NoFocus);
     prepareHoldTimer();
     move(x, y);
 }
@@ -34,7 +35,22 @@ void ImageButton::setImage(QString image)
         overImage = normalImage;
     if (clickImage.isNull())
         clickImage = normalImage;
-    setFixedSize(normalImage.size());
+    setFixedSize(scaledSkinSize());
+    update();
+}
+
+QSize ImageButton::scaledSkinSize() const
+{
+    // Truncated, so that rows of shrunk buttons never add up to more than they were given.
+    return QSize(int(normalImage.width() * skinScale), int(normalImage.height() * skinScale));
+}
+
+void ImageButton::setSkinScale(double scale)
+{
+    if (scale == skinScale)
+        return;
+    skinScale = scale;
+    setFixedSize(scaledSkinSize());
     update();
 }
 
@@ -47,12 +63,15 @@ void ImageButton::setTextColor(const QColor &color)
 void ImageButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (isDown() || isChecked())
-        painter.drawImage(0, 0, clickImage);
-    else if (hovered)
-        painter.drawImage(0, 0, overImage);
-    else
-        painter.drawImage(0, 0, normalImage);
+    if (!isEnabled())
+        painter.setOpacity(0.35);
+    const QImage &skin = isDown() || isChecked() ? clickImage : hovered ? overImage : normalImage;
+    if (skin.size() == size()) {
+        painter.drawImage(0, 0, skin);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), skin);
+    }
 
     const QString caption = text();
     if (caption.isEmpty())

@@ -10,7 +10,8 @@
 // button's size), ":/icons/Click/NAME.png" while pressed or checked and ":/icons/Over/NAME.png"
 // under the mouse; a missing Click or Over image falls back to the Normal one. Optional text is
 // centred on the images. Holding the left button for 500 ms emits hold() once, and the usual
-// clicked() still follows on release. GUI thread only.
+// clicked() still follows on release. The button never takes the keyboard focus, so a key never
+// presses it; a disabled button is drawn dimmed. GUI thread only.
 class ImageButton : public QPushButton
 {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
     // (0 x 0 when the skin has no image at all) and repaints.
     void setImage(QString image);
     void setTextColor(const QColor &color);
+    // Shows the skin at scale times its size (1 at first); the button's size follows.
+    void setSkinScale(double scale);
+    // The size of the skin's Normal image.
+    QSize skinSize() const { return normalImage.size(); }
 
 signals:
     // The left button has been held down on the button for 500 ms.
@@ -37,11 +42,13 @@ protected:
 
 private:
     void prepareHoldTimer();
+    QSize scaledSkinSize() const;
 
     QColor textColor;
     QImage normalImage;
     QImage overImage;
     QImage clickImage;
     QTimer holdTimer;
+    double skinScale = 1.0;
     bool hovered = false;
 };

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 Panel::Panel(QWidget *parent)
     : QWidget(parent), topImage(QStringLiteral(":/icons/Background_Sub/ICON_BK_TOP.png")),
       middleImage(QStringLiteral(":/icons/Background_Sub/ICON_BK_MID.png")),
@@ -57,9 +59,48 @@ void Panel::finishAdding()
 void Panel::finishAdjusting()
 {
     for (ImageButton *button : qAsConst(buttons))
-        button->setVisible(button->isEnabledTo(this));
+        button->setVisible(offers(button));
     for (int start : qAsConst(groupStarts))
         buttons.at(start)->setImage(QStringLiteral("TOOL_TITLE_OPEN"));
+    fitButtons();
+}
+
+void Panel::setShownWhenDisabled(ImageButton *button)
+{
+    shownWhenDisabled.insert(button);
+}
+
+bool Panel::offers(ImageButton *button) const
+{
+    return button->isEnabledTo(this) || shownWhenDisabled.contains(button);
+}
+
+void Panel::fitButtons()
+{
+    int titleHeight = 0;
+    int memberHeight = 0;
+    for (int r = 0; r < layout->rowCount(); ++r) {
+        int rowHeight = 0;
+        bool titleRow = false;
+        for (int c = 0; c < 2; ++c) {
+            QLayoutItem *item = layout->itemAtPosition(r, c);
+            auto *button = item ? qobject_cast<ImageButton *>(item->widget()) : nullptr;
+            if (!button || button->isHidden())
+                continue;
+            titleRow = groupStarts.contains(buttons.indexOf(button));
+            rowHeight = std::max(rowHeight, button->skinSize().height());
+        }
+        (titleRow ? titleHeight : memberHeight) += rowHeight;
+    }
+    const QMargins margins = layout->contentsMargins();
+    const int room = height() - margins.top() - margins.bottom();
+    double scale = 1.0;
+    if (memberHeight > 0 && titleHeight + memberHeight > room)
+        scale = std::max(0.5, double(room - titleHeight) / memberHeight);
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (!groupStarts.contains(i))
+            buttons.at(i)->setSkinScale(scale);
+    }
 }
 
 void Panel::toggleGroup()
@@ -76,7 +117,7 @@ void Panel::toggleGroup()
     ImageButton *lastToggled = nullptr;
     for (int i = first; i <= last; ++i) {
         ImageButton *member = buttons.at(i);
-        if (!member->isEnabledTo(this))
+        if (!offers(member))
             continue;
         // Hidden means hidden by the panel, so a fold works the same before the panel is shown.
         member->setVisible(member->isHidden());
@@ -85,6 +126,7 @@ void Panel::toggleGroup()
     const bool open = lastToggled && !lastToggled->isHidden();
     titleButton->setImage(open ? QStringLiteral("TOOL_TITLE_OPEN")
                                : QStringLiteral("TOOL_TITLE_CLOSE"));
+    fitButtons();
 }
 
 void Panel::paintEvent(QPaintEvent *)
@@ -101,4 +143,5 @@ void Panel::resizeEvent(QResizeEvent *event)
     scaledMiddleImage =
         middleImage.scaled(middleImage.width(), height() - topImage.height() - bottomImage.height(),
                            Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    fitButtons();
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -10,8 +11,9 @@ class QGridLayout;
 
 // The tool panel: a column of groups, each opened by a title button and holding image buttons
 // two to a row. A click on a title folds its group away or brings it back; only enabled buttons
-// are ever shown. Painted from a top, a stretched middle and a bottom piece, 135 px wide.
-// GUI thread only.
+// are ever shown, and those marked as shown when disabled. When the rows shown are higher than
+// the panel, the member buttons shrink alike so that every row fits. Painted from a top, a
+// stretched middle and a bottom piece, 135 px wide. GUI thread only.
 class Panel : public QWidget
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     // Shows exactly the enabled buttons and opens every group; called after the enabled state
     // of buttons changed.
     void finishAdjusting();
+    // A member that stays in the panel while disabled (a command with nothing to do just now).
+    void setShownWhenDisabled(ImageButton *button);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,6 +42,11 @@ private slots:
     void toggleGroup();
 
 private:
+    // Whether the panel offers the button: enabled, or shown when disabled.
+    bool offers(ImageButton *button) const;
+    // Sizes the member buttons so that the rows shown fit the panel's height.
+    void fitButtons();
+
     QImage topImage;
     QImage scaledMiddleImage;
     QImage middleImage;
@@ -47,4 +56,5 @@ private:
     int column = 0;
     QList<ImageButton *> buttons;
     QList<int> groupStarts;
+    QSet<ImageButton *> shownWhenDisabled;
 };

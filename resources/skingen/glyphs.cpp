@@ -191,6 +191,42 @@ void hand(QPainter &p, const QColor &ink)
     p.drawPath(palm);
 }
 
+// A marker held slanted over a wide translucent band.
+void highlighter(QPainter &p, const QColor &ink)
+{
+    QColor band(0xff, 0xd7, 0x3a);
+    band.setAlpha(150);
+    solid(p, band);
+    p.drawRoundedRect(QRectF(2.5, 16, 19, 5.5), 1.2, 1.2);
+    p.save();
+    p.translate(13, 9.5);
+    p.rotate(-45);
+    outline(p, ink, 1.8);
+    p.drawRoundedRect(QRectF(-3.2, -8.5, 6.4, 11.5), 1.2, 1.2);
+    solid(p, ink);
+    p.drawPolygon(polygon({{-3.2, 3.6}, {3.2, 3.6}, {1.6, 7.8}, {-1.6, 7.8}}));
+    p.restore();
+}
+
+// A hooked arrow turning back to the left (undo) or, mirrored, on to the right (redo).
+void historyArrow(QPainter &p, const QColor &ink, bool back)
+{
+    p.save();
+    if (!back) {
+        p.translate(24, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath hook(QPointF(7, 9));
+    hook.lineTo(14, 9);
+    hook.cubicTo(23, 9, 23, 20, 14, 20);
+    hook.lineTo(8, 20);
+    outline(p, ink, 2.4);
+    p.drawPath(hook);
+    solid(p, ink);
+    p.drawPolygon(polygon({{2.5, 9}, {8.5, 4}, {8.5, 14}}));
+    p.restore();
+}
+
 void bucket(QPainter &p, const QColor &ink)
 {
     p.save();
@@ -678,6 +714,11 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("TEXT"), text},
         {QStringLiteral("COPY"), scissors},
         {QStringLiteral("HAND"), hand},
+        {QStringLiteral("HIGHLIGHTER"), highlighter},
+        {QStringLiteral("UNDO"),
+         [](QPainter &p, const QColor &ink) { historyArrow(p, ink, true); }},
+        {QStringLiteral("REDO"),
+         [](QPainter &p, const QColor &ink) { historyArrow(p, ink, false); }},
         {QStringLiteral("FILL"), bucket},
         {QStringLiteral("MASK_CIRCLE"),
          [](QPainter &p, const QColor &ink) { mask(p, ink, MaskShape::Circle); }},

@@ -252,6 +252,98 @@
         <source>No printers found on this system.</source>
         <translation>Auf diesem System wurde kein Drucker gefunden.</translation>
     </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Textmarker</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Open film</source>
+        <translation>Video öffnen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Step back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Step forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Previous photograph</source>
+        <translation>Vorheriges Foto</translation>
+    </message>
+    <message>
+        <source>Slide show</source>
+        <translation>Diashow</translation>
+    </message>
+    <message>
+        <source>Next photograph</source>
+        <translation>Nächstes Foto</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Miniaturen</translation>
+    </message>
+    <message>
+        <source>Slide show interval</source>
+        <translation>Diashow-Intervall</translation>
+    </message>
+    <message>
+        <source>Presenting view</source>
+        <translation>Präsentationsansicht</translation>
+    </message>
+    <message>
+        <source>Leave the presenting view, close the tool window or cancel a shape</source>
+        <translation>Präsentationsansicht verlassen, Werkzeugfenster schließen oder Form abbrechen</translation>
+    </message>
+    <message>
+        <source>Pan a zoomed picture; previous and next photograph</source>
+        <translation>Vergrößertes Bild verschieben; vorheriges und nächstes Foto</translation>
+    </message>
+    <message>
+        <source>Play and pause the film; start and stop the slide show</source>
+        <translation>Video abspielen und anhalten; Diashow starten und beenden</translation>
+    </message>
+    <message>
+        <source>Show the keys</source>
+        <translation>Tasten anzeigen</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -289,6 +381,10 @@
     <message>
         <source>Eraser</source>
         <translation>Radiergummi</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Textmarker</translation>
     </message>
 </context>
 <context>

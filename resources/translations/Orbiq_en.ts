@@ -252,6 +252,98 @@
         <source>No printers found on this system.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Highlighter</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Open film</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Step back</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Step forward</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Previous photograph</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Slide show</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Next photograph</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Slide show interval</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Presenting view</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Leave the presenting view, close the tool window or cancel a shape</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Pan a zoomed picture; previous and next photograph</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Play and pause the film; start and stop the slide show</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Show the keys</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -288,6 +380,10 @@
     </message>
     <message>
         <source>Eraser</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
         <translation></translation>
     </message>
 </context>

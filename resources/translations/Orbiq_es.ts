@@ -252,6 +252,98 @@
         <source>No printers found on this system.</source>
         <translation>No se ha encontrado ninguna impresora en este sistema.</translation>
     </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Resaltador</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Open film</source>
+        <translation>Abrir vídeo</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Step back</source>
+        <translation>Retroceder</translation>
+    </message>
+    <message>
+        <source>Step forward</source>
+        <translation>Avanzar</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Abrir carpeta</translation>
+    </message>
+    <message>
+        <source>Previous photograph</source>
+        <translation>Foto anterior</translation>
+    </message>
+    <message>
+        <source>Slide show</source>
+        <translation>Presentación</translation>
+    </message>
+    <message>
+        <source>Next photograph</source>
+        <translation>Foto siguiente</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Miniaturas</translation>
+    </message>
+    <message>
+        <source>Slide show interval</source>
+        <translation>Intervalo de presentación</translation>
+    </message>
+    <message>
+        <source>Presenting view</source>
+        <translation>Vista de presentación</translation>
+    </message>
+    <message>
+        <source>Leave the presenting view, close the tool window or cancel a shape</source>
+        <translation>Salir de la vista de presentación, cerrar la ventana de herramientas o cancelar una forma</translation>
+    </message>
+    <message>
+        <source>Pan a zoomed picture; previous and next photograph</source>
+        <translation>Desplazar la imagen ampliada; foto anterior y siguiente</translation>
+    </message>
+    <message>
+        <source>Play and pause the film; start and stop the slide show</source>
+        <translation>Reproducir y pausar el vídeo; iniciar y detener la presentación</translation>
+    </message>
+    <message>
+        <source>Show the keys</source>
+        <translation>Mostrar las teclas</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Teclas</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -289,6 +381,10 @@
     <message>
         <source>Eraser</source>
         <translation>Borrador</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Resaltador</translation>
     </message>
 </context>
 <context>

@@ -252,6 +252,98 @@
         <source>No printers found on this system.</source>
         <translation>このシステムにはプリンターがありません。</translation>
     </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>蛍光ペン</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>Open film</source>
+        <translation>動画を開く</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Step back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Step forward</source>
+        <translation>進む</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>フォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Previous photograph</source>
+        <translation>前の写真</translation>
+    </message>
+    <message>
+        <source>Slide show</source>
+        <translation>スライドショー</translation>
+    </message>
+    <message>
+        <source>Next photograph</source>
+        <translation>次の写真</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Slide show interval</source>
+        <translation>スライドショーの間隔</translation>
+    </message>
+    <message>
+        <source>Presenting view</source>
+        <translation>プレゼンテーション表示</translation>
+    </message>
+    <message>
+        <source>Leave the presenting view, close the tool window or cancel a shape</source>
+        <translation>プレゼンテーション表示を終了、ツールウィンドウを閉じる、または図形を取り消す</translation>
+    </message>
+    <message>
+        <source>Pan a zoomed picture; previous and next photograph</source>
+        <translation>拡大した画像を移動、前後の写真</translation>
+    </message>
+    <message>
+        <source>Play and pause the film; start and stop the slide show</source>
+        <translation>動画の再生と一時停止、スライドショーの開始と停止</translation>
+    </message>
+    <message>
+        <source>Show the keys</source>
+        <translation>キー一覧を表示</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>キー</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -289,6 +381,10 @@
     <message>
         <source>Eraser</source>
         <translation>消しゴム</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>蛍光ペン</translation>
     </message>
 </context>
 <context>

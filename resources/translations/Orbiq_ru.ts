@@ -252,6 +252,98 @@
         <source>No printers found on this system.</source>
         <translation>В системе не найдено ни одного принтера.</translation>
     </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Маркер</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Open film</source>
+        <translation>Открыть видео</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Step back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Step forward</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Открыть папку</translation>
+    </message>
+    <message>
+        <source>Previous photograph</source>
+        <translation>Предыдущее фото</translation>
+    </message>
+    <message>
+        <source>Slide show</source>
+        <translation>Слайд-шоу</translation>
+    </message>
+    <message>
+        <source>Next photograph</source>
+        <translation>Следующее фото</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Миниатюры</translation>
+    </message>
+    <message>
+        <source>Slide show interval</source>
+        <translation>Интервал слайд-шоу</translation>
+    </message>
+    <message>
+        <source>Presenting view</source>
+        <translation>Режим показа</translation>
+    </message>
+    <message>
+        <source>Leave the presenting view, close the tool window or cancel a shape</source>
+        <translation>Выйти из режима показа, закрыть окно инструмента или отменить фигуру</translation>
+    </message>
+    <message>
+        <source>Pan a zoomed picture; previous and next photograph</source>
+        <translation>Сдвиг увеличенного изображения; предыдущее и следующее фото</translation>
+    </message>
+    <message>
+        <source>Play and pause the film; start and stop the slide show</source>
+        <translation>Воспроизведение и пауза видео; запуск и остановка слайд-шоу</translation>
+    </message>
+    <message>
+        <source>Show the keys</source>
+        <translation>Показать клавиши</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Клавиши</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -289,6 +381,10 @@
     <message>
         <source>Eraser</source>
         <translation>Ластик</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Маркер</translation>
     </message>
 </context>
 <context>

@@ -252,6 +252,98 @@
         <source>No printers found on this system.</source>
         <translation>此系統上找不到印表機。</translation>
     </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>螢光筆</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>復原</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Open film</source>
+        <translation>開啟影片</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Step back</source>
+        <translation>倒退</translation>
+    </message>
+    <message>
+        <source>Step forward</source>
+        <translation>前進</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>開啟資料夾</translation>
+    </message>
+    <message>
+        <source>Previous photograph</source>
+        <translation>上一張相片</translation>
+    </message>
+    <message>
+        <source>Slide show</source>
+        <translation>幻燈片</translation>
+    </message>
+    <message>
+        <source>Next photograph</source>
+        <translation>下一張相片</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>縮圖</translation>
+    </message>
+    <message>
+        <source>Slide show interval</source>
+        <translation>幻燈片間隔</translation>
+    </message>
+    <message>
+        <source>Presenting view</source>
+        <translation>簡報檢視</translation>
+    </message>
+    <message>
+        <source>Leave the presenting view, close the tool window or cancel a shape</source>
+        <translation>離開簡報檢視、關閉工具視窗或取消圖形</translation>
+    </message>
+    <message>
+        <source>Pan a zoomed picture; previous and next photograph</source>
+        <translation>移動放大的畫面；上一張與下一張相片</translation>
+    </message>
+    <message>
+        <source>Play and pause the film; start and stop the slide show</source>
+        <translation>播放與暫停影片；開始與停止幻燈片</translation>
+    </message>
+    <message>
+        <source>Show the keys</source>
+        <translation>顯示按鍵</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>按鍵</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -289,6 +381,10 @@
     <message>
         <source>Eraser</source>
         <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>螢光筆</translation>
     </message>
 </context>
 <context>

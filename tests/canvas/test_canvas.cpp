@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
+#include <QTransform>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -110,6 +113,20 @@ void drag(QWidget *widget, QPoint from, const QVector<QPoint> &via)
     for (const QPoint &point : via)
         sendMouse(widget, QEvent::MouseMove, point);
     sendMouse(widget, QEvent::MouseButtonRelease, via.isEmpty() ? from : via.last());
+}
+
+// The same drag with another mouse button.
+void dragWith(QWidget *widget, Qt::MouseButton button, QPoint from, QPoint to)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(widget->mapToGlobal(from)),
+                      button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(widget->mapToGlobal(to)), Qt::NoButton,
+                     button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(widget->mapToGlobal(to)),
+                        button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
 }
 
 QImage renderCanvas(ImageCanvas &canvas, QRgb background = qRgb(255, 255, 255))
@@ -222,6 +239,15 @@ private slots:
     void drawingTurnsWithThePicture();
     void handPansOnlyWhenZoomed();
     void textIsBurnedOnToolChange();
+    void undoRedoEachKindOfStep_data();
+    void undoRedoEachKindOfStep();
+    void historyStaysWithinItsBound();
+    void historyTurnsWithThePicture();
+    void newPictureSizeClearsHistory();
+    void cancelledDragLeavesNoTrace();
+    void highlighterKeepsTextReadable();
+    void wheelZoomsAtThePointer();
+    void middleButtonPansWithAnyTool();
     void clipCopiesTheShownPicture();
     void effectValues_data();
     void effectValues();
@@ -843,6 +869,290 @@ void TestCanvas::handPansOnlyWhenZoomed()
     QCOMPARE(canvas.viewportOffset, QPoint(0, 0));
     drag(&canvas, QPoint(99, 99), {QPoint(-400, -400)});
     QCOMPARE(canvas.viewportOffset, QPoint(99, 99));
+}
+
+void TestCanvas::undoRedoEachKindOfStep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("freehand stroke") << int(ImageCanvas::MouseFreehand);
+    QTest::newRow("line") << int(ImageCanvas::MouseLine);
+    QTest::newRow("rectangle") << int(ImageCanvas::MouseRectangle);
+    QTest::newRow("highlighter") << int(ImageCanvas::MouseHighlighter);
+    QTest::newRow("eraser") << int(ImageCanvas::MouseEraser);
+    QTest::newRow("text") << int(ImageCanvas::MouseText);
+    QTest::newRow("erase all") << -1;
+}
+
+// Each kind of change is one step: undo gives back the exact layer (and whether it takes part)
+// from before, redo the one from after, and a second undo the first drawing's absence.
+void TestCanvas::undoRedoEachKindOfStep()
+{
+    QFETCH(int, kind);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(120, 80);
+    host.resize(120, 80);
+    host.show();
+    feedPlain(canvas, 120, 80, qRgb(255, 255, 255));
+    QSignalSpy changes(&canvas, SIGNAL(historyChanged()));
+
+    // A first drawing, so that every step changes a layer that already holds something.
+    canvas.setMouseMode(ImageCanvas::MouseRectangle);
+    canvas.fillEnabled = true;
+    canvas.fillColor = Qt::blue;
+    drag(&canvas, QPoint(10, 10), {QPoint(70, 60)});
+    canvas.fillEnabled = false;
+    QCOMPARE(canvas.undoDepth(), 1);
+    const QImage before = canvas.drawingLayer.copy();
+    const bool dirtyBefore = canvas.layerDirty;
+
+    canvas.lineColor = Qt::red;
+    canvas.lineWidth = 3;
+    if (kind < 0) {
+        canvas.clearPainting();
+    } else if (kind == ImageCanvas::MouseText) {
+        canvas.setMouseMode(ImageCanvas::MouseText);
+        drag(&canvas, QPoint(20, 20), {});
+        QTest::keyClicks(canvas.textEdit, QStringLiteral("Hi"));
+        canvas.setMouseMode(ImageCanvas::MouseLine);
+    } else {
+        canvas.setMouseMode(ImageCanvas::MouseMode(kind));
+        drag(&canvas, QPoint(30, 30), {QPoint(60, 40), QPoint(100, 70)});
+    }
+    const QImage after = canvas.drawingLayer.copy();
+    const bool dirtyAfter = canvas.layerDirty;
+    QVERIFY(after != before);
+    QCOMPARE(canvas.undoDepth(), 2);
+    QVERIFY(canvas.canUndo());
+    QVERIFY(!canvas.canRedo());
+
+    canvas.undo();
+    QCOMPARE(canvas.drawingLayer, before);
+    QCOMPARE(canvas.layerDirty, dirtyBefore);
+    QVERIFY(canvas.canRedo());
+    canvas.redo();
+    QCOMPARE(canvas.drawingLayer, after);
+    QCOMPARE(canvas.layerDirty, dirtyAfter);
+    QVERIFY(!canvas.canRedo());
+    canvas.undo();
+    canvas.undo();
+    QVERIFY(!canvas.canUndo());
+    for (int y = 0; y < canvas.drawingLayer.height(); ++y)
+        QVERIFY(
+            std::all_of(reinterpret_cast<const quint32 *>(canvas.drawingLayer.constScanLine(y)),
+                        reinterpret_cast<const quint32 *>(canvas.drawingLayer.constScanLine(y)) +
+                            canvas.drawingLayer.width(),
+                        [](quint32 pixel) { return pixel == 0; }));
+    // An undo with nothing left changes nothing.
+    canvas.undo();
+    QVERIFY(!canvas.canUndo());
+    // A new step ends what could be put back.
+    canvas.redo();
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    drag(&canvas, QPoint(5, 70), {QPoint(100, 70)});
+    QVERIFY(!canvas.canRedo());
+    // Every step, undo and redo told the window.
+    QVERIFY(changes.count() >= 8);
+}
+
+// 200 strokes over a quarter of an 8 MP picture each would need about 1.5 GB; the history keeps
+// the newest that fit in its bound, and those still undo exactly.
+void TestCanvas::historyStaysWithinItsBound()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    const int w = 3264;
+    const int h = 2448;
+    canvas.resize(w / 4, h / 4);
+    feedPlain(canvas, w, h, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseFreehand);
+    canvas.lineWidth = 3;
+    QImage beforeLast;
+    for (int i = 0; i < 200; ++i) {
+        if (i == 199)
+            beforeLast = canvas.drawingLayer.copy();
+        const int x = (i * 7) % 400;
+        drag(&canvas, QPoint(x, 10), {QPoint(x + 400, 10 + 300)});
+        QVERIFY(canvas.historyBytes() <= ImageCanvas::HISTORY_BYTES);
+    }
+    QVERIFY2(canvas.undoDepth() >= 6 && canvas.undoDepth() < 200,
+             qPrintable(QString::number(canvas.undoDepth())));
+    canvas.undo();
+    QCOMPARE(canvas.drawingLayer, beforeLast);
+    QVERIFY(canvas.historyBytes() <= ImageCanvas::HISTORY_BYTES);
+
+    // Small strokes: at least a hundred steps back.
+    feedPlain(canvas, w / 2, h / 2, qRgb(255, 255, 255));
+    QVERIFY(!canvas.canUndo());
+    for (int i = 0; i < 200; ++i)
+        drag(&canvas, QPoint(10 + i, 10), {QPoint(12 + i, 20)});
+    QCOMPARE(canvas.undoDepth(), 200);
+    QVERIFY(canvas.historyBytes() <= ImageCanvas::HISTORY_BYTES);
+}
+
+// A quarter turn turns the kept steps with the layer: undo and redo still give back its pixels.
+void TestCanvas::historyTurnsWithThePicture()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(160, 90);
+    feedPlain(canvas, 160, 90, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseRectangle);
+    canvas.fillEnabled = true;
+    canvas.fillColor = Qt::red;
+    drag(&canvas, QPoint(20, 10), {QPoint(60, 30)});
+    const QImage first = canvas.drawingLayer.copy();
+    drag(&canvas, QPoint(100, 50), {QPoint(150, 80)});
+    canvas.rotate();
+    const QImage turned = canvas.drawingLayer.copy();
+    QCOMPARE(turned.size(), QSize(90, 160));
+    canvas.undo();
+    QCOMPARE(canvas.drawingLayer, first.transformed(QTransform().rotate(90)));
+    canvas.redo();
+    QCOMPARE(canvas.drawingLayer, turned);
+    canvas.rotateRev();
+    canvas.undo();
+    QCOMPARE(canvas.drawingLayer, first);
+}
+
+void TestCanvas::newPictureSizeClearsHistory()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(100, 100);
+    feedPlain(canvas, 100, 100, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    drag(&canvas, QPoint(10, 10), {QPoint(90, 90)});
+    canvas.undo();
+    drag(&canvas, QPoint(10, 90), {QPoint(90, 10)});
+    canvas.undo();
+    QVERIFY(canvas.canRedo());
+    QSignalSpy changes(&canvas, SIGNAL(historyChanged()));
+    feedPlain(canvas, 100, 100, qRgb(0, 0, 0));
+    QVERIFY(canvas.canRedo());
+    feedPlain(canvas, 120, 100, qRgb(0, 0, 0));
+    QVERIFY(!canvas.canUndo());
+    QVERIFY(!canvas.canRedo());
+    QCOMPARE(canvas.historyBytes(), 0);
+    QCOMPARE(changes.count(), 1);
+}
+
+// A shape given up in the middle of its drag: the layer is as at the press, the rest of the
+// drag draws nothing and no step is kept.
+void TestCanvas::cancelledDragLeavesNoTrace()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(100, 100);
+    feedPlain(canvas, 100, 100, qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseLine);
+    drag(&canvas, QPoint(10, 10), {QPoint(90, 10)});
+    const QImage before = canvas.drawingLayer.copy();
+    QVERIFY(!canvas.cancelDrag());
+
+    canvas.setMouseMode(ImageCanvas::MouseRectangle);
+    sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(20, 20));
+    sendMouse(&canvas, QEvent::MouseMove, QPoint(80, 80));
+    QVERIFY(canvas.drawingLayer != before);
+    QVERIFY(canvas.cancelDrag());
+    QCOMPARE(canvas.drawingLayer, before);
+    sendMouse(&canvas, QEvent::MouseMove, QPoint(60, 70));
+    sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 70));
+    QCOMPARE(canvas.drawingLayer, before);
+    QCOMPARE(canvas.undoDepth(), 1);
+}
+
+// Black print under the highlighter stays darker than the highlight on white paper, which is
+// tinted but not covered; where one stroke crosses itself it is no darker than elsewhere; under
+// the black-and-white effect it is grey like any ink.
+void TestCanvas::highlighterKeepsTextReadable()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(200, 100);
+    QImage page(200, 100, QImage::Format_RGB888);
+    page.fill(Qt::white);
+    QPainter(&page).fillRect(QRect(90, 0, 20, 100), Qt::black);
+    canvas.imageCaptured(page);
+    canvas.setMouseMode(ImageCanvas::MouseHighlighter);
+    canvas.lineWidth = 3;
+    // Along the middle and back over itself.
+    drag(&canvas, QPoint(20, 50), {QPoint(100, 50), QPoint(180, 50), QPoint(60, 52)});
+    QVERIFY(canvas.layerDirty);
+    int strongest = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            strongest = std::max(strongest, qAlpha(canvas.drawingLayer.pixel(x, y)));
+    QCOMPARE(strongest, ImageCanvas::HIGHLIGHT_ALPHA);
+
+    canvas.imageCaptured(page);
+    const QImage shown = canvas.currentImage();
+    const QColor onPaper = shown.pixelColor(50, 50);
+    const QColor onText = shown.pixelColor(100, 50);
+    QVERIFY2(onPaper.blue() < 200 && onPaper.red() > 230 && onPaper.green() > 230,
+             qPrintable(onPaper.name()));
+    QVERIFY(onText.lightness() + 100 < onPaper.lightness());
+    QCOMPARE(shown.pixelColor(50, 10), QColor(Qt::white));
+    // The stroke is 5 times the width: 15 px, so 7 px above the line is still in it.
+    QCOMPARE(shown.pixelColor(50, 43), onPaper);
+
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    canvas.imageCaptured(page);
+    const QColor grey = canvas.currentImage().pixelColor(50, 50);
+    QCOMPARE(grey.red(), grey.green());
+    QCOMPARE(grey.green(), grey.blue());
+    QVERIFY(grey.red() < 255);
+}
+
+// A notch of the wheel is one zoom step, and the picture point under the pointer stays there.
+void TestCanvas::wheelZoomsAtThePointer()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(200, 100);
+    feedPlain(canvas, 200, 100, qRgb(0, 0, 0));
+    auto wheel = [&](QPoint at, int delta) {
+        QWheelEvent event(QPointF(at), QPointF(canvas.mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &event);
+    };
+    auto underPointer = [&](QPoint at) {
+        const QPoint view = canvas.transformMousePoint(at);
+        return QPointF((view.x() + canvas.viewportOffset.x()) / canvas.zoomScale(),
+                       (view.y() + canvas.viewportOffset.y()) / canvas.zoomScale());
+    };
+    const QPoint at(150, 30);
+    wheel(at, 120);
+    QCOMPARE(canvas.zoomScale(), 2.0);
+    QVERIFY(std::abs(underPointer(at).x() - 150) <= 1);
+    QVERIFY(std::abs(underPointer(at).y() - 30) <= 1);
+    wheel(at, 120);
+    QCOMPARE(canvas.zoomScale(), 3.0);
+    QVERIFY(std::abs(underPointer(at).x() - 150) <= 1);
+    // Half notches add up.
+    wheel(at, -60);
+    QCOMPARE(canvas.zoomScale(), 3.0);
+    wheel(at, -60);
+    QCOMPARE(canvas.zoomScale(), 2.0);
+    wheel(at, -240);
+    QCOMPARE(canvas.zoomScale(), 1.0);
+    QCOMPARE(canvas.viewportOffset, QPoint(0, 0));
+}
+
+// The middle button pans a zoomed picture whatever the tool, and draws nothing.
+void TestCanvas::middleButtonPansWithAnyTool()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(100, 100);
+    feedPlain(canvas, 100, 100, qRgb(0, 0, 0));
+    canvas.setMouseMode(ImageCanvas::MouseFreehand);
+    canvas.zoomIn(); // offset (50, 50)
+    const QImage layer = canvas.drawingLayer.copy();
+    dragWith(&canvas, Qt::MiddleButton, QPoint(50, 50), QPoint(30, 40));
+    QCOMPARE(canvas.viewportOffset, QPoint(70, 60));
+    QCOMPARE(canvas.drawingLayer, layer);
+    QVERIFY(!canvas.canUndo());
 }
 
 void TestCanvas::textIsBurnedOnToolChange()

@@ -2,6 +2,7 @@
 // a page, a film playing and a folder of photographs open. Usage: tavolux_screenshots FOLDER.
 // Not a test; run it under a display server (xvfb-run) so that the fonts are the desktop's.
 
+#include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
 #include "sources/filmsource.h"
 #include "sources/photographsource.h"
@@ -159,6 +160,36 @@ int main(int argc, char **argv)
         settle(500);
         if (!window.grab().save(out.filePath(QStringLiteral("drawingboard.png"))))
             result = 1;
+
+        // The live picture in the presenting view, a line of the page highlighted, then the
+        // key sheet over it.
+        QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_F11);
+        settle(1000);
+        QTest::keyClick(&window, Qt::Key_H);
+        window.liveCanvas->lineWidth = 4;
+        QWidget *live = window.canvasStack->currentWidget();
+        // The page's second line of text, on the 1280 x 800 screen of the README's command.
+        const int lineY = live->height() * 359 / 1000;
+        QTest::mousePress(live, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(live->width() * 30 / 100, lineY));
+        for (int step = 0; step <= 20; ++step) {
+            const QPoint point(live->width() * (30 + step * 2) / 100, lineY);
+            QMouseEvent move(QEvent::MouseMove, point, live->mapToGlobal(point), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(live, &move);
+        }
+        QTest::mouseRelease(live, Qt::LeftButton, Qt::NoModifier,
+                            QPoint(live->width() * 70 / 100, lineY));
+        settle(1000);
+        if (!window.grab().save(out.filePath(QStringLiteral("presenting.png"))))
+            result = 1;
+        QTest::keyClick(&window, Qt::Key_F1);
+        settle(500);
+        if (!window.grab().save(out.filePath(QStringLiteral("keys.png"))))
+            result = 1;
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(&window, Qt::Key_Escape);
     }
     FakeUvc::reset();
     return result;

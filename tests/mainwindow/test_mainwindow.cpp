@@ -19,6 +19,8 @@
 #include "widgets/panel.h"
 #include "widgets/slider.h"
 
+#include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,14 +30,40 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
+#include <map>
 #include <limits>
 #include <memory>
+
+using WindowCheck = std::function<bool(MainWindow &)>;
+Q_DECLARE_METATYPE(WindowCheck)
+
+// The first two shown panel buttons that overlap or one that leaves the panel, or nothing.
+QString panelOverlap(Panel *panel)
+{
+    QList<QRect> shown;
+    for (ImageButton *button : panel->findChildren<ImageButton *>()) {
+        if (!button->isVisibleTo(panel))
+            continue;
+        const QRect place = button->geometry();
+        if (!panel->rect().contains(place))
+            return QStringLiteral("%1 leaves the panel").arg(button->toolTip());
+        for (const QRect &other : qAsConst(shown)) {
+            if (other.intersects(place))
+                return QStringLiteral("%1 overlaps another button").arg(button->toolTip());
+        }
+        shown.append(place);
+    }
+    return QString();
+}
 
 class TestMainWindow : public QObject
 {
@@ -73,6 +101,25 @@ private slots:
     void continuousSnapshotButton();
     void recordingUnfreezesThePicture();
     void recordStartsWithinOneSecondShareTheFile();
+    void keysDoTheirCommands_data();
+    void keysDoTheirCommands();
+    void spaceAfterRecordClickKeepsRecording();
+    void keysTypedIntoTextAreText();
+    void tooltipsNameTheKeys_data();
+    void tooltipsNameTheKeys();
+    void escapeClosesToolWindows_data();
+    void escapeClosesToolWindows();
+    void escapeCancelsTheShapeBeingDragged();
+    void undoRedoPerCanvasWithButtonsAndKeys();
+    void snapshotAfterUndoLacksTheStroke();
+    void arrowsPanOrStepPhotographs();
+    void presentingView();
+    void keysInAToolWindowFieldAreTheField();
+    void keySheetAndTooltipsInTheLanguage();
+    void spacePlaysAndPausesTheFilm();
+    void printKeyPrints();
+    void intervalScaleKeepsClearOfTheBrand_data();
+    void intervalScaleKeepsClearOfTheBrand();
 
 private:
     QString makeFilm(const QString &name);
@@ -156,6 +203,8 @@ void TestMainWindow::layoutAtMinimumSize()
     if (panelOpen)
         QCOMPARE(window->canvasStack->size(), QSize(607, 540));
     QCOMPARE(window->panel->height(), 540);
+    if (panelOpen)
+        QTRY_COMPARE(panelOverlap(window->panel), QString());
     QCOMPARE(window->aboutButton->pos(), QPoint(34, 585));
     QCOMPARE(window->expandButton->pos(), QPoint(4, 50));
     QCOMPARE(window->liveButton->pos(), QPoint(off + 40, 5));
@@ -173,10 +222,13 @@ void TestMainWindow::layoutAtMinimumSize()
 
     const int photoX = off + (800 - off - 271) / 2;
     QCOMPARE(window->photographControl->geometry(), QRect(photoX, 580, 271, 37));
-    QCOMPARE(window->intervalSlider->pos(), QPoint(photoX + 271 + 10, 590));
+    // Right of the bar the interval scale would run into the brand corner (the right 204 px of
+    // the bottom band): it stands over the bottom right of the picture, above the strip.
+    const QPoint scalePlace(off + 36 + canvasWidth - 1 - 186 - 6, 25 + 540 - 1 - 60 - 7 - 32 - 4);
+    QCOMPARE(window->intervalSlider->pos(), scalePlace - QPoint(0, 18));
     QCOMPARE(window->intervalSlider->width(), 160);
     QCOMPARE(window->photographIndexLabel->geometry(), QRect(off + 100, 580, 70, 30));
-    QCOMPARE(window->intervalScale->pos(), QPoint(photoX + 271 + 10, 608));
+    QCOMPARE(window->intervalScale->pos(), scalePlace);
     QCOMPARE(window->thumbnailWidget->parentWidget(), window->photographCanvas);
     QCOMPARE(window->thumbnailWidget->geometry(), QRect(0, 540 - 60 - 7, canvasWidth, 60));
     QCOMPARE(window->photographScrollBar->geometry(),
@@ -233,6 +285,8 @@ void TestMainWindow::panelButtonsPerMode()
                                      window->photographCanvas, window->drawingBoardCanvas};
     QCOMPARE(window->currentCanvas, canvases[mode]);
     QCOMPARE(window->canvasStack->currentWidget(), canvases[mode]);
+    // At the fresh size every row of the mode's buttons fits, once the layout has settled.
+    QTRY_COMPARE(panelOverlap(window->panel), QString());
     QCOMPARE(window->liveControl->isVisible(), mode == 0);
     QCOMPARE(window->filmControl->isVisible(), mode == 1);
     QCOMPARE(window->filmPositionSlider->isVisible(), mode == 1);
@@ -811,6 +865,550 @@ void TestMainWindow::recordStartsWithinOneSecondShareTheFile()
         return;
     }
     QFAIL("never started twice within one second");
+}
+
+void TestMainWindow::keysDoTheirCommands_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<WindowCheck>("done");
+    auto tool = [](ImageCanvas::MouseMode mode, ImageButton *MainWindow::*button) {
+        return WindowCheck([mode, button](MainWindow &w) {
+            return w.currentCanvas->mouseMode == mode && (w.*button)->isChecked();
+        });
+    };
+    auto inMode = [](int mode) {
+        return WindowCheck([mode](MainWindow &w) { return w.mode == mode; });
+    };
+    auto scaled = [](double scale) {
+        return WindowCheck(
+            [scale](MainWindow &w) { return w.currentCanvas->zoomScale() == scale; });
+    };
+    QTest::newRow("P pen") << "L" << QKeySequence(Qt::Key_P)
+                           << tool(ImageCanvas::MouseFreehand, &MainWindow::freehandButton);
+    QTest::newRow("H highlighter")
+        << "" << QKeySequence(Qt::Key_H)
+        << tool(ImageCanvas::MouseHighlighter, &MainWindow::highlighterButton);
+    QTest::newRow("L line") << "" << QKeySequence(Qt::Key_L)
+                            << tool(ImageCanvas::MouseLine, &MainWindow::lineButton);
+    QTest::newRow("A arrow") << "" << QKeySequence(Qt::Key_A)
+                             << tool(ImageCanvas::MouseArrow, &MainWindow::arrowButton);
+    QTest::newRow("E eraser") << "" << QKeySequence(Qt::Key_E)
+                              << tool(ImageCanvas::MouseEraser, &MainWindow::eraseButton);
+    QTest::newRow("X text") << "" << QKeySequence(Qt::Key_X)
+                            << tool(ImageCanvas::MouseText, &MainWindow::textButton);
+    QTest::newRow("T turn") << "" << QKeySequence(Qt::Key_T) << WindowCheck([](MainWindow &w) {
+        return w.currentCanvas->rotation == 1;
+    });
+    QTest::newRow("F freeze") << "" << QKeySequence(Qt::Key_F) << WindowCheck([](MainWindow &w) {
+        return w.liveCanvas->frozen && w.freezeButton->isChecked();
+    });
+    QTest::newRow("F twice") << "F" << QKeySequence(Qt::Key_F)
+                             << WindowCheck([](MainWindow &w) { return !w.liveCanvas->frozen; });
+    QTest::newRow("+ zoom in") << "" << QKeySequence(Qt::Key_Plus) << scaled(2);
+    QTest::newRow("= zoom in") << "" << QKeySequence(Qt::Key_Equal) << scaled(2);
+    QTest::newRow("- zoom out") << "+,+" << QKeySequence(Qt::Key_Minus) << scaled(2);
+    QTest::newRow("0 best fit") << "+,+" << QKeySequence(Qt::Key_0) << scaled(1);
+    QTest::newRow("S snapshot") << "" << QKeySequence(Qt::Key_S) << WindowCheck([](MainWindow &w) {
+        return w.currentCanvas->snapshotActive;
+    });
+    QTest::newRow("Ctrl+2 film") << "" << QKeySequence(Qt::CTRL | Qt::Key_2) << inMode(1);
+    QTest::newRow("Ctrl+3 photograph") << "" << QKeySequence(Qt::CTRL | Qt::Key_3) << inMode(2);
+    QTest::newRow("Ctrl+4 drawing board") << "" << QKeySequence(Qt::CTRL | Qt::Key_4) << inMode(3);
+    QTest::newRow("Ctrl+1 live") << "Ctrl+4" << QKeySequence(Qt::CTRL | Qt::Key_1) << inMode(0);
+    QTest::newRow("F1 key sheet") << "" << QKeySequence(Qt::Key_F1)
+                                  << WindowCheck([](MainWindow &w) {
+                                         return w.keySheet->isVisible() &&
+                                                w.keySheet->text().contains(
+                                                    QStringLiteral("Ctrl+Z"));
+                                     });
+    QTest::newRow("? key sheet") << "" << QKeySequence(Qt::SHIFT | Qt::Key_Question)
+                                 << WindowCheck(
+                                        [](MainWindow &w) { return w.keySheet->isVisible(); });
+    QTest::newRow("a key ends the key sheet")
+        << "F1" << QKeySequence(Qt::Key_L) << WindowCheck([](MainWindow &w) {
+               return !w.keySheet->isVisible() &&
+                      w.currentCanvas->mouseMode != ImageCanvas::MouseLine;
+           });
+    QTest::newRow("F11 presenting view")
+        << "" << QKeySequence(Qt::Key_F11)
+        << WindowCheck([](MainWindow &w) { return w.isPresenting(); });
+    QTest::newRow("F11 twice") << "F11" << QKeySequence(Qt::Key_F11)
+                               << WindowCheck([](MainWindow &w) {
+                                      return !w.isPresenting() && w.liveButton->isVisible();
+                                  });
+    QTest::newRow("Delete erases all")
+        << "" << QKeySequence(Qt::Key_Delete) << WindowCheck([](MainWindow &w) {
+               return !w.currentCanvas->layerDirty && !w.currentCanvas->canUndo();
+           });
+    QTest::newRow("R without a camera records nothing")
+        << "" << QKeySequence(Qt::Key_R) << WindowCheck([](MainWindow &w) { return !w.recording; });
+}
+
+// Each key does its command, wherever the focus is inside the window; the keys pressed first
+// ("before") set the scene.
+void TestMainWindow::keysDoTheirCommands()
+{
+    QFETCH(QString, before);
+    QFETCH(QKeySequence, key);
+    QFETCH(WindowCheck, done);
+    Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (const QString &first : before.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        QTest::keySequence(window.get(), QKeySequence(first));
+    // Delivered to the canvas, as after a click on the picture.
+    QTest::keySequence(window->currentCanvas, key);
+    QVERIFY(done(*window));
+}
+
+// Buttons never take the focus: Space after a click on Record neither stops the recording nor
+// presses the button again; R stops it.
+void TestMainWindow::spaceAfterRecordClickKeepsRecording()
+{
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    QVERIFY(!window->recordButton->hasFocus());
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QTest::keyClick(window->recordButton, Qt::Key_Space);
+    QTest::keyClick(window->recordButton, Qt::Key_Return);
+    QVERIFY(window->recording);
+    QVERIFY(window->recordButton->isChecked());
+    QTest::keyClick(window.get(), Qt::Key_R);
+    QVERIFY(!window->recording);
+    QVERIFY(!window->recordButton->isChecked());
+    QVERIFY(!window->liveRecordButton->isChecked());
+}
+
+// While a text is typed on the picture its letters are text, not commands.
+void TestMainWindow::keysTypedIntoTextAreText()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_X);
+    ImageCanvas *canvas = window->currentCanvas;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QVERIFY(canvas->textEdit->isVisible());
+    QTest::keyClicks(canvas->textEdit, QStringLiteral("SLT"));
+    QCOMPARE(canvas->textEdit->toPlainText(), QStringLiteral("SLT"));
+    QCOMPARE(canvas->mouseMode, ImageCanvas::MouseText);
+    QCOMPARE(canvas->rotation, 0);
+    QVERIFY(!canvas->snapshotActive);
+}
+
+void TestMainWindow::tooltipsNameTheKeys_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("snapshot") << "snapshotButton"
+                              << "Take snapshot (S)";
+    QTest::newRow("record") << "recordButton"
+                            << "Record video (R)";
+    QTest::newRow("live bar record") << "liveRecordButton"
+                                     << "Record video (R)";
+    QTest::newRow("undo") << "undoButton"
+                          << "Undo (Ctrl+Z)";
+    QTest::newRow("redo") << "redoButton"
+                          << "Redo (Ctrl+Shift+Z)";
+    QTest::newRow("erase all") << "eraseAllButton"
+                               << "Erase all (Del)";
+    QTest::newRow("highlighter") << "highlighterButton"
+                                 << "Highlighter (H)";
+    QTest::newRow("pen") << "freehandButton"
+                         << "Freehand (P)";
+    QTest::newRow("zoom in") << "zoomInButton"
+                             << "Zoom in (+)";
+    QTest::newRow("print") << "printButton"
+                           << "Print (Ctrl+P)";
+    QTest::newRow("mode") << "drawingBoardButton"
+                          << "Drawing Board (Ctrl+4)";
+    QTest::newRow("film play") << "filmPlayButton"
+                               << "Play (Space)";
+    QTest::newRow("next photograph") << "photographNextButton"
+                                     << "Next photograph (Right)";
+    QTest::newRow("film open") << "filmOpenButton"
+                               << "Open film";
+}
+
+void TestMainWindow::tooltipsNameTheKeys()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, tip);
+    const std::map<QString, ImageButton *> buttons = {
+        {"snapshotButton", window->snapshotButton},
+        {"recordButton", window->recordButton},
+        {"liveRecordButton", window->liveRecordButton},
+        {"undoButton", window->undoButton},
+        {"redoButton", window->redoButton},
+        {"eraseAllButton", window->eraseAllButton},
+        {"highlighterButton", window->highlighterButton},
+        {"freehandButton", window->freehandButton},
+        {"zoomInButton", window->zoomInButton},
+        {"printButton", window->printButton},
+        {"drawingBoardButton", window->drawingBoardButton},
+        {"filmPlayButton", window->filmPlayButton},
+        {"photographNextButton", window->photographNextButton},
+        {"filmOpenButton", window->filmOpenButton}};
+    QCOMPARE(buttons.at(button)->toolTip(), tip);
+    QCOMPARE(buttons.at(button)->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::escapeClosesToolWindows_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::newRow("settings") << false;
+    QTest::newRow("about") << true;
+}
+
+// Esc in the settings or about window closes it as Cancel would; Esc in the main window closes
+// the tool window open there.
+void TestMainWindow::escapeClosesToolWindows()
+{
+    QFETCH(bool, about);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(about ? window->aboutButton : window->settingsButton, Qt::LeftButton);
+    QPointer<ToolWindow> tool = window->toolWindow;
+    QVERIFY(tool);
+    QVERIFY(tool->isVisible());
+    QTest::keyClick(tool.data(), Qt::Key_Escape);
+    QVERIFY(tool);
+    QVERIFY(!tool->isVisible());
+
+    QTest::mouseClick(about ? window->aboutButton : window->settingsButton, Qt::LeftButton);
+    tool = window->toolWindow;
+    QVERIFY(tool && tool->isVisible());
+    QTest::keyClick(window->currentCanvas, Qt::Key_Escape);
+    QVERIFY(!tool);
+    QVERIFY(!window->toolWindow);
+}
+
+void TestMainWindow::escapeCancelsTheShapeBeingDragged()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ImageCanvas *canvas = window->currentCanvas;
+    QTest::keyClick(window.get(), Qt::Key_L);
+    const QImage before = canvas->drawingLayer.copy();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(300, 200), canvas->mapToGlobal(QPoint(300, 200)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drag);
+    QVERIFY(canvas->drawingLayer != before);
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    QCOMPARE(canvas->drawingLayer, before);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    QCOMPARE(canvas->drawingLayer, before);
+    QVERIFY(!window->undoButton->isEnabled());
+}
+
+// Undo and redo act on the current canvas only; their buttons are shown and enabled as its
+// history allows; the keys do what the buttons do.
+void TestMainWindow::undoRedoPerCanvasWithButtonsAndKeys()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ImageCanvas *canvas = window->currentCanvas;
+    QVERIFY(window->undoButton->isVisible());
+    QVERIFY(!window->undoButton->isEnabled());
+    QVERIFY(!window->redoButton->isEnabled());
+    const QImage blank = canvas->drawingLayer.copy();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(300, 200), canvas->mapToGlobal(QPoint(300, 200)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drag);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    const QImage drawn = canvas->drawingLayer.copy();
+    QVERIFY(drawn != blank);
+    QTRY_VERIFY(window->undoButton->isEnabled());
+    QVERIFY(!window->redoButton->isEnabled());
+
+    clickMode(window->filmButton);
+    QVERIFY(!window->undoButton->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    clickMode(window->liveButton);
+    QCOMPARE(canvas->drawingLayer, drawn);
+    QVERIFY(window->undoButton->isEnabled());
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(canvas->drawingLayer, blank);
+    QVERIFY(!window->undoButton->isEnabled());
+    QVERIFY(window->redoButton->isEnabled());
+    QVERIFY(window->redoButton->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(canvas->drawingLayer, drawn);
+    QTest::mouseClick(window->undoButton, Qt::LeftButton);
+    QCOMPARE(canvas->drawingLayer, blank);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(canvas->drawingLayer, drawn);
+    QTest::mouseClick(window->eraseAllButton, Qt::LeftButton);
+    QCOMPARE(canvas->drawingLayer, blank);
+    QTest::mouseClick(window->undoButton, Qt::LeftButton);
+    QCOMPARE(canvas->drawingLayer, drawn);
+    QVERIFY(canvas->layerDirty);
+}
+
+// A snapshot taken after an undo shows the drawing as it is then: without the undone stroke.
+void TestMainWindow::snapshotAfterUndoLacksTheStroke()
+{
+    Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickMode(window->drawingBoardButton);
+    ImageCanvas *board = window->drawingBoardCanvas;
+    board->lineColor = Qt::red;
+    board->lineWidth = 12;
+    QTest::keyClick(window.get(), Qt::Key_L);
+    const QPoint from(board->width() / 4, board->height() / 2);
+    const QPoint to(board->width() * 3 / 4, board->height() / 2);
+    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), board->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(board, &drag);
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, to);
+
+    auto snapshotInto = [&](const QString &name, QImage *picture) {
+        QDir place(folder.filePath(name));
+        place.mkpath(QStringLiteral("."));
+        Config::setSnapshotPath(place.absolutePath());
+        QTest::keyClick(window.get(), Qt::Key_S);
+        QTRY_VERIFY_WITH_TIMEOUT(!place.entryList({QStringLiteral("*.jpg")}).isEmpty(), 5000);
+        const QString file = place.filePath(place.entryList({QStringLiteral("*.jpg")}).first());
+        QTRY_VERIFY_WITH_TIMEOUT(picture->load(file), 5000);
+    };
+    QImage withStroke;
+    snapshotInto(QStringLiteral("with"), &withStroke);
+    QVERIFY(!withStroke.isNull());
+    const QPoint middle(withStroke.width() / 2, withStroke.height() / 2);
+    QVERIFY2(qRed(withStroke.pixel(middle)) > 200 && qGreen(withStroke.pixel(middle)) < 80,
+             qPrintable(QColor(withStroke.pixel(middle)).name()));
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QImage undone;
+    snapshotInto(QStringLiteral("undone"), &undone);
+    QVERIFY(!undone.isNull());
+    QVERIFY2(qGreen(undone.pixel(middle)) > 230, qPrintable(QColor(undone.pixel(middle)).name()));
+}
+
+// Arrows pan a zoomed picture; unzoomed in photograph mode they step through the folder.
+void TestMainWindow::arrowsPanOrStepPhotographs()
+{
+    QDir photos(folder.filePath(QStringLiteral("arrows")));
+    QVERIFY(photos.mkpath(QStringLiteral(".")));
+    for (int n = 1; n <= 3; ++n) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(n * 60, 200, 200));
+        QVERIFY(image.save(photos.filePath(QStringLiteral("p%1.png").arg(n))));
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ImageCanvas *live = window->liveCanvas;
+    QTest::keyClick(window.get(), Qt::Key_Plus);
+    const QPoint centred = live->viewportOffset;
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    QCOMPARE(live->viewportOffset, centred + QPoint(live->frameSize.width() / 10, 0));
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    QCOMPARE(live->viewportOffset,
+             centred + QPoint(live->frameSize.width() / 10, -live->frameSize.height() / 10));
+
+    clickMode(window->photographButton);
+    bool answered = false;
+    pickFile(photos.filePath(QStringLiteral("p1.png")), &answered);
+    QTest::mouseClick(window->photographOpenButton, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(window->photographIndexLabel->text(), QStringLiteral("1/3"));
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    QCOMPARE(window->photographIndexLabel->text(), QStringLiteral("2/3"));
+    QTest::keyClick(window.get(), Qt::Key_Left);
+    QCOMPARE(window->photographIndexLabel->text(), QStringLiteral("1/3"));
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QVERIFY(window->photographPlayButton->isChecked());
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QVERIFY(!window->photographPlayButton->isChecked());
+}
+
+// The presenting view: the canvas fills the screen, a stroke lands under the pointer, the panel
+// comes at the left edge, and Esc brings the window back as it was.
+void TestMainWindow::presentingView()
+{
+    window->move(120, 40);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect before = window->geometry();
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    QVERIFY(window->isPresenting());
+    const QRect screen = window->screen()->geometry();
+    QTRY_COMPARE(window->geometry(), screen);
+    QCOMPARE(window->canvasStack->geometry(), window->rect());
+    QVERIFY(!window->panel->isVisible());
+    QVERIFY(!window->liveControl->isVisible());
+    QVERIFY(!window->liveButton->isVisible());
+
+    ImageCanvas *canvas = window->currentCanvas;
+    QTest::keyClick(window.get(), Qt::Key_L);
+    const QPoint from(canvas->width() / 3, canvas->height() / 2);
+    const QPoint to(canvas->width() * 2 / 3, canvas->height() / 2);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drag);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    // The layer point under the middle of the stroke, through the picture's letterboxing.
+    const QPoint middle((from.x() + to.x()) / 2, from.y());
+    const QPoint onPicture = canvas->transformMousePoint(middle);
+    const QImage layer = canvas->drawingLayer;
+    const double f = double(layer.width()) / canvas->frameSize.width();
+    bool hit = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        hit = hit || qAlpha(layer.pixel(int(onPicture.x() * f), int(onPicture.y() * f) + dy)) > 0;
+    QVERIFY(hit);
+
+    QMouseEvent nearEdge(QEvent::MouseMove, QPointF(3, 200), window->mapToGlobal(QPoint(3, 200)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &nearEdge);
+    QVERIFY(window->panel->isVisible());
+    QCOMPARE(window->panel->pos(), QPoint(0, 0));
+    // It stays while a tool window is open, and goes a while after the pointer left it.
+    const QPoint away(canvas->width() / 2, canvas->height() / 2);
+    QCursor::setPos(canvas->mapToGlobal(away));
+    QTest::mouseClick(window->settingsButton, Qt::LeftButton);
+    QVERIFY(window->toolWindow && window->toolWindow->isVisible());
+    QMouseEvent leave(QEvent::MouseMove, QPointF(away), canvas->mapToGlobal(away), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &leave);
+    QTest::qWait(MainWindow::PANEL_HIDE_DELAY + 300);
+    QVERIFY(window->panel->isVisible());
+    window->toolWindow->close();
+    QApplication::sendEvent(canvas, &leave);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->panel->isVisible(), MainWindow::PANEL_HIDE_DELAY + 2000);
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(!window->isPresenting());
+    QTRY_COMPARE(window->geometry(), before);
+    QVERIFY(window->panel->isVisible());
+    QCOMPARE(window->panel->pos(), QPoint(40, 30));
+    QVERIFY(window->liveControl->isVisible());
+    QVERIFY(window->liveButton->isVisible());
+    QCOMPARE(window->minimumSize(), QSize(800, 640));
+
+    // A double click on the picture with the hand tool goes there too.
+    window->currentCanvas->setMouseMode(ImageCanvas::MouseHand);
+    QTest::mouseDClick(window->currentCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
+    QVERIFY(window->isPresenting());
+}
+
+// A key typed into a field of a tool window is the field's.
+void TestMainWindow::keysInAToolWindowFieldAreTheField()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->settingsButton, Qt::LeftButton);
+    QVERIFY(window->toolWindow);
+    QComboBox *combo = nullptr;
+    for (QComboBox *candidate : window->toolWindow->findChildren<QComboBox *>())
+        combo = candidate->isEnabled() ? candidate : combo;
+    QVERIFY(combo);
+    QTest::keyClick(combo, Qt::Key_T);
+    QTest::keyClick(combo, Qt::Key_Delete);
+    QCOMPARE(window->currentCanvas->rotation, 0);
+    QVERIFY(window->toolWindow);
+    // Outside a field the tool window passes the keys on to the picture.
+    QTest::keyClick(window->toolWindow, Qt::Key_T);
+    QCOMPARE(window->currentCanvas->rotation, 1);
+}
+
+// The key sheet and the tooltips speak the program's language.
+void TestMainWindow::keySheetAndTooltipsInTheLanguage()
+{
+    window.reset();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("Orbiq_de"), QStringLiteral(":/translations")));
+    QCoreApplication::installTranslator(&translator);
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    const QString sheet = window->keySheet->text();
+    const QString undoTip = window->undoButton->toolTip();
+    const QString highlighterTip = window->highlighterButton->toolTip();
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(sheet.contains(QStringLiteral("Tasten")) &&
+                 sheet.contains(QStringLiteral("Rückgängig")) &&
+                 sheet.contains(QStringLiteral("Präsentationsansicht")),
+             qPrintable(sheet));
+    QVERIFY2(undoTip.startsWith(QStringLiteral("Rückgängig (")), qPrintable(undoTip));
+    QVERIFY2(highlighterTip.startsWith(QStringLiteral("Textmarker (")), qPrintable(highlighterTip));
+    // The next click hides the sheet and does nothing else.
+    QTest::mouseClick(window->currentCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+    QVERIFY(!window->keySheet->isVisible());
+    QVERIFY(!window->undoButton->isEnabled());
+}
+
+void TestMainWindow::spacePlaysAndPausesTheFilm()
+{
+    const QString film = makeFilm(QStringLiteral("space.mov"));
+    QVERIFY(!film.isEmpty());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(window->mode, 1);
+    bool answered = false;
+    pickFile(film, &answered);
+    QTest::mouseClick(window->filmOpenButton, Qt::LeftButton);
+    QVERIFY(answered);
+    QVERIFY(window->filmSource->isLoaded());
+    const bool playing = window->filmSource->isPlaying();
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QCOMPARE(window->filmSource->isPlaying(), !playing);
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QCOMPARE(window->filmSource->isPlaying(), playing);
+}
+
+// Ctrl+P is the print command: its dialog (the print dialog, or the error box on a system
+// without printers) comes up.
+void TestMainWindow::printKeyPrints()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_L);
+    bool answered = false;
+    answerModal<QDialog>([](QDialog *dialog) { dialog->reject(); }, &answered);
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(answered);
+    // Not taken for P, the pen.
+    QCOMPARE(window->currentCanvas->mouseMode, ImageCanvas::MouseLine);
+}
+
+void TestMainWindow::intervalScaleKeepsClearOfTheBrand_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("besideTheBar");
+    QTest::newRow("fresh size") << 938 << false;
+    QTest::newRow("wide") << 1400 << true;
+}
+
+// The slide-show interval's slider and scale never cover the brand in the frame's bottom-right
+// corner; where there is room they stand right of the photograph bar.
+void TestMainWindow::intervalScaleKeepsClearOfTheBrand()
+{
+    QFETCH(int, width);
+    QFETCH(bool, besideTheBar);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(width, 680);
+    QTRY_COMPARE(window->width(), width);
+    clickMode(window->photographButton);
+    QTest::mouseClick(window->photographIntervalButton, Qt::LeftButton);
+    QVERIFY(window->intervalScale->isVisible());
+    const QRect brand(width - 204, 680 - 81, 204, 81);
+    QVERIFY(!window->intervalScale->geometry().intersects(brand));
+    QVERIFY(!window->intervalSlider->geometry().intersects(brand));
+    const QRect bar = window->photographControl->geometry();
+    QCOMPARE(window->intervalScale->x() == bar.right() + 1 + 10, besideTheBar);
+    QVERIFY(!window->intervalScale->geometry().intersects(bar));
 }
 
 TAVOLUX_TEST_MAIN(TestMainWindow)

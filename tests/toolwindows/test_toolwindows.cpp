@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -159,15 +160,22 @@ QImage shownImage(ImageButton *button)
     return image;
 }
 
-QImage skinImage(const QString &state, const QString &name)
+// The skin as a button shows it; shown at another size (a panel that shrinks its buttons to
+// fit), stretched smoothly to that size.
+QImage skinImage(const QString &state, const QString &name, QSize size = QSize())
 {
     QImage skin(QStringLiteral(":/icons/%1/%2.png").arg(state, name));
     if (skin.isNull())
         skin.load(QStringLiteral(":/icons/Normal/%1.png").arg(name));
-    QImage image(skin.size(), QImage::Format_RGB32);
+    QImage image(size.isValid() ? size : skin.size(), QImage::Format_RGB32);
     image.fill(buttonBackdrop);
     QPainter painter(&image);
-    painter.drawImage(0, 0, skin);
+    if (image.size() == skin.size()) {
+        painter.drawImage(0, 0, skin);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(image.rect(), skin);
+    }
     return image;
 }
 
@@ -235,6 +243,8 @@ private slots:
     // About
     void about_data();
     void about();
+    void popupCaptionsStandOut_data();
+    void popupCaptionsStandOut();
 
     // The main window's commands that open the windows, and printing
     void longPressOpensWindow_data();
@@ -742,8 +752,8 @@ void TestToolWindows::topMask()
     QCOMPARE(canvas->maskMode, ImageCanvas::MaskTop);
     QVERIFY(maskButton->isChecked());
     QCOMPARE(maskButtonClicks, 0);
-    QCOMPARE(shownImage(maskButton),
-             skinImage(QStringLiteral("Click"), QStringLiteral("ICON_MASK_TOP")));
+    QCOMPARE(shownImage(maskButton), skinImage(QStringLiteral("Click"),
+                                               QStringLiteral("ICON_MASK_TOP"), maskButton->size()));
     QVERIFY(osd->maskTimer.isValid());
     QVERIFY(!osd->maskImage.isNull());
 
@@ -773,8 +783,9 @@ void TestToolWindows::negativeEffect()
     QCOMPARE(canvas->effectMode, ImageCanvas::EffectNegative);
     // The effect button's checked state is not the window's business.
     QCOMPARE(effectButton->isChecked(), effectChecked);
-    QCOMPARE(shownImage(effectButton),
-             skinImage(QStringLiteral("Normal"), QStringLiteral("ICON_EFFECT_NEGATIVE")));
+    QCOMPARE(shownImage(effectButton), skinImage(QStringLiteral("Normal"),
+                                                 QStringLiteral("ICON_EFFECT_NEGATIVE"),
+                                                 effectButton->size()));
     QVERIFY(osd->effectTimer.isValid());
 
     canvas->imageCaptured(plainPicture(16, 16, QColor(10, 20, 30)));
@@ -1477,6 +1488,52 @@ void TestToolWindows::noPrinters()
     window->show();
     QTest::mouseClick(window->printButton, Qt::LeftButton);
     QCOMPARE(errors, QStringList{QStringLiteral("Error|No printers found on this system.")});
+}
+
+void TestToolWindows::popupCaptionsStandOut_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("about OK") << true << "OK";
+    QTest::newRow("settings OK") << false << "OK";
+    QTest::newRow("settings Cancel") << false << "Cancel";
+    QTest::newRow("settings Browse") << false << "Browse";
+}
+
+// The captions of the popups' buttons stand out from their dark skins: the caption's pixels
+// against the skin under them reach a contrast of at least 4.5 : 1.
+void TestToolWindows::popupCaptionsStandOut()
+{
+    QFETCH(bool, about);
+    QFETCH(QString, caption);
+    std::unique_ptr<ToolWindow> popup;
+    if (about)
+        popup = std::make_unique<AboutToolWindow>(window->aboutButton, window.get(),
+                                                  window->aboutImage);
+    else
+        popup = std::make_unique<SettingsToolWindow>(window->settingsButton, window.get());
+    ImageButton *button = captionedButton(popup.get(), caption);
+    QVERIFY(button);
+    const QImage shown = shownImage(button);
+    const QImage skin = skinImage(QStringLiteral("Normal"), QStringLiteral("POPUP_BUTTON"));
+    QCOMPARE(shown.size(), skin.size());
+    auto luminance = [](QRgb pixel) {
+        auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) +
+               0.0722 * channel(qBlue(pixel));
+    };
+    double best = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const double a = luminance(shown.pixel(x, y));
+            const double b = luminance(skin.pixel(x, y));
+            best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+        }
+    }
+    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
 }
 
 TAVOLUX_TEST_MAIN(TestToolWindows)

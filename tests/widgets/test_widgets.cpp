@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
 
@@ -108,6 +109,10 @@ private slots:
     void panelDisabledGroup();
     void panelAdjustingReopens();
     void panelBackground();
+    void panelShrinksRowsToFit_data();
+    void panelShrinksRowsToFit();
+    void panelKeepsMarkedButtonsWhenDisabled();
+    void buttonTakesNoFocusAndDimsWhenDisabled();
 
     void frameFillsEdges_data();
     void frameFillsEdges();
@@ -717,6 +722,88 @@ void TestWidgets::drag()
     sendMouse(&window, QEvent::MouseMove, local, Qt::NoButton, Qt::LeftButton,
               global + step + step);
     QCOMPARE(window.pos(), after);
+}
+
+void TestWidgets::panelShrinksRowsToFit_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QSize>("memberSize");
+    // Two titles (40 px) and three rows of 44 px within 5 px margins: 182 px fit as they are.
+    QTest::newRow("room enough") << 400 << QSize(60, 44);
+    QTest::newRow("just enough") << 182 << QSize(60, 44);
+    // 140 px inside the margins: 100 px for 132 px of rows, scale 0.757.
+    QTest::newRow("short") << 150 << QSize(45, 33);
+}
+
+// Rows that would be higher than the panel shrink alike, by whole pixels, so that no two
+// buttons overlap and none leaves the panel.
+void TestWidgets::panelShrinksRowsToFit()
+{
+    QFETCH(int, height);
+    QFETCH(QSize, memberSize);
+    PanelFixture f;
+    f.panel->setFixedHeight(height);
+    f.panel->finishAdjusting();
+    f.settle();
+    QList<QRect> places;
+    for (ImageButton *button : f.panel->findChildren<ImageButton *>()) {
+        QVERIFY(f.panel->rect().contains(button->geometry()));
+        for (const QRect &other : qAsConst(places))
+            QVERIFY(!other.intersects(button->geometry()));
+        places << button->geometry();
+    }
+    for (ImageButton *member : f.first + f.second)
+        QCOMPARE(member->size(), memberSize);
+    for (ImageButton *title : f.titles())
+        QCOMPARE(title->size(), QSize(120, 20));
+    // Folding the first group gives the room back.
+    QTest::mouseClick(f.titles().at(0), Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.second.at(0)->size(), QSize(60, 44));
+}
+
+// A disabled button marked as shown when disabled stays in the panel; another disabled one goes.
+void TestWidgets::panelKeepsMarkedButtonsWhenDisabled()
+{
+    PanelFixture f;
+    f.panel->setShownWhenDisabled(f.first.at(0));
+    f.first.at(0)->setEnabled(false);
+    f.first.at(1)->setEnabled(false);
+    f.panel->finishAdjusting();
+    QVERIFY(!f.first.at(0)->isHidden());
+    QVERIFY(f.first.at(1)->isHidden());
+    QTest::mouseClick(f.titles().at(0), Qt::LeftButton);
+    QVERIFY(f.first.at(0)->isHidden());
+    QTest::mouseClick(f.titles().at(0), Qt::LeftButton);
+    QVERIFY(!f.first.at(0)->isHidden());
+    QVERIFY(f.first.at(1)->isHidden());
+}
+
+// A click leaves the keyboard focus where it was, so Space never presses the button again; a
+// disabled button is drawn dimmed.
+void TestWidgets::buttonTakesNoFocusAndDimsWhenDisabled()
+{
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    field->move(0, 60);
+    ImageButton button(QStringLiteral("ICON_LINE"), &window, 0, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    field->setFocus();
+    QSignalSpy clicks(&button, SIGNAL(clicked()));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(!button.hasFocus());
+    QCOMPARE(QApplication::focusWidget(), field);
+    // A key goes where the focus is.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+
+    const QImage enabled = grabbed(&button);
+    button.setEnabled(false);
+    const QImage disabled = grabbed(&button);
+    QVERIFY(largestDifference(enabled, disabled) > 40);
 }
 
 TAVOLUX_TEST_MAIN(TestWidgets)

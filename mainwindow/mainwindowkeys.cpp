@@ -1,0 +1,387 @@
+// The keys of the main window's commands, the key sheet and the presenting view; GUI thread.
+
+#include "mainwindow/mainwindow.h"
+
+#include "browser/thumbnailwidget.h"
+#include "canvas/imagecanvas.h"
+#include "sources/filmsource.h"
+#include "toolwindows/toolwindow.h"
+#include "widgets/horizontalslider.h"
+#include "widgets/imagebutton.h"
+#include "widgets/panel.h"
+#include "widgets/slider.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTextEdit>
+
+// One command's keys: either a button that the key clicks (a disabled button takes no key) or an
+// action that gets the key. The first key is the one named in the button's tooltip.
+struct MainWindow::KeyCommand
+{
+    QList<QKeySequence> keys;
+    const char *description;
+    ImageButton *MainWindow::*button;
+    void (MainWindow::*action)(int key);
+};
+
+const QVector<MainWindow::KeyCommand> &MainWindow::keyCommands()
+{
+    auto keys = [](const char *text) {
+        return QKeySequence::listFromString(QString::fromLatin1(text), QKeySequence::PortableText);
+    };
+    static const QVector<KeyCommand> table = {
+        {keys("F11"), QT_TR_NOOP("Presenting view"), nullptr, &MainWindow::keyPresenting},
+        {keys("Esc"),
+         QT_TR_NOOP("Leave the presenting view, close the tool window or cancel a shape"), nullptr,
+         &MainWindow::keyEscape},
+        {keys("Ctrl+Z"), QT_TR_NOOP("Undo"), &MainWindow::undoButton, nullptr},
+        {keys("Ctrl+Shift+Z; Ctrl+Y"), QT_TR_NOOP("Redo"), &MainWindow::redoButton, nullptr},
+        {keys("S"), QT_TR_NOOP("Take snapshot"), &MainWindow::snapshotButton, nullptr},
+        {keys("R"), QT_TR_NOOP("Record video"), &MainWindow::recordButton, nullptr},
+        {keys("F"), QT_TR_NOOP("Freeze"), &MainWindow::freezeButton, nullptr},
+        {keys("T"), QT_TR_NOOP("Rotate"), &MainWindow::rotateButton, nullptr},
+        {keys("Del"), QT_TR_NOOP("Erase all"), &MainWindow::eraseAllButton, nullptr},
+        {keys("+; ="), QT_TR_NOOP("Zoom in"), &MainWindow::zoomInButton, nullptr},
+        {keys("-"), QT_TR_NOOP("Zoom out"), &MainWindow::zoomOutButton, nullptr},
+        {keys("0"), QT_TR_NOOP("Reset zoom"), &MainWindow::zoomResetButton, nullptr},
+        {keys("Left; Right; Up; Down"),
+         QT_TR_NOOP("Pan a zoomed picture; previous and next photograph"), nullptr,
+         &MainWindow::keyArrow},
+        {keys("Space"), QT_TR_NOOP("Play and pause the film; start and stop the slide show"),
+         nullptr, &MainWindow::keySpace},
+        {keys("P"), QT_TR_NOOP("Freehand"), &MainWindow::freehandButton, nullptr},
+        {keys("H"), QT_TR_NOOP("Highlighter"), &MainWindow::highlighterButton, nullptr},
+        {keys("L"), QT_TR_NOOP("Line"), &MainWindow::lineButton, nullptr},
+        {keys("A"), QT_TR_NOOP("Arrow"), &MainWindow::arrowButton, nullptr},
+        {keys("E"), QT_TR_NOOP("Eraser"), &MainWindow::eraseButton, nullptr},
+        {keys("X"), QT_TR_NOOP("Text"), &MainWindow::textButton, nullptr},
+        {keys("Ctrl+1"), QT_TR_NOOP("Live"), &MainWindow::liveButton, nullptr},
+        {keys("Ctrl+2"), QT_TR_NOOP("Film"), &MainWindow::filmButton, nullptr},
+        {keys("Ctrl+3"), QT_TR_NOOP("Photograph"), &MainWindow::photographButton, nullptr},
+        {keys("Ctrl+4"), QT_TR_NOOP("Drawing Board"), &MainWindow::drawingBoardButton, nullptr},
+        {keys("Ctrl+P"), QT_TR_NOOP("Print"), &MainWindow::printButton, nullptr},
+        {keys("F1; ?"), QT_TR_NOOP("Show the keys"), nullptr, &MainWindow::keySheetShow},
+    };
+    return table;
+}
+
+namespace {
+
+// Whether a key pressed there is typed into a field rather than meant as a command.
+bool typingInField(QWidget *focus)
+{
+    if (!focus)
+        return false;
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
+        qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus) ||
+        qobject_cast<QComboBox *>(focus))
+        return true;
+    // The viewport of a text edit has the focus on its behalf.
+    QWidget *parent = focus->parentWidget();
+    return parent && (qobject_cast<QTextEdit *>(parent) || qobject_cast<QPlainTextEdit *>(parent));
+}
+
+QString keyName(const QKeySequence &key)
+{
+    return key.toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+bool MainWindow::keyCommand(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control ||
+        key == Qt::Key_Alt || key == Qt::Key_Meta)
+        return false;
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // A symbol that needs Shift on the keyboard ("?", "+") is named without it.
+    const QKeySequence exact(int(modifiers) | key);
+    const QKeySequence withoutShift(int(modifiers & ~Qt::ShiftModifier) | key);
+    const KeyCommand *found = nullptr;
+    for (const QKeySequence &wanted : {exact, withoutShift}) {
+        for (const KeyCommand &command : keyCommands()) {
+            if (command.keys.contains(wanted)) {
+                found = &command;
+                break;
+            }
+        }
+        if (found)
+            break;
+    }
+    if (!found)
+        return false;
+    // Held down, only the zoom and the arrows repeat.
+    const bool repeats = found->action == &MainWindow::keyArrow ||
+                         found->button == &MainWindow::zoomInButton ||
+                         found->button == &MainWindow::zoomOutButton;
+    if (event->isAutoRepeat() && !repeats)
+        return true;
+    if (found->button) {
+        ImageButton *button = this->*(found->button);
+        if (button && button->isEnabled())
+            button->click();
+    } else {
+        (this->*(found->action))(key);
+    }
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !widget->isWidgetType())
+        return false;
+    QWidget *top = widget->window();
+    const bool ours = top == this || (toolWindow && top == toolWindow);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (!ours)
+            return false;
+        // The same press on its way up from a widget that was left to have it.
+        if (passedKeyReceiver && widget->isAncestorOf(passedKeyReceiver))
+            return false;
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (keySheet && keySheet->isVisible()) {
+            keySheet->hide();
+            return true;
+        }
+        // The widget a key goes to is the focus widget, or is given it straight. Esc in a tool
+        // window is the window's own: it closes as its Cancel would.
+        if (typingInField(widget) || typingInField(QApplication::focusWidget()) ||
+            (top != this && keyEvent->key() == Qt::Key_Escape)) {
+            passedKeyReceiver = widget;
+            return false;
+        }
+        return keyCommand(keyEvent);
+    }
+    case QEvent::KeyRelease:
+        passedKeyReceiver = nullptr;
+        return false;
+    case QEvent::MouseButtonPress:
+        if (ours && keySheet && keySheet->isVisible()) {
+            keySheet->hide();
+            return true;
+        }
+        return false;
+    case QEvent::MouseMove:
+        if (presenting && top == this) {
+            const QPoint at = mapFromGlobal(static_cast<QMouseEvent *>(event)->globalPos());
+            if (at.x() < 12 || (panel->isVisible() && panel->geometry().contains(at))) {
+                panelHideTimer.stop();
+                if (!panel->isVisible()) {
+                    panel->show();
+                    panel->raise();
+                }
+            } else if (panel->isVisible() && !panelHideTimer.isActive()) {
+                panelHideTimer.start();
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::applyKeyTips()
+{
+    for (const KeyCommand &command : keyCommands()) {
+        if (!command.button)
+            continue;
+        ImageButton *button = this->*(command.button);
+        const QString tip =
+            button->toolTip().isEmpty() ? tr(command.description) : button->toolTip();
+        button->setToolTip(tr("%1 (%2)").arg(tip, keyName(command.keys.first())));
+    }
+    // The bar buttons whose commands have keys of their own.
+    const QKeySequence space(Qt::Key_Space);
+    const std::pair<ImageButton *, QKeySequence> barKeys[] = {
+        {liveRecordButton, QKeySequence(Qt::Key_R)},
+        {filmPlayButton, space},
+        {filmPauseButton, space},
+        {photographPlayButton, space},
+        {photographPreviousButton, QKeySequence(Qt::Key_Left)},
+        {photographNextButton, QKeySequence(Qt::Key_Right)},
+    };
+    for (const auto &[button, key] : barKeys)
+        button->setToolTip(tr("%1 (%2)").arg(button->toolTip(), keyName(key)));
+}
+
+void MainWindow::createKeySheet()
+{
+    keySheet = new QLabel(this);
+    keySheet->setTextFormat(Qt::RichText);
+    keySheet->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgba(20, 22, 26, 225); color: white; font-family: Arial; "
+        "font-size: 15px; padding: 14px; border: 1px solid #6a7080; border-radius: 6px; }"));
+    keySheet->hide();
+}
+
+QString MainWindow::keySheetText() const
+{
+    QString rows;
+    for (const KeyCommand &command : keyCommands()) {
+        QStringList names;
+        for (const QKeySequence &key : command.keys)
+            names.append(keyName(key).toHtmlEscaped());
+        rows +=
+            QStringLiteral("<tr><td style=\"padding-right: 18px; color: #ffd75e;\"><b>%1</b>"
+                           "</td><td>%2</td></tr>")
+                .arg(names.join(QStringLiteral(" / ")), tr(command.description).toHtmlEscaped());
+    }
+    return QStringLiteral("<p style=\"font-size: 17px;\"><b>%1</b></p><table>%2</table>")
+        .arg(tr("Keys").toHtmlEscaped(), rows);
+}
+
+void MainWindow::showKeySheet()
+{
+    keySheet->setText(keySheetText());
+    keySheet->adjustSize();
+    const QRect over = canvasStack->geometry();
+    keySheet->move(over.x() + std::max(0, (over.width() - keySheet->width()) / 2),
+                   over.y() + std::max(0, (over.height() - keySheet->height()) / 2));
+    keySheet->show();
+    keySheet->raise();
+}
+
+void MainWindow::keySheetShow(int)
+{
+    showKeySheet();
+}
+
+void MainWindow::keyPresenting(int)
+{
+    togglePresenting();
+}
+
+void MainWindow::keyEscape(int)
+{
+    if (presenting) {
+        togglePresenting();
+    } else if (toolWindow && toolWindow->isVisible()) {
+        closeToolWindow();
+    } else {
+        currentCanvas->cancelDrag();
+    }
+}
+
+void MainWindow::keyArrow(int key)
+{
+    ImageCanvas *canvas = currentCanvas;
+    const bool zoomed = canvas->zoomScale() > canvas->minimumScale();
+    if (!zoomed) {
+        if (mode == ModePhotograph && key == Qt::Key_Left)
+            photographPreviousButton->click();
+        else if (mode == ModePhotograph && key == Qt::Key_Right)
+            photographNextButton->click();
+        return;
+    }
+    // A tenth of the view per press.
+    const int stepX = std::max(1, canvas->frameSize.width() / 10);
+    const int stepY = std::max(1, canvas->frameSize.height() / 10);
+    switch (key) {
+    case Qt::Key_Left:
+        canvas->pan(-stepX, 0);
+        break;
+    case Qt::Key_Right:
+        canvas->pan(stepX, 0);
+        break;
+    case Qt::Key_Up:
+        canvas->pan(0, -stepY);
+        break;
+    case Qt::Key_Down:
+        canvas->pan(0, stepY);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::keySpace(int)
+{
+    if (mode == ModeFilm) {
+        if (filmSource->isPlaying())
+            filmPause();
+        else
+            filmPlay();
+    } else if (mode == ModePhotograph) {
+        photographPlayButton->click();
+    }
+}
+
+void MainWindow::togglePresenting()
+{
+    if (!presenting) {
+        presentingGeometry = geometry();
+        presentingExpanded = expanded;
+        presentingMaximized = isMaximized();
+        presenting = true;
+        // A small screen must not be held back by the window's smallest size.
+        setMinimumSize(0, 0);
+        showFullScreen();
+        // Without a window manager to honour the state, the window takes the screen itself.
+        if (const QScreen *shown = screen())
+            setGeometry(shown->geometry());
+    } else {
+        presenting = false;
+        panelHideTimer.stop();
+        if (presentingMaximized)
+            showMaximized();
+        else
+            showNormal();
+        setMinimumSize(800, 640);
+        setGeometry(presentingGeometry);
+    }
+    layoutPresenting();
+    reposition();
+}
+
+void MainWindow::layoutPresenting()
+{
+    const bool bars = !presenting;
+    for (QWidget *widget :
+         {static_cast<QWidget *>(liveButton), static_cast<QWidget *>(filmButton),
+          static_cast<QWidget *>(photographButton), static_cast<QWidget *>(drawingBoardButton),
+          static_cast<QWidget *>(aboutButton), static_cast<QWidget *>(expandButton)})
+        widget->setVisible(bars);
+    liveControl->setVisible(bars && mode == ModeLive);
+    filmControl->setVisible(bars && mode == ModeFilm);
+    filmPositionSlider->setVisible(bars && mode == ModeFilm);
+    volumeSlider->setVisible(bars && mode == ModeFilm && filmVolumeButton->isChecked());
+    photographControl->setVisible(bars && mode == ModePhotograph);
+    photographIndexLabel->setVisible(bars && mode == ModePhotograph);
+    const bool interval = mode == ModePhotograph && photographIntervalButton->isChecked();
+    intervalSlider->setVisible(bars && interval);
+    intervalScale->setVisible(bars && interval);
+    photographScrollBar->setVisible(bars && mode == ModePhotograph &&
+                                    photographPreviewButton->isChecked());
+    if (presenting) {
+        panel->hide();
+    } else {
+        panel->move(40, 30);
+        panel->setVisible(expanded);
+    }
+}
+
+void MainWindow::hidePresentingPanel()
+{
+    if (!presenting)
+        return;
+    const bool overPanel = panel->geometry().contains(mapFromGlobal(QCursor::pos()));
+    if (overPanel || (toolWindow && toolWindow->isVisible()))
+        return;
+    panel->hide();
+}
