@@ -19,6 +19,7 @@
 
 #include <vector>
 
+class IPictureTap;
 class OSDProcessor;
 class QPainter;
 class QTextEdit;
@@ -141,6 +142,9 @@ public:
     void setFontSize(int size);
     // Erases all drawing; locked.
     void clearPainting();
+    // Hands every processed picture from now on to tap, or to nobody when tap is null; takes the
+    // lock, so once it returns the previous tap is called no more.
+    void setPictureTap(IPictureTap *tap);
 
     // --- snapshot (GUI thread; locked) ---
     void snapshot();
@@ -217,6 +221,9 @@ private:
         uchar *writeBack = nullptr;
         bool writeFlipped = false;
     };
+
+    // The watcher of the processed pictures, or null; guarded by the lock.
+    IPictureTap *pictureTap = nullptr;
 
     // The pipeline; takes the lock. Writes the result into intake.writeBack when set.
     void runPipeline(const Intake &intake);
