@@ -4,6 +4,7 @@
 #include "browser/thumbnailwidget.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
+#include "share/sharesession.h"
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
@@ -18,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QStackedWidget>
 
 #include <array>
@@ -75,6 +77,10 @@ MainWindow::MainWindow(QWidget *parent)
     createExpandButtons();
     createPanel();
     createModeCanvas();
+    shareSession = new ShareSession(this);
+    shareSession->setCanvas(currentCanvas);
+    connect(this, &MainWindow::modeChanged, shareSession,
+            [this] { shareSession->setCanvas(currentCanvas); });
     recording = false;
     mode = ModeLive;
     toolWindow = nullptr;
@@ -292,6 +298,9 @@ void MainWindow::panelCreateRecordingGroup()
                                        SLOT(settings()), nullptr, nullptr);
     printButton = createPanelButton(QStringLiteral("ICON_PRINT"), tr("Print"), SLOT(print()),
                                     nullptr, nullptr);
+    shareButton = createPanelButton(QStringLiteral("ICON_SHARE"), tr("Share"), SLOT(share()),
+                                    nullptr, nullptr);
+    new QShortcut(QKeySequence(Qt::Key_W), this, SLOT(share()));
     recordButton->setCheckable(true);
 }
 

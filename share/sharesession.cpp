@@ -34,7 +34,7 @@ bool ShareSession::start(quint16 port, int quality, int rate)
     lastError.clear();
     encoder->start(quality, rate);
     if (canvas)
-        canvas->setPictureTap(encoder);
+        tapCanvas();
     emit runningChanged(true);
     return true;
 }
@@ -80,6 +80,13 @@ QStringList ShareSession::addresses() const
     return list;
 }
 
+QString ShareSession::loopbackAddress() const
+{
+    if (!server->isRunning())
+        return QString();
+    return addressUrl(QHostAddress(QHostAddress::LocalHost), server->port(), server->token());
+}
+
 QList<QHostAddress> ShareSession::hostAddresses(const QList<QHostAddress> &all)
 {
     QList<QHostAddress> reachable;
@@ -118,5 +125,15 @@ void ShareSession::setCanvas(ImageCanvas *newCanvas)
         canvas->setPictureTap(nullptr);
     canvas = newCanvas;
     if (canvas && server->isRunning())
-        canvas->setPictureTap(encoder);
+        tapCanvas();
+}
+
+void ShareSession::tapCanvas()
+{
+    canvas->setPictureTap(encoder);
+    // What the canvas shows now goes out at once, for a still picture may not be processed
+    // again for a while.
+    const QImage shown = canvas->currentImage();
+    if (!shown.isNull())
+        encoder->pictureProcessed(shown);
 }

@@ -39,6 +39,8 @@ public:
     // The address to open for each address of the machine while sharing, IPv4 first; empty
     // while stopped.
     QStringList addresses() const;
+    // The address on this computer's loopback interface while sharing; empty while stopped.
+    QString loopbackAddress() const;
     // The machine's addresses that another computer can reach: no loopback, no IPv6 link-local
     // address (a browser cannot open one without its interface); IPv4 first, else in the
     // system's order.
@@ -49,6 +51,8 @@ public:
     // The canvas whose pictures are shared now (the current mode's); null for none.
     void setCanvas(ImageCanvas *canvas);
 
+    // The port that starting from the share window tries first.
+    quint16 preferredPort = DEFAULT_PORT;
     ShareServer *server = nullptr;
     ShareEncoder *encoder = nullptr;
 
@@ -58,6 +62,9 @@ signals:
     void viewerCountChanged(int count);
 
 private:
+    // Hands the canvas's pictures, the one it shows now first, to the encoder.
+    void tapCanvas();
+
     // Guarded: the window may delete its canvases before this session.
     QPointer<ImageCanvas> canvas;
     QString lastError;

@@ -358,7 +358,7 @@ void TestShare::streamCarriesProcessedPictures()
     }
     QImage source = filled(picture, QColor(200, 40, 10));
     // Pictures keep coming, as from a camera, each a little different in its corner (an equal
-    // one is not sent again), until two have arrived.
+    // one is not sent again), until three have arrived.
     QTimer feed;
     int frame = 0;
     connect(&feed, &QTimer::timeout, &canvas, [&] {
@@ -366,14 +366,16 @@ void TestShare::streamCarriesProcessedPictures()
         canvas.imageCaptured(source);
     });
     feed.start(20);
-    QTRY_VERIFY_WITH_TIMEOUT(reader.pictures.size() >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(reader.pictures.size() >= 3, 10000);
     feed.stop();
     QVERIFY(!reader.malformed);
     QCOMPARE(reader.reply->rawHeader("Content-Type"),
              QByteArray("multipart/x-mixed-replace; boundary=") + ShareServer::BOUNDARY);
     QCOMPARE(reader.reply->rawHeader("Cache-Control"), QByteArray("no-store"));
 
-    for (const QByteArray &jpeg : qAsConst(reader.pictures)) {
+    // First what the canvas showed when sharing began: its 800 x 600 start picture.
+    QCOMPARE(QImage::fromData(reader.pictures.first(), "JPEG").size(), QSize(800, 600));
+    for (const QByteArray &jpeg : reader.pictures.mid(1)) {
         const QImage decoded = QImage::fromData(jpeg, "JPEG");
         QVERIFY(!decoded.isNull());
         QCOMPARE(decoded.size(), received);
