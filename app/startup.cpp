@@ -97,8 +97,8 @@ ShareOptions shareOptions(const QStringList &arguments)
         bool number = false;
         const int port = value.toInt(&number, 10);
         if (!number || port < 1 || port > 65535) {
-            options.error = QStringLiteral("--share-port takes a port from 1 to 65535, not \"%1\".")
-                                .arg(value);
+            options.error =
+                QStringLiteral("--share-port takes a port from 1 to 65535, not \"%1\".").arg(value);
             return options;
         }
         options.port = quint16(port);

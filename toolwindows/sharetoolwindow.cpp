@@ -26,11 +26,11 @@ ShareToolWindow::ShareToolWindow(ImageButton *button, QWidget *parent, ShareSess
                  tr("Share")),
       session(session)
 {
-    setStyleSheet(QStringLiteral(
-        "QLabel { font-family: Arial; font-size: 13px; color: gray; } "
-        "QCheckBox { font-family: Arial; font-size: 14px; color: white; } "
-        "QPlainTextEdit { font-family: monospace; font-size: 12px; color: white; "
-        "background: #1a1d22; border: 1px solid #343a43; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel { font-family: Arial; font-size: 13px; color: gray; } "
+                       "QCheckBox { font-family: Arial; font-size: 14px; color: white; } "
+                       "QPlainTextEdit { font-family: monospace; font-size: 12px; color: white; "
+                       "background: #1a1d22; border: 1px solid #343a43; }"));
 
     shareSwitch = new QCheckBox(tr("Share the picture"), this);
     shareSwitch->move(10, 26);

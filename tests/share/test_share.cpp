@@ -11,10 +11,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -118,6 +120,8 @@ private slots:
     void stopClosesEveryConnection();
     void busyPortMovesOn();
     void allPortsBusyIsAnError();
+    void commandLineSaysWhatFailed_data();
+    void commandLineSaysWhatFailed();
 
 private:
     // The session's address on the loopback interface, with path and the query given.
@@ -494,6 +498,53 @@ void TestShare::allPortsBusyIsAnError()
     QVERIFY(running.isEmpty());
     QCOMPARE(session.errorString(),
              QStringLiteral("Ports %1 to %2 are all in use.").arg(first).arg(first + 9));
+}
+
+void TestShare::commandLineSaysWhatFailed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("keepsRunning");
+    QTest::addColumn<QString>("message");
+    // FIRST and LAST stand for a range of ports that are all in use.
+    QTest::newRow("bad port") << QStringList{"--share", "--share-port", "http"} << false
+                              << "--share-port takes a port from 1 to 65535, not \"http\".";
+    QTest::newRow("every port busy")
+        << QStringList{"--share", "--share-port", "FIRST"} << true
+        << "share: sharing could not start: Ports FIRST to LAST are all in use.";
+}
+
+void TestShare::commandLineSaysWhatFailed()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, keepsRunning);
+    QFETCH(QString, message);
+    quint16 first = 0;
+    auto held = occupyPortRange(first);
+    QVERIFY(!held.empty());
+    arguments.replaceInStrings(QStringLiteral("FIRST"), QString::number(first));
+    message.replace(QStringLiteral("FIRST"), QString::number(first));
+    message.replace(QStringLiteral("LAST"), QString::number(first + ShareSession::PORT_SPAN - 1));
+
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TAVOLUX_SHARECAMERA), arguments);
+    QVERIFY(program.waitForStarted());
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError(),
+                              errors.contains('\n') && errors.contains(message.toUtf8())),
+                             20000);
+    program.waitForFinished(2000);
+    const bool ended = program.state() == QProcess::NotRunning;
+    QCOMPARE(!ended, keepsRunning);
+    if (!keepsRunning)
+        QCOMPARE(program.exitCode(), 2);
+    QVERIFY(!program.readAllStandardOutput().contains("share: http"));
+    program.terminate();
+    program.waitForFinished(20000);
 }
 
 TAVOLUX_TEST_MAIN(TestShare)
