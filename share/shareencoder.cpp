@@ -40,10 +40,20 @@ void ShareEncoder::stop()
 
 void ShareEncoder::pictureProcessed(const QImage &picture)
 {
+    take(picture, false);
+}
+
+void ShareEncoder::offerNow(const QImage &picture)
+{
+    take(picture, true);
+}
+
+void ShareEncoder::take(const QImage &picture, bool due)
+{
     const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> locker(lock);
-        if (!running || now < nextDue)
+        if (!running || (!due && now < nextDue))
             return;
         // Due times advance by the interval, so that a camera's rate which is no multiple of
         // it still gives the full rate on average; one far behind starts afresh.

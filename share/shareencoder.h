@@ -38,6 +38,9 @@ public:
 
     // Any thread, under the canvas's lock: keeps a copy of picture when one is due.
     void pictureProcessed(const QImage &picture) override;
+    // Any thread: keeps a copy of picture whether one is due or not (what a canvas shows when
+    // sharing turns to it).
+    void offerNow(const QImage &picture);
 
     // Any thread: the pictures encoded since construction, and the time spent encoding them.
     quint64 encodedCount() const;
@@ -50,6 +53,7 @@ public:
 
 private:
     void run();
+    void take(const QImage &picture, bool due);
 
     std::function<void(const QByteArray &)> sink;
     std::thread worker;

@@ -135,5 +135,5 @@ void ShareSession::tapCanvas()
     // again for a while.
     const QImage shown = canvas->currentImage();
     if (!shown.isNull())
-        encoder->pictureProcessed(shown);
+        encoder->offerNow(shown);
 }

@@ -236,6 +236,7 @@ private slots:
     void shareSettings();
     void shareWindowFollowsSession();
     void shareKeyOpensAndCloses();
+    void sharedPictureFollowsMode();
     void qrCode_data();
     void qrCode();
     void folderBrowsing();
@@ -1125,6 +1126,48 @@ void TestToolWindows::shareKeyOpensAndCloses()
     QTest::keyClick(window.get(), Qt::Key_W);
     QVERIFY(!window->toolWindow);
     QVERIFY(!window->shareSession->isRunning());
+}
+
+void TestToolWindows::sharedPictureFollowsMode()
+{
+    QVERIFY(window->startSharing(0));
+    QNetworkAccessManager manager;
+    QNetworkReply *viewer =
+        manager.get(QNetworkRequest(QUrl(window->shareSession->loopbackAddress().replace(
+            QStringLiteral("/?t="), QStringLiteral("/stream?t=")))));
+    QByteArray received;
+    // The newest whole picture of the stream so far.
+    const auto newest = [&] {
+        received += viewer->readAll();
+        QImage picture;
+        for (;;) {
+            const int head = received.indexOf("\r\n\r\n");
+            const int lengthAt = received.indexOf("Content-Length: ");
+            if (head < 0 || lengthAt < 0 || lengthAt > head)
+                return picture;
+            const int length = received.mid(lengthAt + 16, head - lengthAt - 16).toInt();
+            if (received.size() < head + 4 + length)
+                return picture;
+            picture = QImage::fromData(received.mid(head + 4, length), "JPEG");
+            received.remove(0, head + 4 + length);
+        }
+    };
+    QImage shown;
+    const auto lightAtCorner = [&](bool light) {
+        const QImage picture = newest();
+        if (!picture.isNull())
+            shown = picture;
+        return !shown.isNull() && (qGray(shown.pixel(10, 10)) > 200) == light;
+    };
+    // The live canvas's dark start picture, then the drawing board's white, then live again.
+    QTRY_VERIFY_WITH_TIMEOUT(lightAtCorner(false), 5000);
+    QTest::mouseClick(window->drawingBoardButton, Qt::LeftButton);
+    QCOMPARE(window->currentCanvas, window->drawingBoardCanvas);
+    QTRY_VERIFY_WITH_TIMEOUT(lightAtCorner(true), 5000);
+    QTest::mouseClick(window->liveButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(lightAtCorner(false), 5000);
+    delete viewer;
+    window->shareSession->stop();
 }
 
 void TestToolWindows::qrCode_data()
