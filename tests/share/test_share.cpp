@@ -112,6 +112,7 @@ private slots:
     void answers_data();
     void answers();
     void pageCarriesToken();
+    void headOfStreamSendsNoPicture();
     void tokenChangesWithEveryStart();
     void streamCarriesProcessedPictures_data();
     void streamCarriesProcessedPictures();
@@ -311,6 +312,29 @@ void TestShare::pageCarriesToken()
     QVERIFY(page.contains("Sharing has ended."));
     // The page is self-contained: no inline script or style that the policy would block.
     QVERIFY(!page.contains("<script>") && !page.contains("<style") && !page.contains("style="));
+}
+
+void TestShare::headOfStreamSendsNoPicture()
+{
+    ShareSession session;
+    QVERIFY(session.start(0, 80, 15));
+    session.server->publish(ShareEncoder::encode(filled(QSize(64, 48), Qt::green), 80));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, session.port());
+    QVERIFY(client.waitForConnected(5000));
+    client.write("HEAD /stream?t=" + session.server->token() +
+                 " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT((answer += client.readAll(), answer.contains("\r\n\r\n")), 5000);
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
+    // Nothing follows the head, not even once another picture is published, and no viewer
+    // is counted.
+    session.server->publish(ShareEncoder::encode(filled(QSize(64, 48), Qt::red), 80));
+    QTest::qWait(500);
+    answer += client.readAll();
+    QVERIFY2(answer.endsWith("\r\n\r\n"), answer.constData());
+    QVERIFY(!answer.contains(QByteArray("--") + ShareServer::BOUNDARY));
+    QCOMPARE(session.viewerCount(), 0);
 }
 
 void TestShare::tokenChangesWithEveryStart()
