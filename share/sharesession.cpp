@@ -1,5 +1,6 @@
 #include "share/sharesession.h"
 
+#include "app/logging.h"
 #include "canvas/imagecanvas.h"
 #include "share/shareencoder.h"
 #include "share/shareserver.h"
@@ -29,8 +30,10 @@ bool ShareSession::start(quint16 port, int quality, int rate)
     const quint16 lastPort = port == 0 ? 0 : quint16(std::min(65535, port + PORT_SPAN - 1));
     if (!server->start(port, lastPort)) {
         lastError = server->errorString();
+        qCWarning(lcShare) << "sharing could not start:" << lastError;
         return false;
     }
+    qCDebug(lcShare) << "sharing on port" << server->port();
     lastError.clear();
     encoder->start(quality, rate);
     if (canvas)
@@ -47,6 +50,7 @@ void ShareSession::stop()
         canvas->setPictureTap(nullptr);
     server->stop();
     encoder->stop();
+    qCDebug(lcShare) << "sharing stopped";
     emit runningChanged(false);
 }
 
