@@ -19,6 +19,12 @@ struct OptionEntry
 
 const OptionEntry optionEntries[] = {
     {{"verbose", nullptr}, nullptr, QT_TRANSLATE_NOOP("CommandLine", "Show diagnostic messages.")},
+    {{"share", nullptr},
+     nullptr,
+     QT_TRANSLATE_NOOP("CommandLine", "Share the picture to browsers on the network at start-up.")},
+    {{"share-port", nullptr},
+     QT_TRANSLATE_NOOP("CommandLine", "port"),
+     QT_TRANSLATE_NOOP("CommandLine", "The first port to share on (8090 when not given).")},
 };
 
 const char *const windowlessArguments[] = {"-h", "--help", "--help-all", "-v", "--version"};

@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QString>
 
-// The program's command line: --help, --version, --verbose and one optional film, photograph or
-// folder to open. Every option is declared in one place, the constructor, from the table in
-// commandline.cpp. GUI thread (or the main thread before any window exists).
+// The program's command line: --help, --version, --verbose, --share, --share-port N and one
+// optional film, photograph or folder to open. Every option is declared in one place, the
+// constructor, from the table in commandline.cpp. GUI thread (or the main thread before any window exists).
 class CommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)

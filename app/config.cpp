@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const char *const keySnapshotMode = "snapshotMode";
@@ -14,6 +16,8 @@ const char *const keyResolution = "resolution2";
 const char *const keyRecordingResolution = "recordingResolution2";
 const char *const keyLanguage = "language";
 const char *const keyFlicker = "flicker";
+const char *const keyShareQuality = "shareQuality";
+const char *const keyShareRate = "shareRate";
 
 const QSize defaultResolution(1280, 720);
 
@@ -42,6 +46,8 @@ Config::Config() : settings(new QSettings(this))
     recordingResolutionValue = settings->value(keyRecordingResolution, defaultResolution).toSize();
     languageValue = settings->value(keyLanguage, QStringLiteral("en")).toString();
     flickerValue = settings->value(keyFlicker, 0).toULongLong();
+    shareQualityValue = std::clamp(settings->value(keyShareQuality, 80).toInt(), 1, 100);
+    shareRateValue = std::clamp(settings->value(keyShareRate, 15).toInt(), 1, 30);
 }
 
 int Config::snapshotMode() { return self()->snapshotModeValue; }
@@ -118,4 +124,28 @@ QString Config::defaultSaveDirectory(const QString &name)
     const QString base = documents.path() + QStringLiteral("/Tavolux");
     QDir(base).mkpath(name);
     return base + QLatin1Char('/') + name;
+}
+
+int Config::shareQuality()
+{
+    return self()->shareQualityValue;
+}
+
+int Config::shareRate()
+{
+    return self()->shareRateValue;
+}
+
+void Config::setShareQuality(int quality)
+{
+    Config *config = self();
+    config->shareQualityValue = quality;
+    config->settings->setValue(keyShareQuality, quality);
+}
+
+void Config::setShareRate(int rate)
+{
+    Config *config = self();
+    config->shareRateValue = rate;
+    config->settings->setValue(keyShareRate, rate);
 }

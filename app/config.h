@@ -29,6 +29,9 @@ public:
     static QSize recordingResolution();
     static QString getLanguage();
     static unsigned long long flicker();
+    // The JPEG quality (1 to 100) and the most pictures a second of the shared picture.
+    static int shareQuality();
+    static int shareRate();
 
     static void setSnapshotMode(ImageCanvas::SnapshotMode mode);
     static void setSnapshotInterval(unsigned long long interval);
@@ -38,6 +41,8 @@ public:
     static void setRecordingResolution(const QSize &size);
     static void setLanguage(const QString &language);
     static void setFlicker(unsigned long long flicker);
+    static void setShareQuality(int quality);
+    static void setShareRate(int rate);
 
     // The folder <documents>/Tavolux/<name>, created on disk if it can be; its path is returned
     // even when it could not be created.
@@ -56,4 +61,6 @@ private:
     QSize recordingResolutionValue{-1, -1};
     QString languageValue;
     unsigned long long flickerValue = 0;
+    int shareQualityValue = 80;
+    int shareRateValue = 15;
 };

@@ -3,12 +3,15 @@
 #include "app/startup.h"
 #include "mainwindow/mainwindow.h"
 #include "toolwindows/abouttoolwindow.h"
+#include "share/sharesession.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace {
 
@@ -39,6 +42,24 @@ int answerWithoutWindow(int argc, char **argv)
     return commandLine.process(application) ? 0 : 1;
 }
 
+// Starts sharing as the command line asked and prints each address to open, one a line; says
+// why on standard error when it cannot.
+void startSharing(MainWindow *window, quint16 port)
+{
+    if (!window->startSharing(port)) {
+        std::fprintf(stderr, "share: sharing could not start: %s\n",
+                     qPrintable(window->shareSession->errorString()));
+        return;
+    }
+    QStringList addresses = window->shareSession->addresses();
+    // Without a network, this computer's own browsers can still watch.
+    if (addresses.isEmpty())
+        addresses << window->shareSession->loopbackAddress();
+    for (const QString &address : qAsConst(addresses))
+        std::printf("share: %s\n", qPrintable(address));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -49,6 +70,12 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     // Qt's plug-ins (the JPEG writer among them) may ship in a folder beside the program.
     QCoreApplication::addLibraryPath(QStringLiteral("PlugIns"));
+
+    const ShareOptions share = shareOptions(QCoreApplication::arguments());
+    if (!share.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(share.error));
+        return 2;
+    }
 
     DumpConfig();
 
@@ -72,6 +99,9 @@ int main(int argc, char **argv)
     auto *window = new MainWindow();
     window->show();
     centreOnDesktop(window);
+    window->shareSession->preferredPort = share.port;
+    if (share.share)
+        startSharing(window, share.port);
 
     const QString path = commandLine.path();
     if (!path.isEmpty() && !window->openPath(path))

@@ -71,3 +71,37 @@ QIcon applicationIcon()
         icon.addFile(QStringLiteral(":/icons/app/tavolux-%1.png").arg(size), QSize(size, size));
     return icon;
 }
+
+ShareOptions shareOptions(const QStringList &arguments)
+{
+    ShareOptions options;
+    const QString portOption = QStringLiteral("--share-port");
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--share")) {
+            options.share = true;
+            continue;
+        }
+        QString value;
+        if (argument == portOption) {
+            if (i + 1 >= arguments.size()) {
+                options.error = QStringLiteral("--share-port needs a port number.");
+                return options;
+            }
+            value = arguments.at(++i);
+        } else if (argument.startsWith(portOption + QLatin1Char('='))) {
+            value = argument.mid(portOption.size() + 1);
+        } else {
+            continue;
+        }
+        bool number = false;
+        const int port = value.toInt(&number, 10);
+        if (!number || port < 1 || port > 65535) {
+            options.error =
+                QStringLiteral("--share-port takes a port from 1 to 65535, not \"%1\".").arg(value);
+            return options;
+        }
+        options.port = quint16(port);
+    }
+    return options;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QIcon;
 class QTranslator;
@@ -28,3 +29,14 @@ void centreOnDesktop(QWidget *window);
 // The program's icon, drawn with the skins at 48, 128 and 256 pixels; the same pictures the
 // desktop entry installs.
 QIcon applicationIcon();
+
+// What the command line asks of sharing: "--share" starts it at start-up, "--share-port N" (or
+// "--share-port=N") names the first port to try, 1 to 65535. error is set, in plain words, when
+// the port is missing or no such number.
+struct ShareOptions
+{
+    bool share = false;
+    quint16 port = 8090;
+    QString error;
+};
+ShareOptions shareOptions(const QStringList &arguments);

@@ -22,6 +22,7 @@
 #include <deque>
 #include <vector>
 
+class IPictureTap;
 class OSDProcessor;
 class QPainter;
 class QTextEdit;
@@ -170,6 +171,9 @@ public:
     void changeBackground(const QColor &color);
     // Moves a zoomed view by (dx, dy) scaled pixels, clamped; locked; repaints.
     void pan(int dx, int dy);
+    // Hands every processed picture from now on to tap, or to nobody when tap is null; takes the
+    // lock, so once it returns the previous tap is called no more.
+    void setPictureTap(IPictureTap *tap);
 
     // --- snapshot (GUI thread; locked) ---
     void snapshot();
@@ -260,6 +264,9 @@ private:
         uchar *writeBack = nullptr;
         bool writeFlipped = false;
     };
+
+    // The watcher of the processed pictures, or null; guarded by the lock.
+    IPictureTap *pictureTap = nullptr;
 
     // The pipeline; takes the lock. Writes the result into intake.writeBack when set.
     void runPipeline(const Intake &intake);

@@ -1,5 +1,7 @@
 #include "canvas/imagecanvas.h"
 
+#include "canvas/ipicturetap.h"
+
 #include <QMutexLocker>
 #include <QPainter>
 
@@ -106,12 +108,20 @@ void ImageCanvas::runPipeline(const Intake &intake)
             takeDueSnapshot(result);
         currentFrame = result;
         displayImage = result;
+        if (pictureTap && !result.isNull())
+            pictureTap->pictureProcessed(result);
         // A result that is the caller's own picture untouched is in the buffer already.
         const bool untouched = sourceFromCaller && result.constBits() == sourceImage.constBits();
         if (intake.writeBack && result.size() == size && !untouched)
             writeBack(result, intake);
     }
     emit updateFromWorker();
+}
+
+void ImageCanvas::setPictureTap(IPictureTap *tap)
+{
+    QMutexLocker locker(&mutex);
+    pictureTap = tap;
 }
 
 bool ImageCanvas::takeIntoSource(const Intake &intake)

@@ -4,6 +4,7 @@
 #include "browser/thumbnailwidget.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
+#include "share/sharesession.h"
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
@@ -77,6 +78,10 @@ MainWindow::MainWindow(QWidget *parent)
     createExpandButtons();
     createPanel();
     createModeCanvas();
+    shareSession = new ShareSession(this);
+    shareSession->setCanvas(currentCanvas);
+    connect(this, &MainWindow::modeChanged, shareSession,
+            [this] { shareSession->setCanvas(currentCanvas); });
     recording = false;
     mode = ModeLive;
     toolWindow = nullptr;
@@ -308,6 +313,8 @@ void MainWindow::panelCreateRecordingGroup()
     settingsButton = createPanelButton(QStringLiteral("ICON_SETTING"), tr("Settings"),
                                        SLOT(settings()), nullptr, nullptr);
     printButton = createPanelButton(QStringLiteral("ICON_PRINT"), tr("Print"), SLOT(print()),
+                                    nullptr, nullptr);
+    shareButton = createPanelButton(QStringLiteral("ICON_SHARE"), tr("Share"), SLOT(share()),
                                     nullptr, nullptr);
     recordButton->setCheckable(true);
 }

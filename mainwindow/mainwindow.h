@@ -27,6 +27,7 @@ class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QStackedWidget;
+class ShareSession;
 class Slider;
 class ThumbnailWidget;
 class ToolWindow;
@@ -106,6 +107,12 @@ public:
     // than FRAME_TIMEOUT with a camera connected stops a recording and gives the camera up.
     void checkFrameInterval(int elapsed);
 
+    // Starts sharing the current mode's picture with the stored quality and rate, trying port
+    // and the next ones; false, with shareSession's errorString(), when it could not.
+    bool startSharing(quint16 port);
+    // Hands the stored sharing quality and rate to a running share.
+    void applyShareSettings();
+
     QVector<QSize> resolutions;
     ImageButton *liveButton = nullptr;
     ImageButton *filmButton = nullptr;
@@ -154,6 +161,9 @@ public:
     ImageButton *snapshotButton = nullptr;
     ImageButton *settingsButton = nullptr;
     ImageButton *printButton = nullptr;
+    ImageButton *shareButton = nullptr;
+    // Sharing to browsers, following the current mode; a child of the window.
+    ShareSession *shareSession = nullptr;
 
     QWidget *liveControl = nullptr;
     ImageButton *liveRecordButton = nullptr;
@@ -275,6 +285,7 @@ private slots:
     void snapshot();
     void settings();
     void print();
+    void share();
     void About();
 
     void filmOpenFile();

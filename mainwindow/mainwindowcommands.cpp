@@ -5,6 +5,8 @@
 #include "app/config.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
+#include "share/shareencoder.h"
+#include "share/sharesession.h"
 #include "sources/livesource.h"
 #include "toolwindows/abouttoolwindow.h"
 #include "toolwindows/colortoolwindow.h"
@@ -12,6 +14,7 @@
 #include "toolwindows/fillbackgroundtoolwindow.h"
 #include "toolwindows/masktoolwindow.h"
 #include "toolwindows/settingstoolwindow.h"
+#include "toolwindows/sharetoolwindow.h"
 #include "toolwindows/texttoolwindow.h"
 #include "widgets/imagebutton.h"
 
@@ -435,6 +438,30 @@ void MainWindow::settings()
     closeToolWindow();
     toolWindow = new SettingsToolWindow(settingsButton, this);
     toolWindow->show();
+}
+
+void MainWindow::share()
+{
+    // A second press closes the window it opened; sharing goes on either way.
+    if (toolWindow && toolWindow->toolButton == shareButton) {
+        closeToolWindow();
+        return;
+    }
+    closeToolWindow();
+    toolWindow = new ShareToolWindow(shareButton, this, shareSession);
+    toolWindow->show();
+}
+
+bool MainWindow::startSharing(quint16 port)
+{
+    shareSession->preferredPort = port;
+    return shareSession->start(port, Config::shareQuality(), Config::shareRate());
+}
+
+void MainWindow::applyShareSettings()
+{
+    if (shareSession->isRunning())
+        shareSession->encoder->start(Config::shareQuality(), Config::shareRate());
 }
 
 void MainWindow::print()

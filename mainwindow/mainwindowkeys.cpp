@@ -71,6 +71,7 @@ const QVector<MainWindow::KeyCommand> &MainWindow::keyCommands()
         {keys("Ctrl+3"), QT_TR_NOOP("Photograph"), &MainWindow::photographButton, nullptr},
         {keys("Ctrl+4"), QT_TR_NOOP("Drawing Board"), &MainWindow::drawingBoardButton, nullptr},
         {keys("Ctrl+P"), QT_TR_NOOP("Print"), &MainWindow::printButton, nullptr},
+        {keys("W"), QT_TR_NOOP("Share"), &MainWindow::shareButton, nullptr},
         {keys("F1; ?"), QT_TR_NOOP("Show the keys"), nullptr, &MainWindow::keySheetShow},
     };
     return table;

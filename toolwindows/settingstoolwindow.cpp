@@ -35,7 +35,17 @@ QStringList intervalNames;
 
 const int highResolutionWidth = 1920;
 
+// The index of value in list, else of fallback.
+int indexOrFallback(const QList<int> &list, int value, int fallback)
+{
+    const int index = list.indexOf(value);
+    return index >= 0 ? index : list.indexOf(fallback);
+}
+
 } // namespace
+
+const QList<int> SettingsToolWindow::shareQualities = {50, 60, 70, 80, 90, 100};
+const QList<int> SettingsToolWindow::shareRates = {5, 10, 15, 20, 25, 30};
 
 SettingsToolWindow::SettingsToolWindow(ImageButton *button, MainWindow *mainWindow)
     : ToolWindow(QImage(QStringLiteral(":/icons/Background/POP_BK_SETTING.png")), button,
@@ -49,7 +59,9 @@ SettingsToolWindow::SettingsToolWindow(ImageButton *button, MainWindow *mainWind
     adjTimeEdit(96);
     adjSnapshotFileEdit(120);
     adjRecordFileEdit(169);
-    adjOkCancelButton(225);
+    adjShareQuality(221);
+    adjShareRate(245);
+    adjOkCancelButton(273);
 }
 
 SettingsToolWindow::~SettingsToolWindow() = default;
@@ -179,6 +191,24 @@ int SettingsToolWindow::adjRecordFileEdit(int y)
     return 49;
 }
 
+int SettingsToolWindow::adjShareQuality(int y)
+{
+    shareQualityCombo = addComboRow(tr("Share quality"), y);
+    for (int quality : shareQualities)
+        shareQualityCombo->addItem(QString::number(quality));
+    shareQualityCombo->setCurrentIndex(indexOrFallback(shareQualities, Config::shareQuality(), 80));
+    return 24;
+}
+
+int SettingsToolWindow::adjShareRate(int y)
+{
+    shareRateCombo = addComboRow(tr("Share rate"), y);
+    for (int rate : shareRates)
+        shareRateCombo->addItem(tr("%1 per second").arg(rate));
+    shareRateCombo->setCurrentIndex(indexOrFallback(shareRates, Config::shareRate(), 15));
+    return 24;
+}
+
 void SettingsToolWindow::adjOkCancelButton(int y)
 {
     auto *okButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 80, y);
@@ -285,6 +315,10 @@ void SettingsToolWindow::settingsOk()
     const int flicker = flickerCombo->currentIndex() + 1;
     Config::setFlicker((unsigned long long)flicker);
     mainWindow->setDeviceFlicker(flicker);
+
+    Config::setShareQuality(shareQualities.value(shareQualityCombo->currentIndex(), 80));
+    Config::setShareRate(shareRates.value(shareRateCombo->currentIndex(), 15));
+    mainWindow->applyShareSettings();
     close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "toolwindows/toolwindow.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -14,7 +15,8 @@ class QLineEdit;
 // and interval, and the snapshot and recording folders. It reads every value from Config when
 // it is built; the controls change nothing until OK, which writes every value, changed or not,
 // rebuilds the camera stream at the chosen resolution (ending a recording in progress, which
-// the main window is told of) and sends the flicker setting to the camera. Cancel and the close
+// the main window is told of), sends the flicker setting to the camera and hands the sharing
+// quality and rate to the main window's sharing. Cancel and the close
 // button discard the changes.
 //
 // GUI thread only. The question box and the folder dialogs run modal event loops of their own
@@ -46,6 +48,12 @@ public:
     QLineEdit *snapshotFileEdit = nullptr;
     QLineEdit *recordFileEdit = nullptr;
     QComboBox *resolutionCombo = nullptr;
+    QComboBox *shareQualityCombo = nullptr;
+    QComboBox *shareRateCombo = nullptr;
+
+    // The JPEG qualities and the most pictures a second offered for the shared picture.
+    static const QList<int> shareQualities;
+    static const QList<int> shareRates;
 
 private slots:
     void resolutionChanged(int index);
@@ -62,6 +70,8 @@ private:
     int adjTimeEdit(int y);
     int adjSnapshotFileEdit(int y);
     int adjRecordFileEdit(int y);
+    int adjShareQuality(int y);
+    int adjShareRate(int y);
     void adjOkCancelButton(int y);
 
     // A grey row label at (8, y) and a combo box at (100, y - 3), 164 x 26.

@@ -535,6 +535,21 @@ void printer(QPainter &p, const QColor &ink)
     p.drawLine(QPointF(9, 19.3), QPointF(13.5, 19.3));
 }
 
+// Three linked points: the picture handed on to others.
+void share(QPainter &p, const QColor &ink)
+{
+    const QPointF source(6.5, 12);
+    const QPointF upper(17.5, 5.5);
+    const QPointF lower(17.5, 18.5);
+    outline(p, ink, 1.8);
+    p.drawLine(source, upper);
+    p.drawLine(source, lower);
+    solid(p, ink);
+    p.drawEllipse(source, 3.4, 3.4);
+    p.drawEllipse(upper, 3.4, 3.4);
+    p.drawEllipse(lower, 3.4, 3.4);
+}
+
 // --- transport ---
 
 void play(QPainter &p, const QColor &ink)
@@ -766,6 +781,7 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("CAPTURE"), camera},
         {QStringLiteral("SETTING"), gear},
         {QStringLiteral("PRINT"), printer},
+        {QStringLiteral("SHARE"), share},
         {QStringLiteral("PLAY"), play},
         {QStringLiteral("PAUSE"), pause},
         {QStringLiteral("STOP"), stop},

@@ -62,6 +62,18 @@
         <source>Starting with the live camera.</source>
         <translation>Start mit dem Livebild der Kamera.</translation>
     </message>
+    <message>
+        <source>Share the picture to browsers on the network at start-up.</source>
+        <translation>Das Bild beim Start an Browser im Netzwerk teilen.</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>The first port to share on (8090 when not given).</source>
+        <translation>Der erste Port zum Teilen (8090, wenn nicht angegeben).</translation>
+    </message>
 </context>
 <context>
     <name>EffectToolWindow</name>
@@ -344,6 +356,10 @@
         <source>Keys</source>
         <translation>Tasten</translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -460,6 +476,68 @@
     <message>
         <source>Question</source>
         <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Share quality</source>
+        <translation>Teilqualität</translation>
+    </message>
+    <message>
+        <source>Share rate</source>
+        <translation>Teilrate</translation>
+    </message>
+    <message>
+        <source>%1 per second</source>
+        <translation>%1 pro Sekunde</translation>
+    </message>
+</context>
+<context>
+    <name>ShareServer</name>
+    <message>
+        <source>The system&apos;s random source cannot be read.</source>
+        <translation>Die Zufallsquelle des Systems kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use: %2</source>
+        <translation>Port %1 ist belegt: %2</translation>
+    </message>
+    <message>
+        <source>Ports %1 to %2 are all in use.</source>
+        <translation>Die Ports %1 bis %2 sind alle belegt.</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolWindow</name>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>Share the picture</source>
+        <translation>Bild teilen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Sharing could not start.</source>
+        <translation>Das Teilen konnte nicht beginnen.</translation>
+    </message>
+    <message>
+        <source>Not sharing.</source>
+        <translation>Es wird nicht geteilt.</translation>
+    </message>
+    <message>
+        <source>This computer has no network address that others can reach.</source>
+        <translation>Dieser Computer hat keine Netzwerkadresse, die andere erreichen können.</translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the local network:</source>
+        <translation>Öffnen Sie eine dieser Adressen in einem Browser im lokalen Netzwerk:</translation>
+    </message>
+    <message>
+        <source>Viewers: %1</source>
+        <translation>Zuschauer: %1</translation>
     </message>
 </context>
 <context>

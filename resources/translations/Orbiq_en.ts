@@ -62,6 +62,18 @@
         <source>Starting with the live camera.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Share the picture to browsers on the network at start-up.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The first port to share on (8090 when not given).</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>EffectToolWindow</name>
@@ -344,6 +356,10 @@
         <source>Keys</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -459,6 +475,68 @@
     </message>
     <message>
         <source>Question</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Share quality</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Share rate</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 per second</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>ShareServer</name>
+    <message>
+        <source>The system&apos;s random source cannot be read.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Port %1 is in use: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Ports %1 to %2 are all in use.</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolWindow</name>
+    <message>
+        <source>Share</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Share the picture</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Sharing could not start.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Not sharing.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>This computer has no network address that others can reach.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the local network:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Viewers: %1</source>
         <translation></translation>
     </message>
 </context>

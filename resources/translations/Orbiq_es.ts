@@ -62,6 +62,18 @@
         <source>Starting with the live camera.</source>
         <translation>Se inicia con la imagen en directo de la cámara.</translation>
     </message>
+    <message>
+        <source>Share the picture to browsers on the network at start-up.</source>
+        <translation>Compartir la imagen con los navegadores de la red al iniciar.</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>puerto</translation>
+    </message>
+    <message>
+        <source>The first port to share on (8090 when not given).</source>
+        <translation>El primer puerto para compartir (8090 si no se indica).</translation>
+    </message>
 </context>
 <context>
     <name>EffectToolWindow</name>
@@ -344,6 +356,10 @@
         <source>Keys</source>
         <translation>Teclas</translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartir</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -460,6 +476,68 @@
     <message>
         <source>Question</source>
         <translation>Pregunta</translation>
+    </message>
+    <message>
+        <source>Share quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>Share rate</source>
+        <translation>Cadencia</translation>
+    </message>
+    <message>
+        <source>%1 per second</source>
+        <translation>%1 por segundo</translation>
+    </message>
+</context>
+<context>
+    <name>ShareServer</name>
+    <message>
+        <source>The system&apos;s random source cannot be read.</source>
+        <translation>No se puede leer la fuente aleatoria del sistema.</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use: %2</source>
+        <translation>El puerto %1 está en uso: %2</translation>
+    </message>
+    <message>
+        <source>Ports %1 to %2 are all in use.</source>
+        <translation>Los puertos %1 a %2 están todos en uso.</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolWindow</name>
+    <message>
+        <source>Share</source>
+        <translation>Compartir</translation>
+    </message>
+    <message>
+        <source>Share the picture</source>
+        <translation>Compartir la imagen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Sharing could not start.</source>
+        <translation>No se pudo empezar a compartir.</translation>
+    </message>
+    <message>
+        <source>Not sharing.</source>
+        <translation>No se está compartiendo.</translation>
+    </message>
+    <message>
+        <source>This computer has no network address that others can reach.</source>
+        <translation>Este equipo no tiene ninguna dirección de red accesible para otros.</translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the local network:</source>
+        <translation>Abra una de estas direcciones en un navegador de la red local:</translation>
+    </message>
+    <message>
+        <source>Viewers: %1</source>
+        <translation>Espectadores: %1</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,18 @@
         <source>Starting with the live camera.</source>
         <translation>Démarrage avec l’image en direct de la caméra.</translation>
     </message>
+    <message>
+        <source>Share the picture to browsers on the network at start-up.</source>
+        <translation>Partager l’image avec les navigateurs du réseau au démarrage.</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>port</translation>
+    </message>
+    <message>
+        <source>The first port to share on (8090 when not given).</source>
+        <translation>Le premier port de partage (8090 par défaut).</translation>
+    </message>
 </context>
 <context>
     <name>EffectToolWindow</name>
@@ -344,6 +356,10 @@
         <source>Keys</source>
         <translation>Touches</translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -460,6 +476,68 @@
     <message>
         <source>Question</source>
         <translation>Question</translation>
+    </message>
+    <message>
+        <source>Share quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Share rate</source>
+        <translation>Cadence</translation>
+    </message>
+    <message>
+        <source>%1 per second</source>
+        <translation>%1 par seconde</translation>
+    </message>
+</context>
+<context>
+    <name>ShareServer</name>
+    <message>
+        <source>The system&apos;s random source cannot be read.</source>
+        <translation>La source aléatoire du système est illisible.</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use: %2</source>
+        <translation>Le port %1 est occupé : %2</translation>
+    </message>
+    <message>
+        <source>Ports %1 to %2 are all in use.</source>
+        <translation>Les ports %1 à %2 sont tous occupés.</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolWindow</name>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+    <message>
+        <source>Share the picture</source>
+        <translation>Partager l&apos;image</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Sharing could not start.</source>
+        <translation>Le partage n’a pas pu démarrer.</translation>
+    </message>
+    <message>
+        <source>Not sharing.</source>
+        <translation>Aucun partage en cours.</translation>
+    </message>
+    <message>
+        <source>This computer has no network address that others can reach.</source>
+        <translation>Cet ordinateur n&apos;a aucune adresse réseau accessible aux autres.</translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the local network:</source>
+        <translation>Ouvrez l&apos;une de ces adresses dans un navigateur du réseau local :</translation>
+    </message>
+    <message>
+        <source>Viewers: %1</source>
+        <translation>Spectateurs : %1</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,18 @@
         <source>Starting with the live camera.</source>
         <translation>カメラのライブ映像で起動します。</translation>
     </message>
+    <message>
+        <source>Share the picture to browsers on the network at start-up.</source>
+        <translation>起動時に映像をネットワーク上のブラウザーと共有します。</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>The first port to share on (8090 when not given).</source>
+        <translation>共有に使う最初のポート (指定しなければ 8090)。</translation>
+    </message>
 </context>
 <context>
     <name>EffectToolWindow</name>
@@ -344,6 +356,10 @@
         <source>Keys</source>
         <translation>キー</translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -460,6 +476,68 @@
     <message>
         <source>Question</source>
         <translation>確認</translation>
+    </message>
+    <message>
+        <source>Share quality</source>
+        <translation>共有の画質</translation>
+    </message>
+    <message>
+        <source>Share rate</source>
+        <translation>共有の頻度</translation>
+    </message>
+    <message>
+        <source>%1 per second</source>
+        <translation>毎秒 %1 枚</translation>
+    </message>
+</context>
+<context>
+    <name>ShareServer</name>
+    <message>
+        <source>The system&apos;s random source cannot be read.</source>
+        <translation>システムの乱数源を読み取れません。</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use: %2</source>
+        <translation>ポート %1 は使用中です: %2</translation>
+    </message>
+    <message>
+        <source>Ports %1 to %2 are all in use.</source>
+        <translation>ポート %1 から %2 はすべて使用中です。</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolWindow</name>
+    <message>
+        <source>Share</source>
+        <translation>共有</translation>
+    </message>
+    <message>
+        <source>Share the picture</source>
+        <translation>映像を共有する</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Sharing could not start.</source>
+        <translation>共有を開始できませんでした。</translation>
+    </message>
+    <message>
+        <source>Not sharing.</source>
+        <translation>共有していません。</translation>
+    </message>
+    <message>
+        <source>This computer has no network address that others can reach.</source>
+        <translation>このコンピューターには他の機器から届くネットワークアドレスがありません。</translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the local network:</source>
+        <translation>ローカルネットワーク上のブラウザーで次のいずれかのアドレスを開いてください:</translation>
+    </message>
+    <message>
+        <source>Viewers: %1</source>
+        <translation>視聴者: %1</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,18 @@
         <source>Starting with the live camera.</source>
         <translation>Запуск с живым изображением камеры.</translation>
     </message>
+    <message>
+        <source>Share the picture to browsers on the network at start-up.</source>
+        <translation>Транслировать изображение в браузеры сети при запуске.</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>порт</translation>
+    </message>
+    <message>
+        <source>The first port to share on (8090 when not given).</source>
+        <translation>Первый порт для трансляции (8090, если не указан).</translation>
+    </message>
 </context>
 <context>
     <name>EffectToolWindow</name>
@@ -344,6 +356,10 @@
         <source>Keys</source>
         <translation>Клавиши</translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation>Трансляция</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -460,6 +476,68 @@
     <message>
         <source>Question</source>
         <translation>Вопрос</translation>
+    </message>
+    <message>
+        <source>Share quality</source>
+        <translation>Качество</translation>
+    </message>
+    <message>
+        <source>Share rate</source>
+        <translation>Частота</translation>
+    </message>
+    <message>
+        <source>%1 per second</source>
+        <translation>%1 в секунду</translation>
+    </message>
+</context>
+<context>
+    <name>ShareServer</name>
+    <message>
+        <source>The system&apos;s random source cannot be read.</source>
+        <translation>Не удаётся прочитать системный источник случайных чисел.</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use: %2</source>
+        <translation>Порт %1 занят: %2</translation>
+    </message>
+    <message>
+        <source>Ports %1 to %2 are all in use.</source>
+        <translation>Все порты с %1 по %2 заняты.</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolWindow</name>
+    <message>
+        <source>Share</source>
+        <translation>Трансляция</translation>
+    </message>
+    <message>
+        <source>Share the picture</source>
+        <translation>Транслировать изображение</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Sharing could not start.</source>
+        <translation>Не удалось начать трансляцию.</translation>
+    </message>
+    <message>
+        <source>Not sharing.</source>
+        <translation>Трансляция выключена.</translation>
+    </message>
+    <message>
+        <source>This computer has no network address that others can reach.</source>
+        <translation>У этого компьютера нет сетевого адреса, доступного другим.</translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the local network:</source>
+        <translation>Откройте один из этих адресов в браузере в локальной сети:</translation>
+    </message>
+    <message>
+        <source>Viewers: %1</source>
+        <translation>Зрителей: %1</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,18 @@
         <source>Starting with the live camera.</source>
         <translation>以攝影機即時畫面啟動。</translation>
     </message>
+    <message>
+        <source>Share the picture to browsers on the network at start-up.</source>
+        <translation>啟動時將畫面分享給網路上的瀏覽器。</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>連接埠</translation>
+    </message>
+    <message>
+        <source>The first port to share on (8090 when not given).</source>
+        <translation>用於分享的第一個連接埠 (未指定時為 8090)。</translation>
+    </message>
 </context>
 <context>
     <name>EffectToolWindow</name>
@@ -344,6 +356,10 @@
         <source>Keys</source>
         <translation>按鍵</translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation>分享</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -460,6 +476,68 @@
     <message>
         <source>Question</source>
         <translation>確認</translation>
+    </message>
+    <message>
+        <source>Share quality</source>
+        <translation>分享畫質</translation>
+    </message>
+    <message>
+        <source>Share rate</source>
+        <translation>分享頻率</translation>
+    </message>
+    <message>
+        <source>%1 per second</source>
+        <translation>每秒 %1 張</translation>
+    </message>
+</context>
+<context>
+    <name>ShareServer</name>
+    <message>
+        <source>The system&apos;s random source cannot be read.</source>
+        <translation>無法讀取系統的亂數來源。</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use: %2</source>
+        <translation>連接埠 %1 已被使用:%2</translation>
+    </message>
+    <message>
+        <source>Ports %1 to %2 are all in use.</source>
+        <translation>連接埠 %1 到 %2 都已被使用。</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolWindow</name>
+    <message>
+        <source>Share</source>
+        <translation>分享</translation>
+    </message>
+    <message>
+        <source>Share the picture</source>
+        <translation>分享畫面</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Sharing could not start.</source>
+        <translation>無法開始分享。</translation>
+    </message>
+    <message>
+        <source>Not sharing.</source>
+        <translation>未在分享。</translation>
+    </message>
+    <message>
+        <source>This computer has no network address that others can reach.</source>
+        <translation>這台電腦沒有其他裝置可連線的網路位址。</translation>
+    </message>
+    <message>
+        <source>Open one of these addresses in a browser on the local network:</source>
+        <translation>請在區域網路中的瀏覽器開啟下列任一位址:</translation>
+    </message>
+    <message>
+        <source>Viewers: %1</source>
+        <translation>觀看人數: %1</translation>
     </message>
 </context>
 <context>

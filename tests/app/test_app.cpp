@@ -74,6 +74,8 @@ private slots:
     void wrongTypesLoadAsEmpty();
     void unusableDocumentsFolder();
     void applicationIconSizes();
+    void shareOptionsRead_data();
+    void shareOptionsRead();
 };
 
 void TestApp::buildReportIsExact()
@@ -240,6 +242,44 @@ void TestApp::applicationIconSizes()
         QCOMPARE(picture.size(), QSize(size, size));
         QVERIFY(picture.pixelColor(size / 2, size / 2).alpha() > 0);
     }
+}
+
+void TestApp::shareOptionsRead_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("share");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("none") << QStringList{} << false << 8090 << false;
+    QTest::newRow("share") << QStringList{"--share"} << true << 8090 << false;
+    QTest::newRow("port") << QStringList{"--share-port", "9000"} << false << 9000 << false;
+    QTest::newRow("share and port") << QStringList{"--share-port=8095", "--share"} << true << 8095
+                                    << false;
+    QTest::newRow("other arguments") << QStringList{"-style", "fusion", "--share"} << true << 8090
+                                     << false;
+    QTest::newRow("port missing") << QStringList{"--share", "--share-port"} << true << 8090
+                                  << true;
+    QTest::newRow("port zero") << QStringList{"--share-port", "0"} << false << 8090 << true;
+    QTest::newRow("port too high") << QStringList{"--share-port=65536"} << false << 8090 << true;
+    QTest::newRow("port not a number") << QStringList{"--share-port", "80a"} << false << 8090
+                                       << true;
+    QTest::newRow("highest port") << QStringList{"--share-port", "65535"} << false << 65535
+                                  << false;
+}
+
+void TestApp::shareOptionsRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, share);
+    QFETCH(int, port);
+    QFETCH(bool, error);
+    arguments.prepend(QStringLiteral("tavolux"));
+    const ShareOptions options = shareOptions(arguments);
+    QCOMPARE(options.share, share);
+    QCOMPARE(int(options.port), port);
+    QCOMPARE(!options.error.isEmpty(), error);
+    if (error)
+        QVERIFY(options.error.startsWith(QLatin1String("--share-port")));
 }
 
 TAVOLUX_TEST_MAIN(TestApp)

@@ -5,20 +5,27 @@
 #include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
 #include "sources/filmsource.h"
+#include "share/sharesession.h"
 #include "sources/photographsource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/support/testenvironment.h"
+#include "toolwindows/sharetoolwindow.h"
 #include "widgets/imagebutton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +92,33 @@ bool makePhotographs(const QDir &folder)
     return true;
 }
 
+// Headless Chromium's picture of url at 1024 x 640 in shot; true too when Chromium is missing.
+bool takeBrowserShot(const QString &url, const QString &shot, const QString &scratch)
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        return true;
+    QStringList arguments{QStringLiteral("--headless"),
+                          QStringLiteral("--disable-gpu"),
+                          QStringLiteral("--no-first-run"),
+                          QStringLiteral("--disable-background-networking"),
+                          QStringLiteral("--disable-component-update"),
+                          QStringLiteral("--disable-sync"),
+                          QStringLiteral("--user-data-dir=%1/chromium").arg(scratch),
+                          QStringLiteral("--window-size=1024,640"),
+                          QStringLiteral("--screenshot=") + shot};
+    if (geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    QProcess browser;
+    browser.start(chromium, arguments << url);
+    // The program's own event loop serves the page meanwhile.
+    QElapsedTimer timer;
+    timer.start();
+    while (browser.state() != QProcess::NotRunning && timer.elapsed() < 60000)
+        QTest::qWait(50);
+    return QFileInfo::exists(shot);
+}
+
 void settle(int millis)
 {
     QElapsedTimer timer;
@@ -130,6 +164,30 @@ int main(int argc, char **argv)
         settle(4000);
         if (!window.grab().save(out.filePath(QStringLiteral("live.png"))))
             result = 1;
+
+        // The share window beside the main window, sharing.
+        QTest::mouseClick(window.shareButton, Qt::LeftButton);
+        auto *share = qobject_cast<ShareToolWindow *>(window.toolWindow);
+        if (!share)
+            return 1;
+        share->shareSwitch->click();
+        settle(1000);
+        const QRect both = window.frameGeometry().united(share->frameGeometry());
+        QImage shareShot(both.size(), QImage::Format_RGB32);
+        shareShot.fill(QColor(40, 44, 52));
+        {
+            QPainter painter(&shareShot);
+            painter.drawPixmap(window.pos() - both.topLeft(), window.grab());
+            painter.drawPixmap(share->pos() - both.topLeft(), share->grab());
+        }
+        if (!shareShot.save(out.filePath(QStringLiteral("share.png"))))
+            result = 1;
+        // And what a browser shows of it, where Chromium is installed.
+        if (!takeBrowserShot(window.shareSession->loopbackAddress(),
+                             out.filePath(QStringLiteral("share-browser.png")), media.path()))
+            result = 1;
+        share->shareSwitch->click();
+        QTest::mouseClick(window.shareButton, Qt::LeftButton);
 
         QTest::mouseClick(window.filmButton, Qt::LeftButton);
         window.filmSource->setFile(film);

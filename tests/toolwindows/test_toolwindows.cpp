@@ -13,11 +13,14 @@
 #include "toolwindows/effecttoolwindow.h"
 #include "toolwindows/fillbackgroundtoolwindow.h"
 #include "toolwindows/masktoolwindow.h"
+#include "share/sharesession.h"
 #include "toolwindows/settingstoolwindow.h"
+#include "toolwindows/sharetoolwindow.h"
 #include "toolwindows/texttoolwindow.h"
 #include "toolwindows/toolwindow.h"
 #include "widgets/imagebutton.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +30,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -235,6 +241,13 @@ private slots:
     void initialValuesAndOk_data();
     void initialValuesAndOk();
     void cancelLeavesConfig();
+    void shareSettings_data();
+    void shareSettings();
+    void shareWindowFollowsSession();
+    void shareKeyOpensAndCloses();
+    void sharedPictureFollowsMode();
+    void qrCode_data();
+    void qrCode();
     void folderBrowsing();
     void deletedFolderStaysChosen();
     void okRebuildsStream();
@@ -310,7 +323,7 @@ void TestToolWindows::placement_data()
     QTest::addColumn<QString>("background");
     QTest::addColumn<QPoint>("expected");
 
-    // The button is 78 x 20 px; the tool background 248 x 67, the settings one 268 x 256.
+    // The button is 78 x 20 px; the tool background 248 x 67, the settings one 268 x 304.
     const QString tool = QStringLiteral(":/icons/Background/POP_BK_TOOL.png");
     const QString setting = QStringLiteral(":/icons/Background/POP_BK_SETTING.png");
     QTest::newRow("beside the button")
@@ -320,7 +333,7 @@ void TestToolWindows::placement_data()
     QTest::newRow("button at the bottom")
         << QPoint(0, 500) << QPoint(0, 80) << tool << QPoint(81, 533);
     QTest::newRow("tall window pulled up")
-        << QPoint(100, 200) << QPoint(0, 150) << setting << QPoint(181, 344);
+        << QPoint(100, 200) << QPoint(0, 150) << setting << QPoint(181, 296);
     QTest::newRow("right edge, no horizontal correction")
         << QPoint(650, 100) << QPoint(100, 0) << tool << QPoint(831, 100);
 }
@@ -387,7 +400,7 @@ void TestToolWindows::closeButtonAndTitle_data()
     QTest::newRow("tool") << QStringLiteral(":/icons/Background/POP_BK_TOOL.png") << QSize(248, 67)
                           << QPoint(230, 4);
     QTest::newRow("settings") << QStringLiteral(":/icons/Background/POP_BK_SETTING.png")
-                              << QSize(268, 256) << QPoint(250, 4);
+                              << QSize(268, 304) << QPoint(250, 4);
     // Named without its ending: the image loader finds the file.
     QTest::newRow("colour, no ending") << QStringLiteral(":/icons/Background/POP_BK_COLOR_1LINE")
                                        << QSize(290, 45) << QPoint(272, 4);
@@ -998,7 +1011,7 @@ void TestToolWindows::initialValuesAndOk()
     SettingsToolWindow settings(window->settingsButton, window.get());
     settings.show();
     QCOMPARE(settings.titleLabel->text(), QStringLiteral("Setting"));
-    QCOMPARE(settings.size(), QSize(268, 256));
+    QCOMPARE(settings.size(), QSize(268, 304));
 
     QCOMPARE(settings.captureModeCombo->currentText(), modeText);
     QCOMPARE(settings.timeCombo->currentText(), intervalText);
@@ -1017,10 +1030,13 @@ void TestToolWindows::initialValuesAndOk()
     QCOMPARE(settings.timeCombo->geometry(), QRect(100, 93, 164, 26));
     QCOMPARE(settings.snapshotFileEdit->pos(), QPoint(105, 120));
     QCOMPARE(settings.recordFileEdit->pos(), QPoint(105, 169));
-    QCOMPARE(captionedButton(&settings, QStringLiteral("OK"))->pos(), QPoint(80, 225));
-    QCOMPARE(captionedButton(&settings, QStringLiteral("Cancel"))->pos(), QPoint(160, 225));
-    const QStringList rowLabels{"Flicker", "Resolution", "Capture", "Time", "Save as"};
-    const int rowY[] = {24, 48, 72, 96, 120};
+    QCOMPARE(settings.shareQualityCombo->geometry(), QRect(100, 218, 164, 26));
+    QCOMPARE(settings.shareRateCombo->geometry(), QRect(100, 242, 164, 26));
+    QCOMPARE(captionedButton(&settings, QStringLiteral("OK"))->pos(), QPoint(80, 273));
+    QCOMPARE(captionedButton(&settings, QStringLiteral("Cancel"))->pos(), QPoint(160, 273));
+    const QStringList rowLabels{"Flicker", "Resolution",    "Capture",   "Time",
+                                "Save as", "Share quality", "Share rate"};
+    const int rowY[] = {24, 48, 72, 96, 120, 221, 245};
     for (int i = 0; i < rowLabels.size(); ++i)
         QCOMPARE(labelAt(&settings, QPoint(8, rowY[i]))->text(), rowLabels.at(i));
 
@@ -1032,6 +1048,193 @@ void TestToolWindows::initialValuesAndOk()
     // The rebuilt stream does not record.
     QVERIFY(!window->recording);
     QVERIFY(settings.isHidden());
+}
+
+void TestToolWindows::shareSettings_data()
+{
+    QTest::addColumn<int>("storedQuality");
+    QTest::addColumn<int>("storedRate");
+    QTest::addColumn<QString>("qualityText");
+    QTest::addColumn<QString>("rateText");
+    QTest::newRow("defaults") << 80 << 15 << "80"
+                              << "15 per second";
+    QTest::newRow("stored") << 60 << 25 << "60"
+                            << "25 per second";
+    QTest::newRow("values not offered") << 75 << 7 << "80"
+                                        << "15 per second";
+}
+
+void TestToolWindows::shareSettings()
+{
+    QFETCH(int, storedQuality);
+    QFETCH(int, storedRate);
+    QFETCH(QString, qualityText);
+    QFETCH(QString, rateText);
+    Config::setShareQuality(storedQuality);
+    Config::setShareRate(storedRate);
+
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    settings.show();
+    QCOMPARE(settings.shareQualityCombo->currentText(), qualityText);
+    QCOMPARE(settings.shareRateCombo->currentText(), rateText);
+    settings.shareQualityCombo->setCurrentIndex(settings.shareQualityCombo->count() - 1);
+    settings.shareRateCombo->setCurrentIndex(0);
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(Config::shareQuality(), 100);
+    QCOMPARE(Config::shareRate(), 5);
+}
+
+void TestToolWindows::shareWindowFollowsSession()
+{
+    ShareSession *session = window->shareSession;
+    session->preferredPort = 0;
+    QTest::mouseClick(window->shareButton, Qt::LeftButton);
+    auto *share = qobject_cast<ShareToolWindow *>(window->toolWindow);
+    QVERIFY(share);
+    QCOMPARE(share->titleLabel->text(), QStringLiteral("Share"));
+    QCOMPARE(share->size(), QSize(440, 250));
+    QVERIFY(!share->shareSwitch->isChecked());
+    QVERIFY(share->addressesEdit->isHidden());
+    QVERIFY(share->qrLabel->isHidden());
+    QCOMPARE(share->hintLabel->text(), QStringLiteral("Not sharing."));
+    QVERIFY(share->viewersLabel->text().isEmpty());
+
+    share->shareSwitch->click();
+    QVERIFY(session->isRunning());
+    QVERIFY(!share->addressesEdit->isHidden());
+    const QStringList addresses = session->addresses();
+    QCOMPARE(share->addressesEdit->toPlainText(), addresses.join(QLatin1Char('\n')));
+    QCOMPARE(share->qrLabel->isHidden(), addresses.isEmpty());
+    QCOMPARE(share->viewersLabel->text(), QStringLiteral("Viewers: 0"));
+
+    // A viewer comes and goes.
+    QNetworkAccessManager manager;
+    QNetworkReply *viewer = manager.get(QNetworkRequest(QUrl(
+        session->loopbackAddress().replace(QStringLiteral("/?t="), QStringLiteral("/stream?t=")))));
+    QTRY_COMPARE_WITH_TIMEOUT(share->viewersLabel->text(), QStringLiteral("Viewers: 1"), 5000);
+    viewer->abort();
+    delete viewer;
+    QTRY_COMPARE_WITH_TIMEOUT(share->viewersLabel->text(), QStringLiteral("Viewers: 0"), 5000);
+
+    // Stopped elsewhere (the command line's share ends with the program), the window follows.
+    session->stop();
+    QVERIFY(!share->shareSwitch->isChecked());
+    QVERIFY(share->addressesEdit->isHidden());
+    share->shareSwitch->click();
+    QVERIFY(session->isRunning());
+    share->shareSwitch->click();
+    QVERIFY(!session->isRunning());
+    session->preferredPort = ShareSession::DEFAULT_PORT;
+}
+
+void TestToolWindows::shareKeyOpensAndCloses()
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_W);
+    QVERIFY(qobject_cast<ShareToolWindow *>(window->toolWindow));
+    QCOMPARE(window->toolWindow->toolButton, window->shareButton);
+    QTest::keyClick(window.get(), Qt::Key_W);
+    QVERIFY(!window->toolWindow);
+    QVERIFY(!window->shareSession->isRunning());
+}
+
+void TestToolWindows::sharedPictureFollowsMode()
+{
+    QVERIFY(window->startSharing(0));
+    QNetworkAccessManager manager;
+    QNetworkReply *viewer =
+        manager.get(QNetworkRequest(QUrl(window->shareSession->loopbackAddress().replace(
+            QStringLiteral("/?t="), QStringLiteral("/stream?t=")))));
+    QByteArray received;
+    // The newest whole picture of the stream so far.
+    const auto newest = [&] {
+        received += viewer->readAll();
+        QImage picture;
+        for (;;) {
+            const int head = received.indexOf("\r\n\r\n");
+            const int lengthAt = received.indexOf("Content-Length: ");
+            if (head < 0 || lengthAt < 0 || lengthAt > head)
+                return picture;
+            const int length = received.mid(lengthAt + 16, head - lengthAt - 16).toInt();
+            if (received.size() < head + 4 + length)
+                return picture;
+            picture = QImage::fromData(received.mid(head + 4, length), "JPEG");
+            received.remove(0, head + 4 + length);
+        }
+    };
+    QImage shown;
+    const auto lightAtCorner = [&](bool light) {
+        const QImage picture = newest();
+        if (!picture.isNull())
+            shown = picture;
+        return !shown.isNull() && (qGray(shown.pixel(10, 10)) > 200) == light;
+    };
+    // The live canvas's dark start picture, then the drawing board's white, then live again.
+    QTRY_VERIFY_WITH_TIMEOUT(lightAtCorner(false), 5000);
+    QTest::mouseClick(window->drawingBoardButton, Qt::LeftButton);
+    QCOMPARE(window->currentCanvas, window->drawingBoardCanvas);
+    QTRY_VERIFY_WITH_TIMEOUT(lightAtCorner(true), 5000);
+    QTest::mouseClick(window->liveButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(lightAtCorner(false), 5000);
+    delete viewer;
+    window->shareSession->stop();
+}
+
+void TestToolWindows::qrCode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::newRow("address") << "http://192.168.1.20:8090/?t=0123456789abcdef0123456789abcdef"
+                             << ShareToolWindow::QR_SIZE;
+    QTest::newRow("IPv6 address") << "http://[2001:db8:1234:5678:9abc:def0:1234:5678]:8090/"
+                                     "?t=0123456789abcdef0123456789abcdef"
+                                  << ShareToolWindow::QR_SIZE;
+    QTest::newRow("short") << "x" << 100;
+}
+
+void TestToolWindows::qrCode()
+{
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    const QImage code = ShareToolWindow::qrCode(text, size);
+    QVERIFY(!code.isNull());
+    QCOMPARE(code.width(), code.height());
+    QVERIFY(code.width() <= size);
+    const auto dark = [&](int x, int y) { return qGray(code.pixel(x, y)) < 128; };
+    // The top-left finder begins after the quiet zone of four modules.
+    int first = 0;
+    while (first < code.width() && !dark(first, first))
+        ++first;
+    QVERIFY(first % 4 == 0 && first > 0);
+    const int scale = first / 4;
+    const int modules = code.width() / scale;
+    QCOMPARE(modules * scale, code.width());
+    // A code of version v has 17 + 4 v modules, plus the quiet zone.
+    QCOMPARE((modules - 8 - 17) % 4, 0);
+    QVERIFY(scale * modules > size - modules);
+    // Each module is one flat square; the quiet zone is light all round.
+    for (int m = 0; m < modules; ++m) {
+        QVERIFY(!dark(m * scale, scale) && !dark(scale, m * scale));
+        QVERIFY(!dark(m * scale, (modules - 2) * scale) && !dark((modules - 2) * scale, m * scale));
+    }
+    // The three finder patterns: a dark ring, a light ring, a dark 3 x 3 core.
+    const int inner = modules - 8;
+    const QPoint corners[] = {{4, 4}, {4 + inner - 7, 4}, {4, 4 + inner - 7}};
+    for (const QPoint &corner : corners) {
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const bool ring = x == 0 || y == 0 || x == 6 || y == 6;
+                const bool core = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+                const int px = (corner.x() + x) * scale + scale / 2;
+                const int py = (corner.y() + y) * scale + scale / 2;
+                QVERIFY2(dark(px, py) == (ring || core),
+                         qPrintable(QStringLiteral("module %1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+    QVERIFY(ShareToolWindow::qrCode(text, modules - 1).isNull());
 }
 
 void TestToolWindows::cancelLeavesConfig()
