@@ -303,6 +303,8 @@ ImageCanvas *MainWindow::createImageCanvas()
     auto *osd = new OSDProcessor(this, canvas);
     osdProcessors.insert(canvas, osd);
     canvas->osd = osd;
+    connect(canvas, &ImageCanvas::snapshotFailed, this, &MainWindow::snapshotFailed,
+            Qt::QueuedConnection);
     canvasStack->addWidget(canvas);
     return canvas;
 }

@@ -169,6 +169,8 @@ public:
 
     bool expanded = false;
     bool recording = false;
+    // A snapshot failure message is open.
+    bool snapshotErrorShown = false;
     int mode = ModeLive;
     // The mask kind that checking the mask button again brings back.
     int lastMaskMode = 1;
@@ -240,6 +242,8 @@ private slots:
     // The live source ended a recording by itself (its writer failed, the stream was rebuilt).
     void liveRecordingEnded();
     void snapshot();
+    // A canvas could not write a due snapshot into folder: says so (one message at a time).
+    void snapshotFailed(const QString &folder);
     void settings();
     void print();
     void About();
@@ -295,6 +299,8 @@ private:
     void closeToolWindowUnlessOwn(ImageButton *button);
     // Sets the mouse tool of the current canvas.
     void setCanvasMouseMode(int mouseMode);
+    // Ends the continuous snapshot series of every canvas.
+    void stopSnapshotSeries();
     // The overlay painter of the current canvas.
     OSDProcessor *currentOsd() const;
     void setRecordButtonsChecked(bool checked);

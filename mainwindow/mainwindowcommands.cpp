@@ -313,8 +313,9 @@ void MainWindow::record()
         setRecordButtonsChecked(false);
         return;
     }
+    // An empty path is no folder (QDir would take it for the working folder).
     const QDir folder(Config::recordPath());
-    if (!folder.exists()) {
+    if (Config::recordPath().isEmpty() || !folder.exists()) {
         QMessageBox::critical(this, tr("Error"), tr("Please select a folder first."));
         setRecordButtonsChecked(false);
         return;
@@ -354,36 +355,44 @@ void MainWindow::liveRecordingEnded()
 void MainWindow::snapshot()
 {
     closeToolWindow();
+    const bool continuous = Config::snapshotMode() == ImageCanvas::SnapshotContinuous;
+    // The press that unchecks the button ends every series that runs, on whichever canvas it
+    // was started and whatever became of its folder.
+    if (continuous && snapshotButton->isCheckable() && !snapshotButton->isChecked()) {
+        stopSnapshotSeries();
+        return;
+    }
     const QString folder = Config::snapshotPath();
-    if (!QDir(folder).exists()) {
+    if (folder.isEmpty() || !QDir(folder).exists()) {
         QMessageBox::critical(this, tr("Error"), tr("Please select a folder first."));
+        // A series that was not started leaves the button unchecked.
+        if (snapshotButton->isCheckable())
+            snapshotButton->setChecked(false);
         return;
     }
     {
         QMutexLocker locker(&currentCanvas->mutex);
         currentCanvas->snapshotDirectory = folder;
     }
-    if (Config::snapshotMode() == ImageCanvas::SnapshotContinuous) {
+    if (continuous) {
         if (!snapshotButton->isCheckable()) {
             snapshotButton->setCheckable(true);
             snapshotButton->setChecked(true);
         }
-        const bool start = snapshotButton->isChecked();
         {
             QMutexLocker locker(&currentCanvas->mutex);
             currentCanvas->continuousSnapshot = true;
-            if (start) {
-                // A continuous run goes on until the button is pressed again.
-                currentCanvas->snapshotInterval = Config::snapshotInterval();
-                currentCanvas->snapshotDuration = std::numeric_limits<quint64>::max();
-            }
+            // A continuous run goes on until the button is pressed again; an interval below one
+            // second (a hand-edited settings file) is taken as one second.
+            currentCanvas->snapshotInterval = std::max<quint64>(1, Config::snapshotInterval());
+            currentCanvas->snapshotDuration = std::numeric_limits<quint64>::max();
         }
-        if (start)
-            currentCanvas->snapshot();
-        else
-            currentCanvas->stopSnapshot();
+        currentCanvas->snapshot();
         return;
     }
+    // Leaving continuous mode while series run ends them with the button that showed them.
+    if (snapshotButton->isCheckable())
+        stopSnapshotSeries();
     {
         QMutexLocker locker(&currentCanvas->mutex);
         currentCanvas->continuousSnapshot = false;
@@ -391,6 +400,31 @@ void MainWindow::snapshot()
     currentCanvas->stopSnapshot();
     currentCanvas->snapshot();
     snapshotButton->setCheckable(false);
+}
+
+void MainWindow::stopSnapshotSeries()
+{
+    for (ImageCanvas *canvas : {liveCanvas, filmCanvas, photographCanvas, drawingBoardCanvas}) {
+        bool series = false;
+        {
+            QMutexLocker locker(&canvas->mutex);
+            series = canvas->continuousSnapshot;
+        }
+        if (series)
+            canvas->stopSnapshot();
+    }
+}
+
+void MainWindow::snapshotFailed(const QString &folder)
+{
+    // One message at a time: a series into a full folder fails at every interval.
+    if (snapshotErrorShown)
+        return;
+    snapshotErrorShown = true;
+    QMessageBox::critical(this, tr("Error"),
+                          tr("The snapshot could not be saved to %1.")
+                              .arg(QDir::toNativeSeparators(folder)));
+    snapshotErrorShown = false;
 }
 
 void MainWindow::settings()

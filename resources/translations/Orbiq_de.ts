@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>Auf diesem System wurde kein Drucker gefunden.</translation>
     </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>Der Schnappschuss konnte nicht in %1 gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

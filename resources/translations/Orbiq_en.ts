@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

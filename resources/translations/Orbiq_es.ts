@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>No se ha encontrado ninguna impresora en este sistema.</translation>
     </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>No se ha podido guardar la captura en %1.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>Aucune imprimante n&apos;a été trouvée sur ce système.</translation>
     </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>La capture n’a pas pu être enregistrée dans %1.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>В системе не найдено ни одного принтера.</translation>
     </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>Не удалось сохранить снимок в %1.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>此系統上找不到印表機。</translation>
     </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>無法將快照儲存至 %1。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -71,6 +71,13 @@ private slots:
     void maskToggleRestoresTheLastKind();
     void cameraCommandsWithoutCamera();
     void continuousSnapshotButton();
+    void uncheckingStopsEverySeries_data();
+    void uncheckingStopsEverySeries();
+    void storedIntervalBelowOneSecond_data();
+    void storedIntervalBelowOneSecond();
+    void failedSnapshotIsSaidAndNotFlashed();
+    void emptyFolderSettingIsNoFolder_data();
+    void emptyFolderSettingIsNoFolder();
     void recordingUnfreezesThePicture();
     void recordStartsWithinOneSecondShareTheFile();
 
@@ -81,12 +88,16 @@ private:
     void clickMode(ImageButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     QTemporaryDir folder;
+    QString startSnapshotPath;
+    QString startRecordPath;
     std::unique_ptr<MainWindow> window;
 };
 
 void TestMainWindow::initTestCase()
 {
     QVERIFY(folder.isValid());
+    startSnapshotPath = Config::snapshotPath();
+    startRecordPath = Config::recordPath();
 }
 
 void TestMainWindow::init()
@@ -98,6 +109,9 @@ void TestMainWindow::cleanup()
 {
     window.reset();
     FakeUvc::reset();
+    // Tests that break the folder settings leave the next test the usual ones.
+    Config::setSnapshotPath(startSnapshotPath);
+    Config::setRecordPath(startRecordPath);
 }
 
 // A fresh window opens with its panel; closing the panel gives the width back and moves the
@@ -748,6 +762,143 @@ void TestMainWindow::continuousSnapshotButton()
     canvas->imageCaptured(frame);
     QVERIFY(!canvas->snapshotActive);
     QVERIFY(!QDir(Config::snapshotPath()).entryList({QStringLiteral("*.jpg")}).isEmpty());
+}
+
+// Whatever happened since the series began (its folder deleted, another mode shown), the press
+// that unchecks the button ends it.
+void TestMainWindow::uncheckingStopsEverySeries_data()
+{
+    QTest::addColumn<bool>("deleteFolder");
+    QTest::addColumn<bool>("switchToFilm");
+    QTest::newRow("folder deleted") << true << false;
+    QTest::newRow("film mode shown") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestMainWindow::uncheckingStopsEverySeries()
+{
+    QFETCH(bool, deleteFolder);
+    QFETCH(bool, switchToFilm);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString shots = folder.filePath(QStringLiteral("series"));
+    QVERIFY(QDir().mkpath(shots));
+    Config::setSnapshotPath(shots);
+    Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);
+    Config::setSnapshotInterval(5);
+
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(window->snapshotButton->isChecked());
+    QVERIFY(window->liveCanvas->snapshotActive);
+    if (deleteFolder)
+        QVERIFY(QDir(shots).removeRecursively());
+    if (switchToFilm)
+        clickMode(window->filmButton);
+
+    bool answered = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
+                             &answered, 300);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(!window->snapshotButton->isChecked());
+    QVERIFY(!window->liveCanvas->snapshotActive);
+    QVERIFY(!window->filmCanvas->snapshotActive);
+    // Stopping is not refused for a missing folder: no message came while the watch ran out.
+    QTest::qWait(400);
+    QVERIFY(!answered);
+}
+
+// A stored interval below one second starts a series of one picture a second.
+void TestMainWindow::storedIntervalBelowOneSecond_data()
+{
+    QTest::addColumn<quint64>("stored");
+    QTest::addColumn<quint64>("used");
+    QTest::newRow("0") << quint64(0) << quint64(1);
+    QTest::newRow("1") << quint64(1) << quint64(1);
+    QTest::newRow("7") << quint64(7) << quint64(7);
+}
+
+void TestMainWindow::storedIntervalBelowOneSecond()
+{
+    QFETCH(quint64, stored);
+    QFETCH(quint64, used);
+    Config::setSnapshotPath(folder.path());
+    Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);
+    Config::setSnapshotInterval(stored);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(window->liveCanvas->snapshotActive);
+    QCOMPARE(window->liveCanvas->snapshotInterval, used);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+}
+
+// A snapshot that cannot be written says so and shows no flash.
+void TestMainWindow::failedSnapshotIsSaidAndNotFlashed()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // A folder in which nothing can be created, not even by root.
+    Config::setSnapshotPath(QStringLiteral("/proc"));
+    Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
+    OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
+    QString title;
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QImage frame(64, 48, QImage::Format_RGB888);
+    frame.fill(Qt::darkCyan);
+    window->liveCanvas->imageCaptured(frame);
+    QTRY_VERIFY(answered);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("The snapshot could not be saved to /proc."));
+    QVERIFY(!osd->snapshotTimer.isValid());
+
+    // Saved, it flashes.
+    Config::setSnapshotPath(folder.path());
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    window->liveCanvas->imageCaptured(frame);
+    QVERIFY(osd->snapshotTimer.isValid());
+}
+
+// An empty folder setting (a broken settings file) is no folder, for snapshots and recordings
+// alike: the working folder is never written into.
+void TestMainWindow::emptyFolderSettingIsNoFolder_data()
+{
+    QTest::addColumn<bool>("recordCommand");
+    QTest::newRow("record") << true;
+    QTest::newRow("snapshot") << false;
+}
+
+void TestMainWindow::emptyFolderSettingIsNoFolder()
+{
+    QFETCH(bool, recordCommand);
+    if (recordCommand)
+        connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Config::setRecordPath(QString());
+    Config::setSnapshotPath(QString());
+    Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
+    QTest::mouseClick(recordCommand ? window->recordButton : window->snapshotButton,
+                      Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(text, QStringLiteral("Please select a folder first."));
+    QVERIFY(!window->recording);
+    QVERIFY(!window->liveSource->isRecording());
+    QVERIFY(!window->liveCanvas->snapshotActive);
 }
 
 // Starting a recording while the picture is frozen lets the live picture through again.
