@@ -332,6 +332,7 @@ void MainWindow::createLiveImageCanvas()
     liveSource =
         new LiveSource(liveCanvas, verifyResolution(), Config::recordingResolution(), this);
     connect(liveSource, SIGNAL(recordingEnded()), this, SLOT(liveRecordingEnded()));
+    liveSource->setRescueFolder(Config::defaultSaveDirectory(QStringLiteral("videos")));
 
     liveControl = new QWidget(this);
     liveControl->setFixedSize(LIVE_BAR_WIDTH, LIVE_BAR_HEIGHT);

@@ -299,6 +299,10 @@ private:
     void closeToolWindowUnlessOwn(ImageButton *button);
     // Sets the mouse tool of the current canvas.
     void setCanvasMouseMode(int mouseMode);
+    // Stops the running recording into a complete file and resets the recording state.
+    void endRecording();
+    // Tells, once the current step is over, why a recording ended and where its movie went.
+    void sayRecordingEnded(const QString &why);
     // Ends the continuous snapshot series of every canvas.
     void stopSnapshotSeries();
     // The overlay painter of the current canvas.

@@ -25,6 +25,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStringList>
+#include <QTimer>
 #include <QTransform>
 
 #include <algorithm>
@@ -300,13 +302,9 @@ void MainWindow::record()
 {
     closeToolWindow();
     if (recording) {
-        deviceTimer.stop();
-        liveSource->stopRecord();
-        currentOsd()->stopOsdRecord();
-        setRecordButtonsChecked(false);
-        recording = false;
-        frameTime.restart();
-        deviceTimer.start();
+        endRecording();
+        if (liveSource->recordingRescued())
+            sayRecordingEnded(tr("The recording's folder was deleted during the recording."));
         return;
     }
     if (!liveSource->isExist()) {
@@ -326,7 +324,7 @@ void MainWindow::record()
     if (QFile::exists(path))
         QFile::remove(path);
     liveSource->startRecord(path);
-    currentOsd()->osdRecord();
+    osdProcessors.value(liveCanvas)->osdRecord();
     recording = true;
     frameTime.restart();
     if (currentCanvas->frozen) {
@@ -339,18 +337,60 @@ void MainWindow::record()
     setRecordButtonsChecked(true);
 }
 
+void MainWindow::endRecording()
+{
+    deviceTimer.stop();
+    liveSource->stopRecord();
+    // The clock belongs to the live picture, whichever mode is shown.
+    osdProcessors.value(liveCanvas)->stopOsdRecord();
+    setRecordButtonsChecked(false);
+    recording = false;
+    frameTime.restart();
+    deviceTimer.start();
+}
+
 void MainWindow::recordStopped()
 {
-    currentOsd()->stopOsdRecord();
+    osdProcessors.value(liveCanvas)->stopOsdRecord();
     setRecordButtonsChecked(false);
     recording = false;
 }
 
 void MainWindow::liveRecordingEnded()
 {
-    if (recording)
-        recordStopped();
+    if (!recording)
+        return;
+    recordStopped();
+    switch (liveSource->recordingEndReason()) {
+    case LiveSource::RecordingEndDiskFull:
+        sayRecordingEnded(tr("The disk is full, so the recording has stopped."));
+        break;
+    case LiveSource::RecordingEndWriter:
+        sayRecordingEnded(
+            tr("The movie could not be written any further, so the recording has stopped."));
+        break;
+    case LiveSource::RecordingEndCamera:
+        sayRecordingEnded(tr("The camera was lost, so the recording has stopped."));
+        break;
+    }
 }
+
+void MainWindow::sayRecordingEnded(const QString &why)
+{
+    QStringList places;
+    for (const QString &file : liveSource->savedFiles()) {
+        if (!file.isEmpty())
+            places << QDir::toNativeSeparators(file);
+    }
+    const QString where = places.isEmpty()
+                              ? tr("The movie could not be saved.")
+                              : tr("The movie was saved to %1.").arg(places.join(QStringLiteral(", ")));
+    // Shown once the current command or watchdog step has finished.
+    QTimer::singleShot(0, this, [this, why, where] {
+        QMessageBox::critical(this, tr("Error"), why + QLatin1Char('\n') + where);
+    });
+}
+
 
 void MainWindow::snapshot()
 {

@@ -200,6 +200,7 @@ void LiveSource::startRecord(const QString &path)
         return;
     tearDownCaptureGraph();
     recordPath = path;
+    endReason = RecordingEndCamera;
     createCaptureGraph(true);
 }
 
@@ -219,6 +220,26 @@ bool LiveSource::isRecording() const
 QString LiveSource::recordFile() const
 {
     return recordPath;
+}
+
+void LiveSource::setRescueFolder(const QString &folder)
+{
+    rescueFolder = folder;
+}
+
+QStringList LiveSource::savedFiles() const
+{
+    return d->savedFiles;
+}
+
+bool LiveSource::recordingRescued() const
+{
+    return d->rescued;
+}
+
+LiveSource::RecordingEnd LiveSource::recordingEndReason() const
+{
+    return endReason;
 }
 
 int LiveSource::uvcFindDevice()

@@ -43,6 +43,8 @@ void LiveSourcePrivate::beginRecording()
     // the writer exists.
     const CameraMicrophone microphone = CameraMicrophone::find(&LiveSource::isSupportDevice);
     const quint64 number = ++recordingNumber;
+    savedFiles.clear();
+    rescued = false;
     LiveSource *source = owner;
     auto failed = [this, source, number] {
         QMetaObject::invokeMethod(
@@ -50,6 +52,7 @@ void LiveSourcePrivate::beginRecording()
     };
     auto writer = std::make_unique<MovieWriter>();
     writer->setFailureHandler(failed);
+    writer->setRescueFolder(owner->rescueFolder);
     // Recordings always have the live resolution, which the stream's build has just copied.
     if (!writer->start(owner->recordPath, owner->recordingResolution, microphone)) {
         qCWarning(lcRecord) << "recording could not start" << owner->recordPath;
@@ -73,8 +76,11 @@ void LiveSourcePrivate::endRecording()
 {
     // The stream has stopped, so no frame waits for the lock while the file is finished.
     QMutexLocker locker(&recordLock);
-    if (movieWriter)
+    if (movieWriter) {
         movieWriter->finish();
+        savedFiles = movieWriter->savedPaths();
+        rescued = movieWriter->wasRescued();
+    }
     movieWriter.reset();
 }
 
@@ -82,6 +88,12 @@ void LiveSourcePrivate::recordingFailed(quint64 number)
 {
     if (number != recordingNumber || !owner->isRecording())
         return;
+    {
+        QMutexLocker locker(&recordLock);
+        owner->endReason = movieWriter && movieWriter->ranOutOfSpace()
+                               ? LiveSource::RecordingEndDiskFull
+                               : LiveSource::RecordingEndWriter;
+    }
     owner->stopRecord();
     emit owner->recordingEnded();
 }

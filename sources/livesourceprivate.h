@@ -3,6 +3,7 @@
 #include "sources/platform/moviewriter.h"
 
 #include <QMutex>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -58,6 +59,10 @@ public:
     QMutex recordLock;
     // The movie of the running recording; empty while not recording. Guarded by recordLock.
     std::unique_ptr<MovieWriter> movieWriter;
+    // Where the last recording's files were saved, and whether one had to be saved again; set
+    // when it ends. GUI thread.
+    QStringList savedFiles;
+    bool rescued = false;
     // Counts the recordings begun, so that the failure of an earlier one cannot end a later one.
     // GUI thread.
     quint64 recordingNumber = 0;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
@@ -13,6 +14,10 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +69,36 @@ QString errorText(GstMessage *message)
     return text;
 }
 
+// Whether an error message says that the disk is full.
+bool isNoSpace(GstMessage *message)
+{
+    GError *error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    const bool full = g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NO_SPACE_LEFT);
+    g_clear_error(&error);
+    return full;
+}
+
+// Copies everything of descriptor into a new file at path, renamed into place only once whole.
+bool copyWhole(int descriptor, const QString &path)
+{
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(descriptor, chunk.data(), size_t(chunk.size()), offset);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (target.write(chunk.constData(), got) != got)
+            return false;
+        offset += got;
+    }
+    return target.commit();
+}
+
 qint64 wallNanos()
 {
     return qint64(g_get_real_time()) * 1000;
@@ -83,6 +118,9 @@ struct MovieWriter::File
     GstBufferPool *pool = nullptr;
     GstVideoInfo info;
     QString path;
+    // The file, open for reading from its start to its end, so that it can still be saved when
+    // it or its folder is deleted while it is written; -1 when it could not be opened.
+    int keptDescriptor = -1;
     // Started when the file starts writing.
     QElapsedTimer age;
     bool sound = false;
@@ -120,6 +158,8 @@ struct MovieWriter::File
             gst_object_unref(pipeline);
         if (clock)
             gst_object_unref(clock);
+        if (keptDescriptor >= 0)
+            ::close(keptDescriptor);
     }
 };
 
@@ -139,6 +179,11 @@ void MovieWriter::setFailureHandler(std::function<void()> handler)
     failureHandler = std::move(handler);
 }
 
+void MovieWriter::setRescueFolder(const QString &folder)
+{
+    rescueFolder = folder;
+}
+
 void MovieWriter::setReservedSeconds(int seconds)
 {
     reservedSeconds = std::max(2, seconds);
@@ -148,6 +193,12 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
 {
     finish();
     failed = false;
+    noSpace = false;
+    rescued = false;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        saved.clear();
+    }
     queued = 0;
     dropped = 0;
     stopWatching = false;
@@ -323,6 +374,7 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
             }
         }
         if (complete) {
+            file->keptDescriptor = ::open(location.constData(), O_RDONLY | O_CLOEXEC);
             file->age.start();
             return file;
         }
@@ -443,8 +495,55 @@ bool MovieWriter::closeFile(std::unique_ptr<File> file)
         if (message)
             gst_message_unref(message);
     }
+    const int descriptor = file->keptDescriptor;
+    file->keptDescriptor = -1;
+    const QString path = file->path;
+    // The pipeline goes down first: the muxer's last writes reach the file.
     file.reset();
-    return complete;
+    const QString place = keepWhole(descriptor, path);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        saved << place;
+    }
+    return complete && !place.isEmpty();
+}
+
+QString MovieWriter::keepWhole(int descriptor, const QString &path)
+{
+    struct stat ours = {};
+    if (descriptor < 0 || ::fstat(descriptor, &ours) != 0)
+        return QFileInfo::exists(path) ? path : QString();
+    struct stat onDisk = {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &onDisk) == 0 && onDisk.st_dev == ours.st_dev &&
+        onDisk.st_ino == ours.st_ino)
+        return path;
+    rescued = true;
+    // Deleted while it was written: the data lives on in the open file. It goes into its own
+    // folder made again, or else the rescue folder, under a name that replaces nothing.
+    const QFileInfo info(path);
+    QStringList folders{info.absolutePath()};
+    if (!rescueFolder.isEmpty())
+        folders << rescueFolder;
+    for (const QString &folder : qAsConst(folders)) {
+        if (!QDir().mkpath(folder))
+            continue;
+        const QDir dir(folder);
+        QString target = dir.filePath(info.fileName());
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = dir.filePath(info.completeBaseName() + QStringLiteral("_%1.").arg(n) +
+                                  info.suffix());
+        if (copyWhole(descriptor, target)) {
+            qCWarning(lcRecord) << "MovieWriter: the movie's file was deleted while it was"
+                                << "written; saved it to" << target;
+            return target;
+        }
+    }
+    qCWarning(lcRecord) << "MovieWriter: the movie's file was deleted and could not be saved"
+                        << path;
+    return QString();
 }
 
 void MovieWriter::watch()
@@ -460,6 +559,8 @@ void MovieWriter::watch()
         GstMessage *message = gst_bus_timed_pop_filtered(file->bus, 100 * GST_MSECOND,
                                                          GstMessageType(GST_MESSAGE_ERROR));
         if (message) {
+            if (!file->failed && isNoSpace(message))
+                noSpace = true;
             if (!file->failed)
                 reportFailure(file, errorText(message));
             gst_message_unref(message);
@@ -530,6 +631,12 @@ bool MovieWriter::hasTimeBase() const
         return false;
     std::lock_guard<std::mutex> timeGuard(current->timeLock);
     return current->timeBaseValid;
+}
+
+QStringList MovieWriter::savedPaths() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return saved;
 }
 
 QString MovieWriter::currentPath() const

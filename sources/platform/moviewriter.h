@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -44,6 +45,10 @@ public:
     // failed (disk full, folder gone). Set it before start().
     void setFailureHandler(std::function<void()> handler);
 
+    // The folder that takes the movie when the recording's own folder has vanished and cannot be
+    // made again. Takes effect at the next start().
+    void setRescueFolder(const QString &folder);
+
     // Header space to reserve for each file, in seconds of movie; the file rolls over to a new
     // one some time before it is used up. Takes effect at the next start().
     void setReservedSeconds(int seconds);
@@ -74,6 +79,16 @@ public:
     bool hasTimeBase() const;
     // The file currently written (changes at a rollover); empty when not recording.
     QString currentPath() const;
+    // Where the files of the last recording ended up, in order: each file's own path, or, when
+    // it or its folder was deleted during the recording, the whole movie copied into the
+    // recreated folder or else the rescue folder. An empty entry is a file that could not be
+    // saved anywhere. Valid after finish().
+    QStringList savedPaths() const;
+    // True when some file of the last recording had to be saved again because it or its folder
+    // was deleted while it was written.
+    bool wasRescued() const { return rescued.load(); }
+    // True when writing failed because the disk was full.
+    bool ranOutOfSpace() const { return noSpace.load(); }
     // Frames queued and frames dropped since start().
     qint64 framesQueued() const { return queued.load(); }
     qint64 framesDropped() const { return dropped.load(); }
@@ -83,6 +98,9 @@ private:
 
     std::unique_ptr<File> openFile(const QString &path);
     bool closeFile(std::unique_ptr<File> file);
+    // Makes sure that the closed file of path, still open as descriptor, can be found on disk;
+    // returns where it is, empty when it could not be saved.
+    QString keepWhole(int descriptor, const QString &path);
     void watch();
     void reportFailure(File *file, const QString &reason);
     void rollOver();
@@ -94,12 +112,17 @@ private:
     QSize frameSize;
     CameraMicrophone microphone;
     int reservedSeconds = DEFAULT_RESERVED_SECONDS;
+    QString rescueFolder;
+    // Guarded by lock.
+    QStringList saved;
     std::function<void()> failureHandler;
 
     std::thread watcher;
     std::atomic<bool> stopWatching{false};
     std::atomic<bool> recording{false};
     std::atomic<bool> failed{false};
+    std::atomic<bool> noSpace{false};
+    std::atomic<bool> rescued{false};
     std::atomic<qint64> queued{0};
     std::atomic<qint64> dropped{0};
 };

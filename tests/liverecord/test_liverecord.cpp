@@ -180,6 +180,7 @@ void TestLiveRecord::failedRecordingEndsItself()
     QVERIFY(!source->isRecording());
     QVERIFY(source->isExist());
     QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(source->recordingEndReason(), LiveSource::RecordingEndWriter);
     // The camera goes on streaming into the canvas.
     const int delivered = int(FakeUvc::deliveredFrames().size());
     QVERIFY(FakeUvc::waitForDelivered(delivered + 5, 3000));
@@ -189,6 +190,7 @@ void TestLiveRecord::failedRecordingEndsItself()
     QVERIFY(source->isRecording());
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 15000);
     QVERIFY(!source->isRecording());
+    QCOMPARE(source->recordingEndReason(), LiveSource::RecordingEndDiskFull);
 }
 
 TAVOLUX_TEST_MAIN(TestLiveRecord)

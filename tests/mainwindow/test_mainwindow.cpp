@@ -80,6 +80,9 @@ private slots:
     void emptyFolderSettingIsNoFolder();
     void recordingUnfreezesThePicture();
     void recordStartsWithinOneSecondShareTheFile();
+    void recordingThatEndsByItselfIsSaid_data();
+    void recordingThatEndsByItselfIsSaid();
+    void recordingFolderDeletedDuringRecording();
 
 private:
     QString makeFilm(const QString &name);
@@ -549,7 +552,11 @@ void TestMainWindow::stallDuringRecordingEndsTheRecordingFirst()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
     QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+    bool told = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
+                             &told);
     window->checkFrameInterval(7000);
+    QTRY_VERIFY(told);
     QVERIFY(!window->recording);
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
@@ -962,6 +969,121 @@ void TestMainWindow::recordStartsWithinOneSecondShareTheFile()
         return;
     }
     QFAIL("never started twice within one second");
+}
+
+// A recording that ends by itself says why and where its movie went, and the clock on the live
+// picture stops even while another mode is shown.
+void TestMainWindow::recordingThatEndsByItselfIsSaid_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("camera lost") << false
+                                 << "The camera was lost, so the recording has stopped.";
+    QTest::newRow("disk full") << true << "The disk is full, so the recording has stopped.";
+}
+
+void TestMainWindow::recordingThatEndsByItselfIsSaid()
+{
+    QFETCH(bool, diskFull);
+    QFETCH(QString, why);
+    if (!haveTool(QStringLiteral("gst-discoverer-1.0")))
+        QSKIP("gst-discoverer-1.0 is not installed");
+    // A small disk of the test's own, filled up once the recording runs.
+    const QString disk = folder.filePath(QStringLiteral("small disk"));
+    QVERIFY(QDir().mkpath(disk));
+    struct Unmount
+    {
+        QString point;
+        ~Unmount()
+        {
+            if (!point.isEmpty())
+                QProcess::execute(QStringLiteral("umount"), {point});
+        }
+    } unmount;
+    if (diskFull) {
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                               QStringLiteral("-o"), QStringLiteral("size=32m"),
+                               QStringLiteral("tmpfs"), disk}) != 0)
+            QSKIP("cannot mount a small disk here (needs root)");
+        unmount.point = disk;
+        Config::setRecordPath(disk);
+    }
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QString text;
+    bool told = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &told, 60000);
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    OSDProcessor *liveOsd = window->osdProcessors.value(window->liveCanvas);
+    QVERIFY(liveOsd->recordTimer.isValid());
+    clickMode(window->filmButton);
+    const int before = int(FakeUvc::deliveredFrames().size());
+    QTRY_VERIFY_WITH_TIMEOUT(int(FakeUvc::deliveredFrames().size()) >= before + 15, 10000);
+    if (diskFull) {
+        QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    if (!diskFull) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
+        QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+        window->checkFrameInterval(7000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(told, 60000);
+    QVERIFY(!window->recording);
+    QVERIFY(!liveOsd->recordTimer.isValid());
+    const QString movie = window->liveSource->recordFile();
+    QCOMPARE(text, why + QStringLiteral("\nThe movie was saved to %1.").arg(movie));
+    // The part already written plays.
+    QVERIFY2(discover(movie).readable, qPrintable(discover(movie).report));
+}
+
+// The recording's folder deleted while it records: the movie is saved whole all the same, into
+// the folder made again, and the end of the recording says where.
+void TestMainWindow::recordingFolderDeletedDuringRecording()
+{
+    if (!haveTool(QStringLiteral("gst-discoverer-1.0")))
+        QSKIP("gst-discoverer-1.0 is not installed");
+    const QString videos = folder.filePath(QStringLiteral("lesson videos"));
+    QVERIFY(QDir().mkpath(videos));
+    Config::setRecordPath(videos);
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    const QString movie = window->liveSource->recordFile();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 0, 10000);
+    QTest::qWait(1000);
+    QVERIFY(QDir(videos).removeRecursively());
+    QTest::qWait(1000);
+
+    QString text;
+    bool told = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &told);
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QTRY_VERIFY(told);
+    QCOMPARE(text, QStringLiteral("The recording's folder was deleted during the recording.\n"
+                                  "The movie was saved to %1.")
+                       .arg(movie));
+    const Movie saved = discover(movie);
+    QVERIFY2(saved.readable, qPrintable(saved.report));
+    QVERIFY2(saved.seconds > 1.5, qPrintable(QString::number(saved.seconds)));
 }
 
 TAVOLUX_TEST_MAIN(TestMainWindow)

@@ -87,6 +87,8 @@ private slots:
     void killedRecordingStillPlays();
     void unwritableFolderFailsToStart();
     void fullDiskEndsTheRecording();
+    void deletedWhileRecording_data();
+    void deletedWhileRecording();
     void lowHeaderSpaceRollsOver();
 
 private:
@@ -322,10 +324,65 @@ void TestRecord::fullDiskEndsTheRecording()
     while (!writer.hasFailed() && clock.elapsed() < 10000)
         pushFor(writer, frame, size, 100);
     QVERIFY(writer.hasFailed());
+    QVERIFY(writer.ranOutOfSpace());
     QTRY_COMPARE(told.load(), 1);
     QVERIFY(!writer.appendFrame(frame.data(), size.width(), size.height(), nowMicros()));
     QVERIFY(!writer.finish());
     QCOMPARE(told.load(), 1);
+}
+
+// The movie's file, or its whole folder, deleted during the recording: the movie is still saved
+// whole, into the folder made again or, when that cannot be, into the rescue folder.
+void TestRecord::deletedWhileRecording_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::newRow("file") << "file" << false << "own";
+    QTest::newRow("folder") << "folder" << false << "own";
+    // A plain file where the folder was: it cannot be made again.
+    QTest::newRow("folder replaced by a file") << "folder" << true << "rescue";
+}
+
+void TestRecord::deletedWhileRecording()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    QFETCH(QString, deleted);
+    QFETCH(bool, blocked);
+    QFETCH(QString, expectedFolder);
+    QTemporaryDir base;
+    const QString own = base.filePath(QStringLiteral("videos"));
+    const QString rescue = base.filePath(QStringLiteral("rescue"));
+    QVERIFY(QDir().mkpath(own));
+    const QString path = own + QStringLiteral("/lesson.mov");
+    const QSize size(320, 240);
+    MovieWriter writer;
+    writer.setRescueFolder(rescue);
+    QVERIFY(writer.start(path, size, CameraMicrophone()));
+    const auto frame = twoColours(size, qRgb(255, 0, 0), qRgb(0, 0, 255));
+    pushFor(writer, frame, size, 1000);
+    if (deleted == QLatin1String("file"))
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(QDir(own).removeRecursively());
+    if (blocked) {
+        QFile plain(own);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    pushFor(writer, frame, size, 1500);
+    QVERIFY(writer.finish());
+
+    const QString expected =
+        (expectedFolder == QLatin1String("own") ? own : rescue) + QStringLiteral("/lesson.mov");
+    QCOMPARE(writer.savedPaths(), QStringList{expected});
+    QVERIFY(writer.wasRescued());
+    const Movie movie = discover(expected);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QCOMPARE(movie.size, size);
+    // Both parts, before and after the deletion.
+    QVERIFY2(movie.seconds > 2.0 && movie.seconds < 3.0,
+             qPrintable(QString::number(movie.seconds)));
+    verifyTwoColours(firstFrame(expected, base.path()), size, qRgb(255, 0, 0), qRgb(0, 0, 255));
 }
 
 void TestRecord::lowHeaderSpaceRollsOver()
