@@ -4,6 +4,7 @@
 #include "canvas/icapturecb.h"
 #include "sources/livesourceprivate.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 #include <algorithm>
@@ -198,6 +199,8 @@ void LiveSource::startRecord(const QString &path)
 {
     if (!connected)
         return;
+    // The movie starts at the command, not once the stream and the writer run again.
+    recordStartMicros = QDateTime::currentMSecsSinceEpoch() * 1000;
     tearDownCaptureGraph();
     recordPath = path;
     endReason = RecordingEndCamera;
@@ -357,7 +360,7 @@ void LiveSource::createCaptureGraph(bool record)
         qCWarning(lcCamera) << "uvc_start_streaming() failed.";
 
     if (record)
-        d->beginRecording();
+        d->beginRecording(recordStartMicros);
 }
 
 void LiveSource::tearDownCaptureGraph()

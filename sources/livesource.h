@@ -131,6 +131,8 @@ private:
     QElapsedTimer settleTimer;
     QString recordPath;
     QString rescueFolder;
+    // The wall-clock time of the last startRecord(), in microseconds.
+    qint64 recordStartMicros = 0;
     RecordingEnd endReason = RecordingEndCamera;
     QSize resolution;
     QSize recordingResolution;

@@ -37,7 +37,7 @@ void LiveSourcePrivate::frameCallback(uvc_frame_t *frame, void *userPointer)
                                arrivalMicros);
 }
 
-void LiveSourcePrivate::beginRecording()
+void LiveSourcePrivate::beginRecording(qint64 startMicros)
 {
     // Asking the sound server takes a moment; the stream already runs and records nothing until
     // the writer exists.
@@ -54,13 +54,31 @@ void LiveSourcePrivate::beginRecording()
     writer->setFailureHandler(failed);
     writer->setRescueFolder(owner->rescueFolder);
     // Recordings always have the live resolution, which the stream's build has just copied.
-    if (!writer->start(owner->recordPath, owner->recordingResolution, microphone)) {
+    if (!writer->start(owner->recordPath, owner->recordingResolution, microphone, startMicros)) {
         qCWarning(lcRecord) << "recording could not start" << owner->recordPath;
+        QMutexLocker locker(&recordLock);
+        heldFrames.clear();
+        heldSize = 0;
         failed();
         return;
     }
-    QMutexLocker locker(&recordLock);
-    movieWriter = std::move(writer);
+    // The held frames go to the writer first, in order; the stream goes on holding new ones
+    // until none is left, and from then on hands them to the writer itself.
+    for (;;) {
+        HeldFrame frame;
+        {
+            QMutexLocker locker(&recordLock);
+            if (heldFrames.empty()) {
+                movieWriter = std::move(writer);
+                return;
+            }
+            frame = std::move(heldFrames.front());
+            heldFrames.pop_front();
+            heldSize -= frame.rgb.size();
+        }
+        writer->appendFrame(reinterpret_cast<const unsigned char *>(frame.rgb.constData()),
+                            frame.width, frame.height, frame.arrivalMicros, 1000);
+    }
 }
 
 void LiveSourcePrivate::appendRecordedFrame(const unsigned char *rgb, int width, int height,
@@ -68,14 +86,31 @@ void LiveSourcePrivate::appendRecordedFrame(const unsigned char *rgb, int width,
 {
     // A copy into the writer's bounded queue: the stream never waits for the encoder.
     QMutexLocker locker(&recordLock);
-    if (movieWriter)
+    if (movieWriter) {
         movieWriter->appendFrame(rgb, width, height, arrivalMicros);
+        return;
+    }
+    // The writer is starting: the frame is held for it.
+    HeldFrame frame;
+    frame.rgb = QByteArray(reinterpret_cast<const char *>(rgb), width * height * 3);
+    frame.width = width;
+    frame.height = height;
+    frame.arrivalMicros = arrivalMicros;
+    heldSize += frame.rgb.size();
+    heldFrames.push_back(std::move(frame));
+    while (!heldFrames.empty() &&
+           (heldSize > heldBytes || arrivalMicros - heldFrames.front().arrivalMicros > heldMicros)) {
+        heldSize -= heldFrames.front().rgb.size();
+        heldFrames.pop_front();
+    }
 }
 
 void LiveSourcePrivate::endRecording()
 {
     // The stream has stopped, so no frame waits for the lock while the file is finished.
     QMutexLocker locker(&recordLock);
+    heldFrames.clear();
+    heldSize = 0;
     if (movieWriter) {
         movieWriter->finish();
         savedFiles = movieWriter->savedPaths();

@@ -130,6 +130,8 @@ struct MovieWriter::File
     // first frame without sound) and read by the frame thread.
     std::mutex timeLock;
     bool timeBaseValid = false;
+    // The time base was fixed by the recording's given start.
+    bool startsAtGivenTime = false;
     // Recording time = wall-clock time + offset, in nanoseconds.
     qint64 offset = 0;
     // Nothing earlier than this goes into the file.
@@ -189,7 +191,8 @@ void MovieWriter::setReservedSeconds(int seconds)
     reservedSeconds = std::max(2, seconds);
 }
 
-bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicrophone &mic)
+bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicrophone &mic,
+                        qint64 startMicros)
 {
     finish();
     failed = false;
@@ -208,6 +211,7 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
     }
     frameSize = size;
     microphone = mic;
+    startNanos = startMicros > 0 ? std::min(startMicros * 1000, wallNanos()) : 0;
     std::unique_ptr<File> file = openFile(path);
     if (!file)
         return false;
@@ -231,6 +235,9 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
             return GST_PAD_PROBE_OK;
         const qint64 now = file->runningNow();
         std::lock_guard<std::mutex> guard(file->timeLock);
+        // A movie that starts at a given moment has its time base already.
+        if (file->timeBaseValid)
+            return GST_PAD_PROBE_REMOVE;
         file->offset = now - wallNanos();
         file->firstTime = GST_BUFFER_PTS_IS_VALID(buffer) ? qint64(GST_BUFFER_PTS(buffer)) : now;
         file->timeBaseValid = true;
@@ -358,6 +365,18 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
         }
 
         QString reason = QStringLiteral("cannot link the recording pipeline");
+        // Only the first file of a recording starts at the given moment; a rollover's file
+        // starts when it is opened.
+        if (complete && startNanos > 0 && !current) {
+            // The pipeline's running time is wall-clock time since the start, so the sound,
+            // stamped in running time, lands where it was heard.
+            gst_element_set_start_time(file->pipeline, GST_CLOCK_TIME_NONE);
+            gst_element_set_base_time(file->pipeline, GstClockTime(startNanos));
+            file->offset = -startNanos;
+            file->firstTime = 0;
+            file->timeBaseValid = true;
+            file->startsAtGivenTime = true;
+        }
         if (complete) {
             GstStateChangeReturn change = gst_element_set_state(file->pipeline, GST_STATE_PLAYING);
             if (change != GST_STATE_CHANGE_FAILURE)
@@ -390,7 +409,8 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
     }
 }
 
-bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros)
+bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros,
+                              int waitMillis)
 {
     std::lock_guard<std::mutex> guard(lock);
     File *file = current.get();
@@ -414,6 +434,9 @@ bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, q
             file->timeBaseValid = true;
         }
         time = arrivalMicros * 1000 + file->offset;
+        // A movie that starts at a given moment shows its first frame from that moment on.
+        if (file->startsAtGivenTime && file->lastFrameTime < 0 && time >= 0)
+            time = 0;
         if (time < file->firstTime || time <= file->lastFrameTime) {
             ++dropped;
             return false;
@@ -423,7 +446,16 @@ bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, q
     GstBuffer *buffer = nullptr;
     GstBufferPoolAcquireParams params = {};
     params.flags = GST_BUFFER_POOL_ACQUIRE_FLAG_DONTWAIT;
-    if (gst_buffer_pool_acquire_buffer(file->pool, &buffer, &params) != GST_FLOW_OK || !buffer) {
+    GstFlowReturn acquired = gst_buffer_pool_acquire_buffer(file->pool, &buffer, &params);
+    for (QElapsedTimer waited; acquired != GST_FLOW_OK && waitMillis > 0;) {
+        if (!waited.isValid())
+            waited.start();
+        if (waited.elapsed() >= waitMillis || file->failed)
+            break;
+        g_usleep(2000);
+        acquired = gst_buffer_pool_acquire_buffer(file->pool, &buffer, &params);
+    }
+    if (acquired != GST_FLOW_OK || !buffer) {
         // Every buffer is still on its way to the encoder: it is behind, the frame is dropped.
         ++dropped;
         return false;

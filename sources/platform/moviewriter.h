@@ -56,14 +56,21 @@ public:
     // Builds the recording and starts it writing to path, a file path ending in ".mov". With an
     // invalid microphone, or one that does not start, records video only. Returns false, logs
     // why and leaves no recording when the file cannot be written or an element is missing.
-    bool start(const QString &path, const QSize &size, const CameraMicrophone &microphone);
+    // With startMicros (wall-clock microseconds since the epoch, not in the future) the movie
+    // starts at that moment instead: frames from then on are kept even before the microphone
+    // speaks, and the sound is placed at its own time after it.
+    bool start(const QString &path, const QSize &size, const CameraMicrophone &microphone,
+               qint64 startMicros = 0);
 
     // Copies one frame of height rows of width * 3 packed RGB bytes into the bounded queue,
     // stamped with its wall-clock arrival time in microseconds since the epoch. Returns true
     // when the frame was queued; false when it was dropped: not recording, failed, a frame
     // of another size, before the first microphone sample, not later than the last frame, or
     // the queue full because the encoder is behind.
-    bool appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
+    // With waitMillis > 0 it waits that long at most for the encoder to take a queued frame
+    // instead of dropping this one (for frames held back while the recording started).
+    bool appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros,
+                     int waitMillis = 0);
 
     // Ends the recording: end of stream to both branches, a wait of at most 10 s for it to
     // reach the file, then the pipeline is shut down. Returns true when the file was completed;
@@ -111,6 +118,8 @@ private:
 
     QSize frameSize;
     CameraMicrophone microphone;
+    // The movie's start in wall-clock nanoseconds; 0 when the first sample or frame fixes it.
+    qint64 startNanos = 0;
     int reservedSeconds = DEFAULT_RESERVED_SECONDS;
     QString rescueFolder;
     // Guarded by lock.
