@@ -73,7 +73,9 @@ public:
                      int waitMillis = 0);
 
     // Ends the recording: end of stream to both branches, a wait of at most 10 s for it to
-    // reach the file, then the pipeline is shut down. Returns true when the file was completed;
+    // reach the file, then the pipeline is shut down. A file completed cleanly is then rewritten
+    // by stream copy into a compact one, which replaces it only once whole (on failure the
+    // crash-safe file stays). Returns true when the file was completed;
     // false when nothing was recording or the file could not be completed. Owner's thread.
     bool finish();
 
