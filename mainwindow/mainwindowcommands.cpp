@@ -382,15 +382,14 @@ void MainWindow::sayRecordingEnded(const QString &why)
         if (!file.isEmpty())
             places << QDir::toNativeSeparators(file);
     }
-    const QString where = places.isEmpty()
-                              ? tr("The movie could not be saved.")
-                              : tr("The movie was saved to %1.").arg(places.join(QStringLiteral(", ")));
+    const QString where =
+        places.isEmpty() ? tr("The movie could not be saved.")
+                         : tr("The movie was saved to %1.").arg(places.join(QStringLiteral(", ")));
     // Shown once the current command or watchdog step has finished.
     QTimer::singleShot(0, this, [this, why, where] {
         QMessageBox::critical(this, tr("Error"), why + QLatin1Char('\n') + where);
     });
 }
-
 
 void MainWindow::snapshot()
 {
@@ -461,9 +460,9 @@ void MainWindow::snapshotFailed(const QString &folder)
     if (snapshotErrorShown)
         return;
     snapshotErrorShown = true;
-    QMessageBox::critical(this, tr("Error"),
-                          tr("The snapshot could not be saved to %1.")
-                              .arg(QDir::toNativeSeparators(folder)));
+    QMessageBox::critical(
+        this, tr("Error"),
+        tr("The snapshot could not be saved to %1.").arg(QDir::toNativeSeparators(folder)));
     snapshotErrorShown = false;
 }
 

@@ -98,8 +98,8 @@ void LiveSourcePrivate::appendRecordedFrame(const unsigned char *rgb, int width,
     frame.arrivalMicros = arrivalMicros;
     heldSize += frame.rgb.size();
     heldFrames.push_back(std::move(frame));
-    while (!heldFrames.empty() &&
-           (heldSize > heldBytes || arrivalMicros - heldFrames.front().arrivalMicros > heldMicros)) {
+    while (!heldFrames.empty() && (heldSize > heldBytes ||
+                                   arrivalMicros - heldFrames.front().arrivalMicros > heldMicros)) {
         heldSize -= heldFrames.front().rgb.size();
         heldFrames.pop_front();
     }

@@ -123,10 +123,10 @@ void linkDemuxedPad(GstElement *, GstPad *pad, gpointer data)
 bool compactMovie(const QString &path, bool withSound)
 {
     const QFileInfo info(path);
-    const QString compact = info.dir().filePath(QStringLiteral(".") + info.fileName() +
-                                                QStringLiteral(".compact"));
-    const QString media = info.dir().filePath(QStringLiteral(".") + info.fileName() +
-                                              QStringLiteral(".mdat"));
+    const QString compact =
+        info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".compact"));
+    const QString media =
+        info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".mdat"));
     GstElement *pipeline = gst_pipeline_new("compaction");
     GstElement *source = makeElement("filesrc");
     GstElement *demuxer = makeElement("qtdemux");

@@ -217,8 +217,8 @@ void TestLiveRecord::movieLastsAsLongAsRecordWasHeld()
     connectSource(liveSize);
     QVERIFY(connected());
     QTRY_COMPARE_WITH_TIMEOUT(canvas->currentImage().size(), liveSize, 5000);
-    const QString path = folder.filePath(withSound ? QStringLiteral("held-sound.mov")
-                                                   : QStringLiteral("held.mov"));
+    const QString path =
+        folder.filePath(withSound ? QStringLiteral("held-sound.mov") : QStringLiteral("held.mov"));
     QElapsedTimer held;
     held.start();
     source->startRecord(path);
@@ -236,9 +236,10 @@ void TestLiveRecord::movieLastsAsLongAsRecordWasHeld()
     const double frameInterval = 1.0 / 30;
     const double encoderLatency = 0.02;
     const double soundTail = 0.15;
-    QVERIFY2(movie.seconds >= heldSeconds - frameInterval - encoderLatency &&
-                 movie.seconds <= heldSeconds + frameInterval + soundTail,
-             qPrintable(QStringLiteral("movie %1 s, held %2 s").arg(movie.seconds).arg(heldSeconds)));
+    QVERIFY2(
+        movie.seconds >= heldSeconds - frameInterval - encoderLatency &&
+            movie.seconds <= heldSeconds + frameInterval + soundTail,
+        qPrintable(QStringLiteral("movie %1 s, held %2 s").arg(movie.seconds).arg(heldSeconds)));
 }
 
 TAVOLUX_TEST_MAIN(TestLiveRecord)

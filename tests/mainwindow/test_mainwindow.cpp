@@ -977,8 +977,7 @@ void TestMainWindow::recordingThatEndsByItselfIsSaid_data()
 {
     QTest::addColumn<bool>("diskFull");
     QTest::addColumn<QString>("why");
-    QTest::newRow("camera lost") << false
-                                 << "The camera was lost, so the recording has stopped.";
+    QTest::newRow("camera lost") << false << "The camera was lost, so the recording has stopped.";
     QTest::newRow("disk full") << true << "The disk is full, so the recording has stopped.";
 }
 
@@ -1002,9 +1001,8 @@ void TestMainWindow::recordingThatEndsByItselfIsSaid()
     } unmount;
     if (diskFull) {
         if (QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                               QStringLiteral("-o"), QStringLiteral("size=32m"),
-                               QStringLiteral("tmpfs"), disk}) != 0)
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=32m"), QStringLiteral("tmpfs"), disk}) != 0)
             QSKIP("cannot mount a small disk here (needs root)");
         unmount.point = disk;
         Config::setRecordPath(disk);

@@ -501,9 +501,9 @@ void TestRecord::finishedMovieIsCompact()
              qPrintable(QString::number(movie.seconds)));
     verifyTwoColours(firstFrame(path, folder()), size, qRgb(0, 255, 0), qRgb(255, 0, 255));
     // Nothing is left beside it.
-    QCOMPARE(QDir(folder()).entryList({QStringLiteral(".compact.mov*")},
-                                      QDir::Files | QDir::Hidden),
-             QStringList());
+    QCOMPARE(
+        QDir(folder()).entryList({QStringLiteral(".compact.mov*")}, QDir::Files | QDir::Hidden),
+        QStringList());
 }
 
 // When the rewrite cannot be made (here its file's name is taken by a folder), the crash-safe
