@@ -5,6 +5,7 @@
 #include "sources/livesource.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <sys/time.h>
 
@@ -63,11 +64,18 @@ void LiveSourcePrivate::beginRecording(qint64 startMicros)
         return;
     }
     // The held frames go to the writer first, in order; the stream goes on holding new ones
-    // until none is left, and from then on hands them to the writer itself.
+    // until none is left, and from then on hands them to the writer itself. An encoder slower
+    // than the camera never catches up: after as long as the frames are held, the rest go.
+    QElapsedTimer draining;
+    draining.start();
     for (;;) {
         HeldFrame frame;
         {
             QMutexLocker locker(&recordLock);
+            if (draining.elapsed() > heldMicros / 1000) {
+                heldFrames.clear();
+                heldSize = 0;
+            }
             if (heldFrames.empty()) {
                 movieWriter = std::move(writer);
                 return;
