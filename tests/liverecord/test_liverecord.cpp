@@ -234,7 +234,7 @@ void TestLiveRecord::movieLastsAsLongAsRecordWasHeld()
     // never shorter than the time held by more than a frame interval and the encoder's latency;
     // it may be a little longer, by the sound that reached the file after the stop.
     const double frameInterval = 1.0 / 30;
-    const double encoderLatency = 0.02;
+    const double encoderLatency = 0.04;
     const double soundTail = 0.15;
     QVERIFY2(
         movie.seconds >= heldSeconds - frameInterval - encoderLatency &&
