@@ -24,6 +24,7 @@
 
 class IPictureTap;
 class OSDProcessor;
+class QDateTime;
 class QPainter;
 class QTextEdit;
 
@@ -178,6 +179,12 @@ public:
     // --- snapshot (GUI thread; locked) ---
     void snapshot();
     void stopSnapshot();
+    // Writes picture as a JPEG of quality 100 into folder, named by time ("yyyy-MM-dd_hh-mm-ss",
+    // then _2, _3, ... when that name is taken) and renamed into place only once complete, so
+    // the file is whole or absent. Returns its path; empty when it could not be written. Any
+    // thread.
+    static QString saveSnapshot(const QImage &picture, const QString &folder,
+                                const QDateTime &time);
     // A copy of the last processed picture (any thread; locked).
     QImage currentImage() const;
 
@@ -236,6 +243,8 @@ signals:
     void historyChanged();
     // A double click with the hand tool.
     void doubleClicked();
+    // A due snapshot could not be written into folder; emitted on the delivering thread.
+    void snapshotFailed(const QString &folder);
 
 public slots:
     // Re-processes the still picture so that drawing and view changes show.

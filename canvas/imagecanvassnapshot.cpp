@@ -2,15 +2,19 @@
 
 #include "canvas/osdprocessor.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QMutex>
 #include <QMutexLocker>
+#include <QSaveFile>
 
 // Snapshots: the processed picture saved as a JPEG file named by its local time, once per
-// command or every snapshotInterval seconds.
+// command or every snapshotInterval seconds. A second picture of the same second gets the
+// suffix _2, then _3, and so on, so that no snapshot replaces another.
 
 namespace {
 
@@ -20,7 +24,45 @@ bool isFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+// Serialises the choice of a free name with the file's rename into place, across canvases.
+QMutex namingLock;
+
+// The first free name of stem in folder: stem.jpg, stem_2.jpg, stem_3.jpg, ...
+QString freeSnapshotPath(const QDir &folder, const QString &stem)
+{
+    QString path = folder.filePath(stem + QStringLiteral(".jpg"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(stem + QStringLiteral("_%1.jpg").arg(n));
+    return path;
+}
+
 } // namespace
+
+QString ImageCanvas::saveSnapshot(const QImage &picture, const QString &folder,
+                                  const QDateTime &time)
+{
+    // Encoded first, so that the file is written in one go and nothing half-made is named.
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, QByteArrayLiteral("jpg"));
+        writer.setQuality(100);
+        if (!writer.write(picture))
+            return QString();
+    }
+    QMutexLocker locker(&namingLock);
+    const QString path =
+        freeSnapshotPath(QDir(folder), time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
+    // A temporary file in the same folder, renamed into place once complete: the snapshot is
+    // whole or absent, also on a full disk. Unbuffered, because a buffered QSaveFile takes a
+    // short write at its flush for success and commits the truncated file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(jpeg) != jpeg.size() || !file.commit())
+        return QString();
+    return path;
+}
 
 void ImageCanvas::snapshot()
 {
@@ -42,9 +84,7 @@ void ImageCanvas::takeDueSnapshot(const QImage &result)
 {
     if (!snapshotActive || !isFolder(snapshotDirectory))
         return;
-    const QString path = QDir(snapshotDirectory)
-                             .filePath(QDateTime::currentDateTime().toString(
-                                 QStringLiteral("yyyy-MM-dd_hh-mm-ss.jpg")));
+    const QDateTime now = QDateTime::currentDateTime();
     bool save = false;
     if (continuousSnapshot) {
         const quint64 second = quint64(snapshotTimer.elapsed()) / 1000;
@@ -60,11 +100,11 @@ void ImageCanvas::takeDueSnapshot(const QImage &result)
     }
     if (!save)
         return;
-    if (QFile::exists(path))
-        QFile::remove(path);
-    QImageWriter writer(path);
-    writer.setQuality(100);
-    writer.write(result);
+    if (saveSnapshot(result, snapshotDirectory, now).isEmpty()) {
+        // No flash for a picture that was not saved; the window says so.
+        emit snapshotFailed(snapshotDirectory);
+        return;
+    }
     notifySnapshot();
 }
 

@@ -329,6 +329,8 @@ ImageCanvas *MainWindow::createImageCanvas()
     canvas->osd = osd;
     connect(canvas, SIGNAL(historyChanged()), this, SLOT(updateHistoryButtons()));
     connect(canvas, SIGNAL(doubleClicked()), this, SLOT(togglePresenting()));
+    connect(canvas, &ImageCanvas::snapshotFailed, this, &MainWindow::snapshotFailed,
+            Qt::QueuedConnection);
     canvasStack->addWidget(canvas);
     return canvas;
 }
@@ -356,6 +358,7 @@ void MainWindow::createLiveImageCanvas()
     liveSource =
         new LiveSource(liveCanvas, verifyResolution(), Config::recordingResolution(), this);
     connect(liveSource, SIGNAL(recordingEnded()), this, SLOT(liveRecordingEnded()));
+    liveSource->setRescueFolder(Config::defaultSaveDirectory(QStringLiteral("videos")));
 
     liveControl = new QWidget(this);
     liveControl->setFixedSize(LIVE_BAR_WIDTH, LIVE_BAR_HEIGHT);

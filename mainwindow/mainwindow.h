@@ -201,6 +201,8 @@ public:
 
     bool expanded = false;
     bool recording = false;
+    // A snapshot failure message is open.
+    bool snapshotErrorShown = false;
     int mode = ModeLive;
     // The mask kind that checking the mask button again brings back.
     int lastMaskMode = 1;
@@ -283,6 +285,8 @@ private slots:
     // The live source ended a recording by itself (its writer failed, the stream was rebuilt).
     void liveRecordingEnded();
     void snapshot();
+    // A canvas could not write a due snapshot into folder: says so (one message at a time).
+    void snapshotFailed(const QString &folder);
     void settings();
     void print();
     void share();
@@ -339,6 +343,12 @@ private:
     void closeToolWindowUnlessOwn(ImageButton *button);
     // Sets the mouse tool of the current canvas.
     void setCanvasMouseMode(int mouseMode);
+    // Stops the running recording into a complete file and resets the recording state.
+    void endRecording();
+    // Tells, once the current step is over, why a recording ended and where its movie went.
+    void sayRecordingEnded(const QString &why);
+    // Ends the continuous snapshot series of every canvas.
+    void stopSnapshotSeries();
     // The overlay painter of the current canvas.
     OSDProcessor *currentOsd() const;
     void setRecordButtonsChecked(bool checked);

@@ -28,6 +28,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStringList>
+#include <QTimer>
 #include <QTransform>
 
 #include <algorithm>
@@ -340,21 +342,18 @@ void MainWindow::record()
 {
     closeToolWindow();
     if (recording) {
-        deviceTimer.stop();
-        liveSource->stopRecord();
-        currentOsd()->stopOsdRecord();
-        setRecordButtonsChecked(false);
-        recording = false;
-        frameTime.restart();
-        deviceTimer.start();
+        endRecording();
+        if (liveSource->recordingRescued())
+            sayRecordingEnded(tr("The recording's folder was deleted during the recording."));
         return;
     }
     if (!liveSource->isExist()) {
         setRecordButtonsChecked(false);
         return;
     }
+    // An empty path is no folder (QDir would take it for the working folder).
     const QDir folder(Config::recordPath());
-    if (!folder.exists()) {
+    if (Config::recordPath().isEmpty() || !folder.exists()) {
         QMessageBox::critical(this, tr("Error"), tr("Please select a folder first."));
         setRecordButtonsChecked(false);
         return;
@@ -365,7 +364,7 @@ void MainWindow::record()
     if (QFile::exists(path))
         QFile::remove(path);
     liveSource->startRecord(path);
-    currentOsd()->osdRecord();
+    osdProcessors.value(liveCanvas)->osdRecord();
     recording = true;
     frameTime.restart();
     if (currentCanvas->frozen) {
@@ -378,52 +377,101 @@ void MainWindow::record()
     setRecordButtonsChecked(true);
 }
 
+void MainWindow::endRecording()
+{
+    deviceTimer.stop();
+    liveSource->stopRecord();
+    // The clock belongs to the live picture, whichever mode is shown.
+    osdProcessors.value(liveCanvas)->stopOsdRecord();
+    setRecordButtonsChecked(false);
+    recording = false;
+    frameTime.restart();
+    deviceTimer.start();
+}
+
 void MainWindow::recordStopped()
 {
-    currentOsd()->stopOsdRecord();
+    osdProcessors.value(liveCanvas)->stopOsdRecord();
     setRecordButtonsChecked(false);
     recording = false;
 }
 
 void MainWindow::liveRecordingEnded()
 {
-    if (recording)
-        recordStopped();
+    if (!recording)
+        return;
+    recordStopped();
+    switch (liveSource->recordingEndReason()) {
+    case LiveSource::RecordingEndDiskFull:
+        sayRecordingEnded(tr("The disk is full, so the recording has stopped."));
+        break;
+    case LiveSource::RecordingEndWriter:
+        sayRecordingEnded(
+            tr("The movie could not be written any further, so the recording has stopped."));
+        break;
+    case LiveSource::RecordingEndCamera:
+        sayRecordingEnded(tr("The camera was lost, so the recording has stopped."));
+        break;
+    }
+}
+
+void MainWindow::sayRecordingEnded(const QString &why)
+{
+    QStringList places;
+    for (const QString &file : liveSource->savedFiles()) {
+        if (!file.isEmpty())
+            places << QDir::toNativeSeparators(file);
+    }
+    const QString where =
+        places.isEmpty() ? tr("The movie could not be saved.")
+                         : tr("The movie was saved to %1.").arg(places.join(QStringLiteral(", ")));
+    // Shown once the current command or watchdog step has finished.
+    QTimer::singleShot(0, this, [this, why, where] {
+        QMessageBox::critical(this, tr("Error"), why + QLatin1Char('\n') + where);
+    });
 }
 
 void MainWindow::snapshot()
 {
     closeToolWindow();
+    const bool continuous = Config::snapshotMode() == ImageCanvas::SnapshotContinuous;
+    // The press that unchecks the button ends every series that runs, on whichever canvas it
+    // was started and whatever became of its folder.
+    if (continuous && snapshotButton->isCheckable() && !snapshotButton->isChecked()) {
+        stopSnapshotSeries();
+        return;
+    }
     const QString folder = Config::snapshotPath();
-    if (!QDir(folder).exists()) {
+    if (folder.isEmpty() || !QDir(folder).exists()) {
         QMessageBox::critical(this, tr("Error"), tr("Please select a folder first."));
+        // A series that was not started leaves the button unchecked.
+        if (snapshotButton->isCheckable())
+            snapshotButton->setChecked(false);
         return;
     }
     {
         QMutexLocker locker(&currentCanvas->mutex);
         currentCanvas->snapshotDirectory = folder;
     }
-    if (Config::snapshotMode() == ImageCanvas::SnapshotContinuous) {
+    if (continuous) {
         if (!snapshotButton->isCheckable()) {
             snapshotButton->setCheckable(true);
             snapshotButton->setChecked(true);
         }
-        const bool start = snapshotButton->isChecked();
         {
             QMutexLocker locker(&currentCanvas->mutex);
             currentCanvas->continuousSnapshot = true;
-            if (start) {
-                // A continuous run goes on until the button is pressed again.
-                currentCanvas->snapshotInterval = Config::snapshotInterval();
-                currentCanvas->snapshotDuration = std::numeric_limits<quint64>::max();
-            }
+            // A continuous run goes on until the button is pressed again; an interval below one
+            // second (a hand-edited settings file) is taken as one second.
+            currentCanvas->snapshotInterval = std::max<quint64>(1, Config::snapshotInterval());
+            currentCanvas->snapshotDuration = std::numeric_limits<quint64>::max();
         }
-        if (start)
-            currentCanvas->snapshot();
-        else
-            currentCanvas->stopSnapshot();
+        currentCanvas->snapshot();
         return;
     }
+    // Leaving continuous mode while series run ends them with the button that showed them.
+    if (snapshotButton->isCheckable())
+        stopSnapshotSeries();
     {
         QMutexLocker locker(&currentCanvas->mutex);
         currentCanvas->continuousSnapshot = false;
@@ -431,6 +479,31 @@ void MainWindow::snapshot()
     currentCanvas->stopSnapshot();
     currentCanvas->snapshot();
     snapshotButton->setCheckable(false);
+}
+
+void MainWindow::stopSnapshotSeries()
+{
+    for (ImageCanvas *canvas : {liveCanvas, filmCanvas, photographCanvas, drawingBoardCanvas}) {
+        bool series = false;
+        {
+            QMutexLocker locker(&canvas->mutex);
+            series = canvas->continuousSnapshot;
+        }
+        if (series)
+            canvas->stopSnapshot();
+    }
+}
+
+void MainWindow::snapshotFailed(const QString &folder)
+{
+    // One message at a time: a series into a full folder fails at every interval.
+    if (snapshotErrorShown)
+        return;
+    snapshotErrorShown = true;
+    QMessageBox::critical(
+        this, tr("Error"),
+        tr("The snapshot could not be saved to %1.").arg(QDir::toNativeSeparators(folder)));
+    snapshotErrorShown = false;
 }
 
 void MainWindow::settings()

@@ -53,10 +53,14 @@ void MainWindow::checkFrameInterval(int elapsed)
     qCWarning(lcCamera) << "video frame time interval" << elapsed << "ms, large than" << FRAME_TIMEOUT
              << "ms, something error";
     qCWarning(lcCamera) << "disconnect device";
-    // The recording is closed into a complete file before the camera goes.
+    // The recording is closed into a complete file before the camera goes, and the presenter is
+    // told why it stopped.
+    const bool wasRecording = recording;
     if (recording)
-        record();
+        endRecording();
     liveSource->disconnect();
+    if (wasRecording)
+        sayRecordingEnded(tr("The camera was lost, so the recording has stopped."));
 }
 
 void MainWindow::filmOpenFile()

@@ -4,6 +4,7 @@
 #include "canvas/icapturecb.h"
 #include "sources/livesourceprivate.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 #include <algorithm>
@@ -198,8 +199,11 @@ void LiveSource::startRecord(const QString &path)
 {
     if (!connected)
         return;
+    // The movie starts at the command, not once the stream and the writer run again.
+    recordStartMicros = QDateTime::currentMSecsSinceEpoch() * 1000;
     tearDownCaptureGraph();
     recordPath = path;
+    endReason = RecordingEndCamera;
     createCaptureGraph(true);
 }
 
@@ -237,6 +241,26 @@ bool LiveSource::isRecording() const
 QString LiveSource::recordFile() const
 {
     return recordPath;
+}
+
+void LiveSource::setRescueFolder(const QString &folder)
+{
+    rescueFolder = folder;
+}
+
+QStringList LiveSource::savedFiles() const
+{
+    return d->savedFiles;
+}
+
+bool LiveSource::recordingRescued() const
+{
+    return d->rescued;
+}
+
+LiveSource::RecordingEnd LiveSource::recordingEndReason() const
+{
+    return endReason;
 }
 
 int LiveSource::uvcFindDevice()
@@ -350,7 +374,7 @@ void LiveSource::createCaptureGraph(bool record)
         qCWarning(lcCamera) << "uvc_start_streaming() failed.";
 
     if (record)
-        d->beginRecording();
+        d->beginRecording(recordStartMicros);
 }
 
 void LiveSource::tearDownCaptureGraph()

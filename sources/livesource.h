@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class ICaptureCB;
@@ -29,6 +30,14 @@ class LiveSource : public LiveSourceBase
     Q_OBJECT
 
 public:
+    // Why a recording ended without stopRecord() being asked for it.
+    enum RecordingEnd
+    {
+        RecordingEndCamera = 0, // the camera or its stream was lost
+        RecordingEndDiskFull,
+        RecordingEndWriter // writing the movie failed otherwise
+    };
+
     // One supported camera: USB vendor and product.
     struct UsbId
     {
@@ -87,6 +96,17 @@ public:
     int decodeWorkers() const;
     // The file of the current or last recording.
     QString recordFile() const;
+    // The folder that takes a movie whose own folder vanished during the recording and cannot
+    // be made again.
+    void setRescueFolder(const QString &folder);
+    // Where the files of the last recording were saved, once it has ended; an empty entry is a
+    // file that could not be saved. See MovieWriter::savedPaths().
+    QStringList savedFiles() const;
+    // Whether the last recording's movie had to be saved elsewhere than it was being written,
+    // because its file or folder was deleted.
+    bool recordingRescued() const;
+    // Why the last recording ended by itself (meaningful after recordingEnded()).
+    RecordingEnd recordingEndReason() const;
 
     // Build and tear down the stream of the connected camera. GUI thread.
     void createCaptureGraph(bool record);
@@ -118,6 +138,10 @@ private:
     bool recording = false;
     QElapsedTimer settleTimer;
     QString recordPath;
+    QString rescueFolder;
+    // The wall-clock time of the last startRecord(), in microseconds.
+    qint64 recordStartMicros = 0;
+    RecordingEnd endReason = RecordingEndCamera;
     QSize resolution;
     QSize recordingResolution;
 };

@@ -5,6 +5,7 @@
 #include "sources/livesource.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <sys/time.h>
 
@@ -70,12 +71,14 @@ void LiveSourcePrivate::finishStream()
     finishedTally.dropped += last.dropped;
 }
 
-void LiveSourcePrivate::beginRecording()
+void LiveSourcePrivate::beginRecording(qint64 startMicros)
 {
     // Asking the sound server takes a moment; the stream already runs and records nothing until
     // the writer exists.
     const CameraMicrophone microphone = CameraMicrophone::find(&LiveSource::isSupportDevice);
     const quint64 number = ++recordingNumber;
+    savedFiles.clear();
+    rescued = false;
     LiveSource *source = owner;
     auto failed = [this, source, number] {
         QMetaObject::invokeMethod(
@@ -84,14 +87,40 @@ void LiveSourcePrivate::beginRecording()
     auto writer = std::make_unique<MovieWriter>();
     writer->setFailureHandler(failed);
     writer->setPixelLayout(MovieWriter::LayoutBgrx);
+    writer->setRescueFolder(owner->rescueFolder);
     // Recordings always have the live resolution, which the stream's build has just copied.
-    if (!writer->start(owner->recordPath, owner->recordingResolution, microphone)) {
+    if (!writer->start(owner->recordPath, owner->recordingResolution, microphone, startMicros)) {
         qCWarning(lcRecord) << "recording could not start" << owner->recordPath;
+        QMutexLocker locker(&recordLock);
+        heldFrames.clear();
+        heldSize = 0;
         failed();
         return;
     }
-    QMutexLocker locker(&recordLock);
-    movieWriter = std::move(writer);
+    // The held frames go to the writer first, in order; the stream goes on holding new ones
+    // until none is left, and from then on hands them to the writer itself. An encoder slower
+    // than the camera never catches up: after as long as the frames are held, the rest go.
+    QElapsedTimer draining;
+    draining.start();
+    for (;;) {
+        HeldFrame frame;
+        {
+            QMutexLocker locker(&recordLock);
+            if (draining.elapsed() > heldMicros / 1000) {
+                heldFrames.clear();
+                heldSize = 0;
+            }
+            if (heldFrames.empty()) {
+                movieWriter = std::move(writer);
+                return;
+            }
+            frame = std::move(heldFrames.front());
+            heldFrames.pop_front();
+            heldSize -= frame.pixels.size();
+        }
+        writer->appendFrame(reinterpret_cast<const unsigned char *>(frame.pixels.constData()),
+                            frame.width, frame.height, frame.arrivalMicros, 1000);
+    }
 }
 
 void LiveSourcePrivate::appendRecordedFrame(const unsigned char *bgrx, int width, int height,
@@ -99,16 +128,36 @@ void LiveSourcePrivate::appendRecordedFrame(const unsigned char *bgrx, int width
 {
     // A copy into the writer's bounded queue: the stream never waits for the encoder.
     QMutexLocker locker(&recordLock);
-    if (movieWriter)
+    if (movieWriter) {
         movieWriter->appendFrame(bgrx, width, height, arrivalMicros);
+        return;
+    }
+    // The writer is starting: the frame is held for it.
+    HeldFrame frame;
+    frame.pixels = QByteArray(reinterpret_cast<const char *>(bgrx), width * height * 4);
+    frame.width = width;
+    frame.height = height;
+    frame.arrivalMicros = arrivalMicros;
+    heldSize += frame.pixels.size();
+    heldFrames.push_back(std::move(frame));
+    while (!heldFrames.empty() && (heldSize > heldBytes ||
+                                   arrivalMicros - heldFrames.front().arrivalMicros > heldMicros)) {
+        heldSize -= heldFrames.front().pixels.size();
+        heldFrames.pop_front();
+    }
 }
 
 void LiveSourcePrivate::endRecording()
 {
     // The stream has stopped, so no frame waits for the lock while the file is finished.
     QMutexLocker locker(&recordLock);
-    if (movieWriter)
+    heldFrames.clear();
+    heldSize = 0;
+    if (movieWriter) {
         movieWriter->finish();
+        savedFiles = movieWriter->savedPaths();
+        rescued = movieWriter->wasRescued();
+    }
     movieWriter.reset();
 }
 
@@ -116,6 +165,12 @@ void LiveSourcePrivate::recordingFailed(quint64 number)
 {
     if (number != recordingNumber || !owner->isRecording())
         return;
+    {
+        QMutexLocker locker(&recordLock);
+        owner->endReason = movieWriter && movieWriter->ranOutOfSpace()
+                               ? LiveSource::RecordingEndDiskFull
+                               : LiveSource::RecordingEndWriter;
+    }
     owner->stopRecord();
     emit owner->recordingEnded();
 }

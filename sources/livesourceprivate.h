@@ -4,9 +4,13 @@
 #include "sources/platform/moviewriter.h"
 
 #include <QMutex>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <QByteArray>
+
 #include <atomic>
+#include <deque>
 #include <memory>
 
 #include <libuvc/libuvc.h>
@@ -41,7 +45,10 @@ public:
     // pixels, rows packed) and the wall-clock time of the frame's arrival in microseconds.
     // endRecording(): GUI thread, during tear-down after libuvc's stream has stopped; also
     // reached when the stream could not be built, so it copes with nothing having begun.
-    void beginRecording();
+    // startMicros: the wall-clock time of the command, where the movie starts; the frames that
+    // arrive while the writer starts are held (at most heldSeconds' worth) and handed to it once
+    // it runs.
+    void beginRecording(qint64 startMicros);
     void appendRecordedFrame(const unsigned char *bgrx, int width, int height,
                              qint64 arrivalMicros);
     void endRecording();
@@ -69,9 +76,29 @@ public:
     // been reported.
     bool accessReported = false;
 
+    // One frame held back while the writer starts.
+    struct HeldFrame
+    {
+        QByteArray pixels;
+        int width = 0;
+        int height = 0;
+        qint64 arrivalMicros = 0;
+    };
+    // At most this much is held while the writer starts: the oldest frames go first.
+    static constexpr qint64 heldMicros = 2000000;
+    static constexpr qint64 heldBytes = 512LL * 1024 * 1024;
+
     QMutex recordLock;
+    // Frames of a recording whose writer is still starting, oldest first; heldSize is their
+    // bytes. Guarded by recordLock.
+    std::deque<HeldFrame> heldFrames;
+    qint64 heldSize = 0;
     // The movie of the running recording; empty while not recording. Guarded by recordLock.
     std::unique_ptr<MovieWriter> movieWriter;
+    // Where the last recording's files were saved, and whether one had to be saved again; set
+    // when it ends. GUI thread.
+    QStringList savedFiles;
+    bool rescued = false;
     // Counts the recordings begun, so that the failure of an earlier one cannot end a later one.
     // GUI thread.
     quint64 recordingNumber = 0;

@@ -360,6 +360,34 @@
         <source>Share</source>
         <translation>Teilen</translation>
     </message>
+    <message>
+        <source>The recording&apos;s folder was deleted during the recording.</source>
+        <translation>Der Aufnahmeordner wurde während der Aufnahme gelöscht.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so the recording has stopped.</source>
+        <translation>Der Datenträger ist voll, daher wurde die Aufnahme beendet.</translation>
+    </message>
+    <message>
+        <source>The movie could not be written any further, so the recording has stopped.</source>
+        <translation>Das Video konnte nicht weiter geschrieben werden, daher wurde die Aufnahme beendet.</translation>
+    </message>
+    <message>
+        <source>The camera was lost, so the recording has stopped.</source>
+        <translation>Die Verbindung zur Kamera ist verloren gegangen, daher wurde die Aufnahme beendet.</translation>
+    </message>
+    <message>
+        <source>The movie could not be saved.</source>
+        <translation>Das Video konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The movie was saved to %1.</source>
+        <translation>Das Video wurde unter %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>Der Schnappschuss konnte nicht in %1 gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

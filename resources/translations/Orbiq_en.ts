@@ -360,6 +360,34 @@
         <source>Share</source>
         <translation></translation>
     </message>
+    <message>
+        <source>The recording&apos;s folder was deleted during the recording.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The disk is full, so the recording has stopped.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The movie could not be written any further, so the recording has stopped.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The camera was lost, so the recording has stopped.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The movie could not be saved.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The movie was saved to %1.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -360,6 +360,34 @@
         <source>Share</source>
         <translation>Compartir</translation>
     </message>
+    <message>
+        <source>The recording&apos;s folder was deleted during the recording.</source>
+        <translation>La carpeta de la grabación se eliminó durante la grabación.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so the recording has stopped.</source>
+        <translation>El disco está lleno, así que la grabación se ha detenido.</translation>
+    </message>
+    <message>
+        <source>The movie could not be written any further, so the recording has stopped.</source>
+        <translation>No se ha podido seguir escribiendo el vídeo, así que la grabación se ha detenido.</translation>
+    </message>
+    <message>
+        <source>The camera was lost, so the recording has stopped.</source>
+        <translation>Se ha perdido la cámara, así que la grabación se ha detenido.</translation>
+    </message>
+    <message>
+        <source>The movie could not be saved.</source>
+        <translation>No se ha podido guardar el vídeo.</translation>
+    </message>
+    <message>
+        <source>The movie was saved to %1.</source>
+        <translation>El vídeo se ha guardado en %1.</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>No se ha podido guardar la captura en %1.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

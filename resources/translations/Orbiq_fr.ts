@@ -360,6 +360,34 @@
         <source>Share</source>
         <translation>Partager</translation>
     </message>
+    <message>
+        <source>The recording&apos;s folder was deleted during the recording.</source>
+        <translation>Le dossier de l’enregistrement a été supprimé pendant l’enregistrement.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so the recording has stopped.</source>
+        <translation>Le disque est plein, l’enregistrement s’est donc arrêté.</translation>
+    </message>
+    <message>
+        <source>The movie could not be written any further, so the recording has stopped.</source>
+        <translation>La vidéo n’a pas pu être écrite plus loin, l’enregistrement s’est donc arrêté.</translation>
+    </message>
+    <message>
+        <source>The camera was lost, so the recording has stopped.</source>
+        <translation>La caméra a été perdue, l’enregistrement s’est donc arrêté.</translation>
+    </message>
+    <message>
+        <source>The movie could not be saved.</source>
+        <translation>La vidéo n’a pas pu être enregistrée.</translation>
+    </message>
+    <message>
+        <source>The movie was saved to %1.</source>
+        <translation>La vidéo a été enregistrée dans %1.</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>La capture n’a pas pu être enregistrée dans %1.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

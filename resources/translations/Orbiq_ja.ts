@@ -360,6 +360,34 @@
         <source>Share</source>
         <translation>共有</translation>
     </message>
+    <message>
+        <source>The recording&apos;s folder was deleted during the recording.</source>
+        <translation>録画中に録画フォルダーが削除されました。</translation>
+    </message>
+    <message>
+        <source>The disk is full, so the recording has stopped.</source>
+        <translation>ディスクがいっぱいのため、録画を停止しました。</translation>
+    </message>
+    <message>
+        <source>The movie could not be written any further, so the recording has stopped.</source>
+        <translation>動画をこれ以上書き込めないため、録画を停止しました。</translation>
+    </message>
+    <message>
+        <source>The camera was lost, so the recording has stopped.</source>
+        <translation>カメラとの接続が失われたため、録画を停止しました。</translation>
+    </message>
+    <message>
+        <source>The movie could not be saved.</source>
+        <translation>動画を保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>The movie was saved to %1.</source>
+        <translation>動画は %1 に保存されました。</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>スナップショットを %1 に保存できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -360,6 +360,34 @@
         <source>Share</source>
         <translation>Трансляция</translation>
     </message>
+    <message>
+        <source>The recording&apos;s folder was deleted during the recording.</source>
+        <translation>Папка записи была удалена во время записи.</translation>
+    </message>
+    <message>
+        <source>The disk is full, so the recording has stopped.</source>
+        <translation>Диск заполнен, поэтому запись остановлена.</translation>
+    </message>
+    <message>
+        <source>The movie could not be written any further, so the recording has stopped.</source>
+        <translation>Не удалось продолжить запись видео, поэтому запись остановлена.</translation>
+    </message>
+    <message>
+        <source>The camera was lost, so the recording has stopped.</source>
+        <translation>Связь с камерой потеряна, поэтому запись остановлена.</translation>
+    </message>
+    <message>
+        <source>The movie could not be saved.</source>
+        <translation>Не удалось сохранить видео.</translation>
+    </message>
+    <message>
+        <source>The movie was saved to %1.</source>
+        <translation>Видео сохранено в %1.</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>Не удалось сохранить снимок в %1.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

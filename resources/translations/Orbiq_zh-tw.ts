@@ -360,6 +360,34 @@
         <source>Share</source>
         <translation>分享</translation>
     </message>
+    <message>
+        <source>The recording&apos;s folder was deleted during the recording.</source>
+        <translation>錄影期間錄影資料夾已被刪除。</translation>
+    </message>
+    <message>
+        <source>The disk is full, so the recording has stopped.</source>
+        <translation>磁碟已滿，錄影已停止。</translation>
+    </message>
+    <message>
+        <source>The movie could not be written any further, so the recording has stopped.</source>
+        <translation>無法繼續寫入影片，錄影已停止。</translation>
+    </message>
+    <message>
+        <source>The camera was lost, so the recording has stopped.</source>
+        <translation>與攝影機的連線中斷，錄影已停止。</translation>
+    </message>
+    <message>
+        <source>The movie could not be saved.</source>
+        <translation>無法儲存影片。</translation>
+    </message>
+    <message>
+        <source>The movie was saved to %1.</source>
+        <translation>影片已儲存至 %1。</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved to %1.</source>
+        <translation>無法將快照儲存至 %1。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

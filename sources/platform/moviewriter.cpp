@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
@@ -13,6 +14,10 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +69,135 @@ QString errorText(GstMessage *message)
     return text;
 }
 
+// Whether an error message says that the disk is full.
+bool isNoSpace(GstMessage *message)
+{
+    GError *error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    const bool full = g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NO_SPACE_LEFT);
+    g_clear_error(&error);
+    return full;
+}
+
+// Copies everything of descriptor into a new file at path, renamed into place only once whole.
+bool copyWhole(int descriptor, const QString &path)
+{
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(descriptor, chunk.data(), size_t(chunk.size()), offset);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (target.write(chunk.constData(), got) != got)
+            return false;
+        offset += got;
+    }
+    return target.commit();
+}
+
+// Demuxed pads go to the queue of their kind.
+void linkDemuxedPad(GstElement *, GstPad *pad, gpointer data)
+{
+    auto *queues = static_cast<GstElement **>(data);
+    gchar *name = gst_pad_get_name(pad);
+    GstElement *queue = g_str_has_prefix(name, "video_")   ? queues[0]
+                        : g_str_has_prefix(name, "audio_") ? queues[1]
+                                                           : nullptr;
+    g_free(name);
+    if (!queue)
+        return;
+    GstPad *sink = gst_element_get_static_pad(queue, "sink");
+    if (!gst_pad_is_linked(sink))
+        gst_pad_link(pad, sink);
+    gst_object_unref(sink);
+}
+
+// Rewrites the finished crash-safe movie at path into a compact one (index in front, no space
+// reserved) by copying its streams, written beside it under a hidden name and renamed over it
+// only once complete: whatever happens meanwhile, path holds a whole movie. Returns false, and
+// leaves path as it was, when anything fails.
+bool compactMovie(const QString &path, bool withSound)
+{
+    const QFileInfo info(path);
+    const QString compact =
+        info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".compact"));
+    const QString media =
+        info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".mdat"));
+    GstElement *pipeline = gst_pipeline_new("compaction");
+    GstElement *source = makeElement("filesrc");
+    GstElement *demuxer = makeElement("qtdemux");
+    GstElement *videoQueue = makeElement("queue");
+    GstElement *audioQueue = withSound ? makeElement("queue") : nullptr;
+    GstElement *muxer = makeElement("qtmux");
+    GstElement *sink = makeElement("filesink");
+    bool complete = source && demuxer && videoQueue && (audioQueue || !withSound) && muxer && sink;
+    for (GstElement *element : {source, demuxer, videoQueue, audioQueue, muxer, sink}) {
+        if (element)
+            gst_bin_add(GST_BIN(pipeline), element);
+    }
+    GstElement *queues[2] = {videoQueue, audioQueue};
+    if (complete) {
+        const QByteArray from = QFile::encodeName(path);
+        const QByteArray to = QFile::encodeName(compact);
+        const QByteArray scratch = QFile::encodeName(media);
+        g_object_set(source, "location", from.constData(), nullptr);
+        g_object_set(muxer, "faststart", TRUE, "faststart-file", scratch.constData(), nullptr);
+        g_object_set(sink, "location", to.constData(), nullptr);
+        g_signal_connect(demuxer, "pad-added", G_CALLBACK(linkDemuxedPad), queues);
+        complete = gst_element_link(source, demuxer) &&
+                   gst_element_link_pads(videoQueue, "src", muxer, "video_%u") &&
+                   (!withSound || gst_element_link_pads(audioQueue, "src", muxer, "audio_%u")) &&
+                   gst_element_link(muxer, sink);
+    }
+    if (complete &&
+        gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        complete = false;
+        GstBus *bus = gst_element_get_bus(pipeline);
+        GstMessage *message = gst_bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_ERROR));
+        qCWarning(lcRecord) << "MovieWriter: the movie could not be compacted"
+                            << (message ? errorText(message) : QStringLiteral("no start"));
+        if (message)
+            gst_message_unref(message);
+        gst_object_unref(bus);
+    } else if (complete) {
+        // A copy runs at disk speed: a minute and a second for every 20 MB is ample.
+        const GstClockTime timeout =
+            (60 + GstClockTime(info.size() / (20 * 1024 * 1024))) * GST_SECOND;
+        GstBus *bus = gst_element_get_bus(pipeline);
+        GstMessage *message = gst_bus_timed_pop_filtered(
+            bus, timeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        complete = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+        if (message && !complete)
+            qCWarning(lcRecord) << "MovieWriter: the movie could not be compacted"
+                                << errorText(message);
+        else if (!message)
+            qCWarning(lcRecord) << "MovieWriter: the movie was not compacted in time" << path;
+        if (message)
+            gst_message_unref(message);
+        gst_object_unref(bus);
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    QFile::remove(media);
+    if (complete) {
+        // Made durable before it replaces the crash-safe file.
+        const int descriptor = ::open(QFile::encodeName(compact).constData(), O_RDONLY | O_CLOEXEC);
+        complete = descriptor >= 0 && ::fsync(descriptor) == 0 && QFileInfo(compact).size() > 0;
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    if (complete)
+        complete = ::rename(QFile::encodeName(compact).constData(),
+                            QFile::encodeName(path).constData()) == 0;
+    if (!complete)
+        QFile::remove(compact);
+    return complete;
+}
+
 qint64 wallNanos()
 {
     return qint64(g_get_real_time()) * 1000;
@@ -83,6 +217,9 @@ struct MovieWriter::File
     GstBufferPool *pool = nullptr;
     GstVideoInfo info;
     QString path;
+    // The file, open for reading from its start to its end, so that it can still be saved when
+    // it or its folder is deleted while it is written; -1 when it could not be opened.
+    int keptDescriptor = -1;
     // Started when the file starts writing.
     QElapsedTimer age;
     bool sound = false;
@@ -92,6 +229,8 @@ struct MovieWriter::File
     // first frame without sound) and read by the frame thread.
     std::mutex timeLock;
     bool timeBaseValid = false;
+    // The time base was fixed by the recording's given start.
+    bool startsAtGivenTime = false;
     // Recording time = wall-clock time + offset, in nanoseconds.
     qint64 offset = 0;
     // Nothing earlier than this goes into the file.
@@ -120,6 +259,8 @@ struct MovieWriter::File
             gst_object_unref(pipeline);
         if (clock)
             gst_object_unref(clock);
+        if (keptDescriptor >= 0)
+            ::close(keptDescriptor);
     }
 };
 
@@ -139,15 +280,27 @@ void MovieWriter::setFailureHandler(std::function<void()> handler)
     failureHandler = std::move(handler);
 }
 
+void MovieWriter::setRescueFolder(const QString &folder)
+{
+    rescueFolder = folder;
+}
+
 void MovieWriter::setReservedSeconds(int seconds)
 {
     reservedSeconds = std::max(2, seconds);
 }
 
-bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicrophone &mic)
+bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicrophone &mic,
+                        qint64 startMicros)
 {
     finish();
     failed = false;
+    noSpace = false;
+    rescued = false;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        saved.clear();
+    }
     queued = 0;
     dropped = 0;
     stopWatching = false;
@@ -157,6 +310,7 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
     }
     frameSize = size;
     microphone = mic;
+    startNanos = startMicros > 0 ? std::min(startMicros * 1000, wallNanos()) : 0;
     std::unique_ptr<File> file = openFile(path);
     if (!file)
         return false;
@@ -180,6 +334,9 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
             return GST_PAD_PROBE_OK;
         const qint64 now = file->runningNow();
         std::lock_guard<std::mutex> guard(file->timeLock);
+        // A movie that starts at a given moment has its time base already.
+        if (file->timeBaseValid)
+            return GST_PAD_PROBE_REMOVE;
         file->offset = now - wallNanos();
         file->firstTime = GST_BUFFER_PTS_IS_VALID(buffer) ? qint64(GST_BUFFER_PTS(buffer)) : now;
         file->timeBaseValid = true;
@@ -308,6 +465,18 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
         }
 
         QString reason = QStringLiteral("cannot link the recording pipeline");
+        // Only the first file of a recording starts at the given moment; a rollover's file
+        // starts when it is opened.
+        if (complete && startNanos > 0 && !current) {
+            // The pipeline's running time is wall-clock time since the start, so the sound,
+            // stamped in running time, lands where it was heard.
+            gst_element_set_start_time(file->pipeline, GST_CLOCK_TIME_NONE);
+            gst_element_set_base_time(file->pipeline, GstClockTime(startNanos));
+            file->offset = -startNanos;
+            file->firstTime = 0;
+            file->timeBaseValid = true;
+            file->startsAtGivenTime = true;
+        }
         if (complete) {
             GstStateChangeReturn change = gst_element_set_state(file->pipeline, GST_STATE_PLAYING);
             if (change != GST_STATE_CHANGE_FAILURE)
@@ -324,6 +493,7 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
             }
         }
         if (complete) {
+            file->keptDescriptor = ::open(location.constData(), O_RDONLY | O_CLOEXEC);
             file->age.start();
             return file;
         }
@@ -344,7 +514,8 @@ void MovieWriter::setPixelLayout(PixelLayout layout)
     pixelLayout = layout;
 }
 
-bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros)
+bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros,
+                              int waitMillis)
 {
     std::lock_guard<std::mutex> guard(lock);
     File *file = current.get();
@@ -368,6 +539,9 @@ bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, q
             file->timeBaseValid = true;
         }
         time = arrivalMicros * 1000 + file->offset;
+        // A movie that starts at a given moment shows its first frame from that moment on.
+        if (file->startsAtGivenTime && file->lastFrameTime < 0 && time >= 0)
+            time = 0;
         if (time < file->firstTime || time <= file->lastFrameTime) {
             ++dropped;
             return false;
@@ -377,7 +551,16 @@ bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, q
     GstBuffer *buffer = nullptr;
     GstBufferPoolAcquireParams params = {};
     params.flags = GST_BUFFER_POOL_ACQUIRE_FLAG_DONTWAIT;
-    if (gst_buffer_pool_acquire_buffer(file->pool, &buffer, &params) != GST_FLOW_OK || !buffer) {
+    GstFlowReturn acquired = gst_buffer_pool_acquire_buffer(file->pool, &buffer, &params);
+    for (QElapsedTimer waited; acquired != GST_FLOW_OK && waitMillis > 0;) {
+        if (!waited.isValid())
+            waited.start();
+        if (waited.elapsed() >= waitMillis || file->failed)
+            break;
+        g_usleep(2000);
+        acquired = gst_buffer_pool_acquire_buffer(file->pool, &buffer, &params);
+    }
+    if (acquired != GST_FLOW_OK || !buffer) {
         // Every buffer is still on its way to the encoder: it is behind, the frame is dropped.
         ++dropped;
         return false;
@@ -449,8 +632,59 @@ bool MovieWriter::closeFile(std::unique_ptr<File> file)
         if (message)
             gst_message_unref(message);
     }
+    const int descriptor = file->keptDescriptor;
+    file->keptDescriptor = -1;
+    const QString path = file->path;
+    const bool sound = file->sound;
+    // The pipeline goes down first: the muxer's last writes reach the file.
     file.reset();
-    return complete;
+    const QString place = keepWhole(descriptor, path);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    // A cleanly finished movie gives the space reserved for its crash-safe index back.
+    if (complete && !place.isEmpty() && QFileInfo(place).isFile())
+        compactMovie(place, sound);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        saved << place;
+    }
+    return complete && !place.isEmpty();
+}
+
+QString MovieWriter::keepWhole(int descriptor, const QString &path)
+{
+    struct stat ours = {};
+    if (descriptor < 0 || ::fstat(descriptor, &ours) != 0)
+        return QFileInfo::exists(path) ? path : QString();
+    struct stat onDisk = {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &onDisk) == 0 && onDisk.st_dev == ours.st_dev &&
+        onDisk.st_ino == ours.st_ino)
+        return path;
+    rescued = true;
+    // Deleted while it was written: the data lives on in the open file. It goes into its own
+    // folder made again, or else the rescue folder, under a name that replaces nothing.
+    const QFileInfo info(path);
+    QStringList folders{info.absolutePath()};
+    if (!rescueFolder.isEmpty())
+        folders << rescueFolder;
+    for (const QString &folder : qAsConst(folders)) {
+        if (!QDir().mkpath(folder))
+            continue;
+        const QDir dir(folder);
+        QString target = dir.filePath(info.fileName());
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = dir.filePath(info.completeBaseName() + QStringLiteral("_%1.").arg(n) +
+                                  info.suffix());
+        if (copyWhole(descriptor, target)) {
+            qCWarning(lcRecord) << "MovieWriter: the movie's file was deleted while it was"
+                                << "written; saved it to" << target;
+            return target;
+        }
+    }
+    qCWarning(lcRecord) << "MovieWriter: the movie's file was deleted and could not be saved"
+                        << path;
+    return QString();
 }
 
 void MovieWriter::watch()
@@ -466,6 +700,8 @@ void MovieWriter::watch()
         GstMessage *message = gst_bus_timed_pop_filtered(file->bus, 100 * GST_MSECOND,
                                                          GstMessageType(GST_MESSAGE_ERROR));
         if (message) {
+            if (!file->failed && isNoSpace(message))
+                noSpace = true;
             if (!file->failed)
                 reportFailure(file, errorText(message));
             gst_message_unref(message);
@@ -536,6 +772,12 @@ bool MovieWriter::hasTimeBase() const
         return false;
     std::lock_guard<std::mutex> timeGuard(current->timeLock);
     return current->timeBaseValid;
+}
+
+QStringList MovieWriter::savedPaths() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return saved;
 }
 
 QString MovieWriter::currentPath() const

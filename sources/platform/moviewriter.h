@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -51,6 +52,10 @@ public:
     // failed (disk full, folder gone). Set it before start().
     void setFailureHandler(std::function<void()> handler);
 
+    // The folder that takes the movie when the recording's own folder has vanished and cannot be
+    // made again. Takes effect at the next start().
+    void setRescueFolder(const QString &folder);
+
     // Header space to reserve for each file, in seconds of movie; the file rolls over to a new
     // one some time before it is used up. Takes effect at the next start().
     void setReservedSeconds(int seconds);
@@ -62,17 +67,26 @@ public:
     // Builds the recording and starts it writing to path, a file path ending in ".mov". With an
     // invalid microphone, or one that does not start, records video only. Returns false, logs
     // why and leaves no recording when the file cannot be written or an element is missing.
-    bool start(const QString &path, const QSize &size, const CameraMicrophone &microphone);
+    // With startMicros (wall-clock microseconds since the epoch, not in the future) the movie
+    // starts at that moment instead: frames from then on are kept even before the microphone
+    // speaks, and the sound is placed at its own time after it.
+    bool start(const QString &path, const QSize &size, const CameraMicrophone &microphone,
+               qint64 startMicros = 0);
 
     // Copies one frame of height rows of width pixels, packed, into the bounded queue,
     // stamped with its wall-clock arrival time in microseconds since the epoch. Returns true
     // when the frame was queued; false when it was dropped: not recording, failed, a frame
     // of another size, before the first microphone sample, not later than the last frame, or
     // the queue full because the encoder is behind.
-    bool appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
+    // With waitMillis > 0 it waits that long at most for the encoder to take a queued frame
+    // instead of dropping this one (for frames held back while the recording started).
+    bool appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros,
+                     int waitMillis = 0);
 
     // Ends the recording: end of stream to both branches, a wait of at most 10 s for it to
-    // reach the file, then the pipeline is shut down. Returns true when the file was completed;
+    // reach the file, then the pipeline is shut down. A file completed cleanly is then rewritten
+    // by stream copy into a compact one, which replaces it only once whole (on failure the
+    // crash-safe file stays). Returns true when the file was completed;
     // false when nothing was recording or the file could not be completed. Owner's thread.
     bool finish();
 
@@ -85,6 +99,16 @@ public:
     bool hasTimeBase() const;
     // The file currently written (changes at a rollover); empty when not recording.
     QString currentPath() const;
+    // Where the files of the last recording ended up, in order: each file's own path, or, when
+    // it or its folder was deleted during the recording, the whole movie copied into the
+    // recreated folder or else the rescue folder. An empty entry is a file that could not be
+    // saved anywhere. Valid after finish().
+    QStringList savedPaths() const;
+    // True when some file of the last recording had to be saved again because it or its folder
+    // was deleted while it was written.
+    bool wasRescued() const { return rescued.load(); }
+    // True when writing failed because the disk was full.
+    bool ranOutOfSpace() const { return noSpace.load(); }
     // Frames queued and frames dropped since start().
     qint64 framesQueued() const { return queued.load(); }
     qint64 framesDropped() const { return dropped.load(); }
@@ -94,6 +118,9 @@ private:
 
     std::unique_ptr<File> openFile(const QString &path);
     bool closeFile(std::unique_ptr<File> file);
+    // Makes sure that the closed file of path, still open as descriptor, can be found on disk;
+    // returns where it is, empty when it could not be saved.
+    QString keepWhole(int descriptor, const QString &path);
     void watch();
     void reportFailure(File *file, const QString &reason);
     void rollOver();
@@ -104,14 +131,21 @@ private:
 
     QSize frameSize;
     CameraMicrophone microphone;
+    // The movie's start in wall-clock nanoseconds; 0 when the first sample or frame fixes it.
+    qint64 startNanos = 0;
     int reservedSeconds = DEFAULT_RESERVED_SECONDS;
     PixelLayout pixelLayout = LayoutRgb;
+    QString rescueFolder;
+    // Guarded by lock.
+    QStringList saved;
     std::function<void()> failureHandler;
 
     std::thread watcher;
     std::atomic<bool> stopWatching{false};
     std::atomic<bool> recording{false};
     std::atomic<bool> failed{false};
+    std::atomic<bool> noSpace{false};
+    std::atomic<bool> rescued{false};
     std::atomic<qint64> queued{0};
     std::atomic<qint64> dropped{0};
 };

@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <functional>
+
+#include <sys/resource.h>
 
 // The canvas driven through its intake, its view and tool operations and mouse events on the
 // offscreen platform, with small synthetic pictures whose processed pixels can be stated.
@@ -261,6 +264,8 @@ private slots:
     void autoRefreshShowsDrawing();
     void streamHeartbeat();
     void singleSnapshots();
+    void snapshotThatCannotBeWritten_data();
+    void snapshotThatCannotBeWritten();
     void continuousSeriesStopsAfterDuration();
     void folderDeletedDuringSeries();
     void framesFromAnotherThread();
@@ -1458,20 +1463,89 @@ void TestCanvas::singleSnapshots()
     QVERIFY(!canvas.snapshotActive);
     canvas.snapshot();
     feedPlain(canvas, 64, 32, qRgb(255, 255, 255));
+    canvas.snapshot();
+    feedPlain(canvas, 64, 32, qRgb(255, 0, 0));
     feedPlain(canvas, 64, 32, qRgb(0, 255, 0)); // no request left: not saved
 
+    // Three pictures of one second: none replaces another, the later ones get _2 and _3.
     const QStringList files = snapshotFiles(folder.path());
+    QCOMPARE(files.size(), 3);
+    const QRegularExpressionMatch name =
+        QRegularExpression(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d)\\.jpg$"))
+            .match(files.first());
+    QVERIFY2(name.hasMatch(), qPrintable(files.first()));
+    const QString stem = name.captured(1);
+    QCOMPARE(files, QStringList({stem + QStringLiteral(".jpg"), stem + QStringLiteral("_2.jpg"),
+                                 stem + QStringLiteral("_3.jpg")}));
+    // Each holds its own picture, inverted: blue to yellow, white to black, red to cyan.
+    const QRgb expected[] = {qRgb(255, 255, 0), qRgb(0, 0, 0), qRgb(0, 255, 255)};
+    for (int i = 0; i < 3; ++i) {
+        QImageReader reader(QDir(folder.path()).filePath(files.at(i)));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        const QImage saved = reader.read();
+        QCOMPARE(saved.size(), QSize(64, 32));
+        const QRgb pixel = saved.pixel(30, 15);
+        QVERIFY2(qAbs(qRed(pixel) - qRed(expected[i])) < 4 &&
+                     qAbs(qGreen(pixel) - qGreen(expected[i])) < 4 &&
+                     qAbs(qBlue(pixel) - qBlue(expected[i])) < 4,
+                 qPrintable(files.at(i)));
+    }
+}
+
+// A snapshot that cannot be written leaves no file at all, not even an empty or a temporary
+// one, and is reported instead of being taken for saved.
+void TestCanvas::snapshotThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    // Files may grow to 600 bytes only: the JPEG of a noisy picture is larger, so the write
+    // fails part-way as on a full disk.
+    QTest::newRow("full disk") << true;
+    // A folder in which not even root can create a file.
+    QTest::newRow("read-only folder") << false;
+}
+
+void TestCanvas::snapshotThatCannotBeWritten()
+{
+    QFETCH(bool, fullDisk);
+    QTemporaryDir scratch;
+    const QString folder = fullDisk ? scratch.path() : QStringLiteral("/proc");
+    Host host;
+    ImageCanvas canvas(&host);
+    QSignalSpy failures(&canvas, &ImageCanvas::snapshotFailed);
+    canvas.snapshotDirectory = folder;
+    canvas.snapshot();
+    QRandomGenerator noise(7);
+    QImage picture(64, 64, QImage::Format_RGB888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setPixel(x, y, noise.generate() | 0xff000000u);
+
+    rlimit previous = {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+    if (fullDisk) {
+        rlimit small = previous;
+        small.rlim_cur = 600;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    canvas.imageCaptured(picture);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousSignal);
+
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(failures.first().first().toString(), folder);
+    QVERIFY(!canvas.snapshotActive);
+    if (fullDisk)
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    // The same picture is saved whole once there is room.
+    canvas.snapshotDirectory = scratch.path();
+    canvas.snapshot();
+    canvas.imageCaptured(picture);
+    QCOMPARE(failures.count(), 1);
+    const QStringList files = snapshotFiles(scratch.path());
     QCOMPARE(files.size(), 1);
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.jpg$"))
-                .match(files.first())
-                .hasMatch());
-    QImageReader reader(QDir(folder.path()).filePath(files.first()));
-    QCOMPARE(reader.format(), QByteArray("jpeg"));
-    const QImage saved = reader.read();
-    QCOMPARE(saved.size(), QSize(64, 32));
-    // The later picture (white, inverted to black) replaced the first.
-    QVERIFY(qRed(saved.pixel(30, 15)) < 4 && qGreen(saved.pixel(30, 15)) < 4 &&
-            qBlue(saved.pixel(30, 15)) < 4);
+    QVERIFY(QFileInfo(QDir(scratch.path()).filePath(files.first())).size() > 600);
 }
 
 // Interval 2 s, duration 4 s: pictures at about 2 and 4 s, none before or after.

@@ -5,6 +5,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPainter>
@@ -52,6 +53,8 @@ private slots:
     void startRecordWithoutCameraWritesNothing();
     void recordsTheProcessedLivePicture();
     void failedRecordingEndsItself();
+    void movieLastsAsLongAsRecordWasHeld_data();
+    void movieLastsAsLongAsRecordWasHeld();
 
 private:
     // Puts the simulated camera on the bus and makes a live source on it; call QVERIFY(connected())
@@ -180,6 +183,7 @@ void TestLiveRecord::failedRecordingEndsItself()
     QVERIFY(!source->isRecording());
     QVERIFY(source->isExist());
     QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(source->recordingEndReason(), LiveSource::RecordingEndWriter);
     // The camera goes on streaming into the canvas.
     const int delivered = int(FakeUvc::deliveredFrames().size());
     QVERIFY(FakeUvc::waitForDelivered(delivered + 5, 3000));
@@ -189,6 +193,53 @@ void TestLiveRecord::failedRecordingEndsItself()
     QVERIFY(source->isRecording());
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 15000);
     QVERIFY(!source->isRecording());
+    QCOMPARE(source->recordingEndReason(), LiveSource::RecordingEndDiskFull);
+}
+
+// The movie starts at the command, not once the stream and the writer have started again: its
+// length is the time between the start and the stop commands, within one frame interval and the
+// encoder's own latency.
+void TestLiveRecord::movieLastsAsLongAsRecordWasHeld_data()
+{
+    QTest::addColumn<bool>("withSound");
+    QTest::newRow("without microphone") << false;
+    QTest::newRow("with microphone") << true;
+}
+
+void TestLiveRecord::movieLastsAsLongAsRecordWasHeld()
+{
+    QFETCH(bool, withSound);
+    const QStringList soundElements{"pulsesrc", "audioconvert", "audioresample", "aacparse"};
+    REQUIRE_RECORDING_TOOLS(withSound ? soundElements : QStringList());
+    SoundServer server;
+    if (withSound && !server.start())
+        QSKIP("cannot start a PulseAudio daemon of the test's own");
+    connectSource(liveSize);
+    QVERIFY(connected());
+    QTRY_COMPARE_WITH_TIMEOUT(canvas->currentImage().size(), liveSize, 5000);
+    const QString path =
+        folder.filePath(withSound ? QStringLiteral("held-sound.mov") : QStringLiteral("held.mov"));
+    QElapsedTimer held;
+    held.start();
+    source->startRecord(path);
+    QVERIFY(source->isRecording());
+    QTest::qWait(3000);
+    const double heldSeconds = held.elapsed() / 1000.0;
+    source->stopRecord();
+    server.stop();
+
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    // The first frame shows from the command on, the last one for one interval: the movie is
+    // never shorter than the time held by more than a frame interval and the encoder's latency;
+    // it may be a little longer, by the sound that reached the file after the stop.
+    const double frameInterval = 1.0 / 30;
+    const double encoderLatency = 0.04;
+    const double soundTail = 0.15;
+    QVERIFY2(
+        movie.seconds >= heldSeconds - frameInterval - encoderLatency &&
+            movie.seconds <= heldSeconds + frameInterval + soundTail,
+        qPrintable(QStringLiteral("movie %1 s, held %2 s").arg(movie.seconds).arg(heldSeconds)));
 }
 
 TAVOLUX_TEST_MAIN(TestLiveRecord)

@@ -99,6 +99,13 @@ private slots:
     void maskToggleRestoresTheLastKind();
     void cameraCommandsWithoutCamera();
     void continuousSnapshotButton();
+    void uncheckingStopsEverySeries_data();
+    void uncheckingStopsEverySeries();
+    void storedIntervalBelowOneSecond_data();
+    void storedIntervalBelowOneSecond();
+    void failedSnapshotIsSaidAndNotFlashed();
+    void emptyFolderSettingIsNoFolder_data();
+    void emptyFolderSettingIsNoFolder();
     void recordingUnfreezesThePicture();
     void recordStartsWithinOneSecondShareTheFile();
     void keysDoTheirCommands_data();
@@ -120,6 +127,9 @@ private slots:
     void printKeyPrints();
     void intervalScaleKeepsClearOfTheBrand_data();
     void intervalScaleKeepsClearOfTheBrand();
+    void recordingThatEndsByItselfIsSaid_data();
+    void recordingThatEndsByItselfIsSaid();
+    void recordingFolderDeletedDuringRecording();
 
 private:
     QString makeFilm(const QString &name);
@@ -128,12 +138,16 @@ private:
     void clickMode(ImageButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     QTemporaryDir folder;
+    QString startSnapshotPath;
+    QString startRecordPath;
     std::unique_ptr<MainWindow> window;
 };
 
 void TestMainWindow::initTestCase()
 {
     QVERIFY(folder.isValid());
+    startSnapshotPath = Config::snapshotPath();
+    startRecordPath = Config::recordPath();
 }
 
 void TestMainWindow::init()
@@ -145,6 +159,9 @@ void TestMainWindow::cleanup()
 {
     window.reset();
     FakeUvc::reset();
+    // Tests that break the folder settings leave the next test the usual ones.
+    Config::setSnapshotPath(startSnapshotPath);
+    Config::setRecordPath(startRecordPath);
 }
 
 // A fresh window opens with its panel; closing the panel gives the width back and moves the
@@ -589,13 +606,19 @@ void TestMainWindow::stallDuringRecordingEndsTheRecordingFirst()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
     QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+    bool told = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
+                             &told);
     window->checkFrameInterval(7000);
+    // The camera is given up at once; while the message waits to be answered, the device watch
+    // may already find it again.
+    QVERIFY(!window->liveSource->isExist());
+    QVERIFY(window->deviceTimer.isActive());
+    QTRY_VERIFY(told);
     QVERIFY(!window->recording);
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
     QVERIFY(!window->liveSource->isRecording());
-    QVERIFY(!window->liveSource->isExist());
-    QVERIFY(window->deviceTimer.isActive());
 
     // The movie is complete: its container was closed before the camera went.
     QProcess discoverer;
@@ -802,6 +825,143 @@ void TestMainWindow::continuousSnapshotButton()
     canvas->imageCaptured(frame);
     QVERIFY(!canvas->snapshotActive);
     QVERIFY(!QDir(Config::snapshotPath()).entryList({QStringLiteral("*.jpg")}).isEmpty());
+}
+
+// Whatever happened since the series began (its folder deleted, another mode shown), the press
+// that unchecks the button ends it.
+void TestMainWindow::uncheckingStopsEverySeries_data()
+{
+    QTest::addColumn<bool>("deleteFolder");
+    QTest::addColumn<bool>("switchToFilm");
+    QTest::newRow("folder deleted") << true << false;
+    QTest::newRow("film mode shown") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestMainWindow::uncheckingStopsEverySeries()
+{
+    QFETCH(bool, deleteFolder);
+    QFETCH(bool, switchToFilm);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString shots = folder.filePath(QStringLiteral("series"));
+    QVERIFY(QDir().mkpath(shots));
+    Config::setSnapshotPath(shots);
+    Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);
+    Config::setSnapshotInterval(5);
+
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(window->snapshotButton->isChecked());
+    QVERIFY(window->liveCanvas->snapshotActive);
+    if (deleteFolder)
+        QVERIFY(QDir(shots).removeRecursively());
+    if (switchToFilm)
+        clickMode(window->filmButton);
+
+    bool answered = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
+                             &answered, 300);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(!window->snapshotButton->isChecked());
+    QVERIFY(!window->liveCanvas->snapshotActive);
+    QVERIFY(!window->filmCanvas->snapshotActive);
+    // Stopping is not refused for a missing folder: no message came while the watch ran out.
+    QTest::qWait(400);
+    QVERIFY(!answered);
+}
+
+// A stored interval below one second starts a series of one picture a second.
+void TestMainWindow::storedIntervalBelowOneSecond_data()
+{
+    QTest::addColumn<quint64>("stored");
+    QTest::addColumn<quint64>("used");
+    QTest::newRow("0") << quint64(0) << quint64(1);
+    QTest::newRow("1") << quint64(1) << quint64(1);
+    QTest::newRow("7") << quint64(7) << quint64(7);
+}
+
+void TestMainWindow::storedIntervalBelowOneSecond()
+{
+    QFETCH(quint64, stored);
+    QFETCH(quint64, used);
+    Config::setSnapshotPath(folder.path());
+    Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);
+    Config::setSnapshotInterval(stored);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(window->liveCanvas->snapshotActive);
+    QCOMPARE(window->liveCanvas->snapshotInterval, used);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+}
+
+// A snapshot that cannot be written says so and shows no flash.
+void TestMainWindow::failedSnapshotIsSaidAndNotFlashed()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // A folder in which nothing can be created, not even by root.
+    Config::setSnapshotPath(QStringLiteral("/proc"));
+    Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
+    OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
+    QString title;
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QImage frame(64, 48, QImage::Format_RGB888);
+    frame.fill(Qt::darkCyan);
+    window->liveCanvas->imageCaptured(frame);
+    QTRY_VERIFY(answered);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("The snapshot could not be saved to /proc."));
+    QVERIFY(!osd->snapshotTimer.isValid());
+
+    // Saved, it flashes.
+    Config::setSnapshotPath(folder.path());
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    window->liveCanvas->imageCaptured(frame);
+    QVERIFY(osd->snapshotTimer.isValid());
+}
+
+// An empty folder setting (a broken settings file) is no folder, for snapshots and recordings
+// alike: the working folder is never written into.
+void TestMainWindow::emptyFolderSettingIsNoFolder_data()
+{
+    QTest::addColumn<bool>("recordCommand");
+    QTest::newRow("record") << true;
+    QTest::newRow("snapshot") << false;
+}
+
+void TestMainWindow::emptyFolderSettingIsNoFolder()
+{
+    QFETCH(bool, recordCommand);
+    if (recordCommand)
+        connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Config::setRecordPath(QString());
+    Config::setSnapshotPath(QString());
+    Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
+    QTest::mouseClick(recordCommand ? window->recordButton : window->snapshotButton,
+                      Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(text, QStringLiteral("Please select a folder first."));
+    QVERIFY(!window->recording);
+    QVERIFY(!window->liveSource->isRecording());
+    QVERIFY(!window->liveCanvas->snapshotActive);
 }
 
 // Starting a recording while the picture is frozen lets the live picture through again.
@@ -1409,6 +1569,119 @@ void TestMainWindow::intervalScaleKeepsClearOfTheBrand()
     const QRect bar = window->photographControl->geometry();
     QCOMPARE(window->intervalScale->x() == bar.right() + 1 + 10, besideTheBar);
     QVERIFY(!window->intervalScale->geometry().intersects(bar));
+}
+
+// A recording that ends by itself says why and where its movie went, and the clock on the live
+// picture stops even while another mode is shown.
+void TestMainWindow::recordingThatEndsByItselfIsSaid_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("camera lost") << false << "The camera was lost, so the recording has stopped.";
+    QTest::newRow("disk full") << true << "The disk is full, so the recording has stopped.";
+}
+
+void TestMainWindow::recordingThatEndsByItselfIsSaid()
+{
+    QFETCH(bool, diskFull);
+    QFETCH(QString, why);
+    if (!haveTool(QStringLiteral("gst-discoverer-1.0")))
+        QSKIP("gst-discoverer-1.0 is not installed");
+    // A small disk of the test's own, filled up once the recording runs.
+    const QString disk = folder.filePath(QStringLiteral("small disk"));
+    QVERIFY(QDir().mkpath(disk));
+    struct Unmount
+    {
+        QString point;
+        ~Unmount()
+        {
+            if (!point.isEmpty())
+                QProcess::execute(QStringLiteral("umount"), {point});
+        }
+    } unmount;
+    if (diskFull) {
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=32m"), QStringLiteral("tmpfs"), disk}) != 0)
+            QSKIP("cannot mount a small disk here (needs root)");
+        unmount.point = disk;
+        Config::setRecordPath(disk);
+    }
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QString text;
+    bool told = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &told, 60000);
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    OSDProcessor *liveOsd = window->osdProcessors.value(window->liveCanvas);
+    QVERIFY(liveOsd->recordTimer.isValid());
+    clickMode(window->filmButton);
+    const int before = int(FakeUvc::deliveredFrames().size());
+    QTRY_VERIFY_WITH_TIMEOUT(int(FakeUvc::deliveredFrames().size()) >= before + 15, 10000);
+    if (diskFull) {
+        QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    if (!diskFull) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
+        QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+        window->checkFrameInterval(7000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(told, 60000);
+    QVERIFY(!window->recording);
+    QVERIFY(!liveOsd->recordTimer.isValid());
+    const QString movie = window->liveSource->recordFile();
+    QCOMPARE(text, why + QStringLiteral("\nThe movie was saved to %1.").arg(movie));
+    // The part already written plays.
+    QVERIFY2(discover(movie).readable, qPrintable(discover(movie).report));
+}
+
+// The recording's folder deleted while it records: the movie is saved whole all the same, into
+// the folder made again, and the end of the recording says where.
+void TestMainWindow::recordingFolderDeletedDuringRecording()
+{
+    if (!haveTool(QStringLiteral("gst-discoverer-1.0")))
+        QSKIP("gst-discoverer-1.0 is not installed");
+    const QString videos = folder.filePath(QStringLiteral("lesson videos"));
+    QVERIFY(QDir().mkpath(videos));
+    Config::setRecordPath(videos);
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    const QString movie = window->liveSource->recordFile();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 0, 10000);
+    QTest::qWait(1000);
+    QVERIFY(QDir(videos).removeRecursively());
+    QTest::qWait(1000);
+
+    QString text;
+    bool told = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &told);
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QTRY_VERIFY(told);
+    QCOMPARE(text, QStringLiteral("The recording's folder was deleted during the recording.\n"
+                                  "The movie was saved to %1.")
+                       .arg(movie));
+    const Movie saved = discover(movie);
+    QVERIFY2(saved.readable, qPrintable(saved.report));
+    QVERIFY2(saved.seconds > 1.5, qPrintable(QString::number(saved.seconds)));
 }
 
 TAVOLUX_TEST_MAIN(TestMainWindow)

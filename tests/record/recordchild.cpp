@@ -1,6 +1,7 @@
 // Records a synthetic picture without sound to the file named on the command line, says
 // "recording" on its standard output once the movie is being written, and goes on until it is
-// killed (or for the number of seconds given as the fourth argument, then finishes the movie).
+// killed (or for the number of seconds given as the fourth argument, then says "finishing" and
+// finishes the movie).
 // The tests kill it to see what a crash leaves behind.
 //
 //   tavolux_recordchild PATH WIDTH HEIGHT [SECONDS]
@@ -48,5 +49,7 @@ int main(int argc, char **argv)
         if (due > clock.elapsed())
             QThread::msleep(ulong(due - clock.elapsed()));
     }
+    std::printf("finishing\n");
+    std::fflush(stdout);
     return writer.finish() ? 0 : 1;
 }

@@ -69,6 +69,32 @@ void verifyTwoColours(const QImage &image, const QSize &size, QRgb left, QRgb ri
     }
 }
 
+// The top-level boxes of a QuickTime file, in order.
+QStringList topLevelBoxes(const QString &path)
+{
+    QStringList boxes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return boxes;
+    qint64 at = 0;
+    while (at + 8 <= file.size()) {
+        file.seek(at);
+        const QByteArray header = file.read(16);
+        quint64 size = (quint64(uchar(header[0])) << 24) | (quint64(uchar(header[1])) << 16) |
+                       (quint64(uchar(header[2])) << 8) | quint64(uchar(header[3]));
+        if (size == 1 && header.size() == 16) {
+            size = 0;
+            for (int i = 8; i < 16; ++i)
+                size = size << 8 | uchar(header[i]);
+        }
+        boxes << QString::fromLatin1(header.mid(4, 4));
+        if (size < 8)
+            break;
+        at += qint64(size);
+    }
+    return boxes;
+}
+
 } // namespace
 
 class TestRecord : public QObject
@@ -87,7 +113,14 @@ private slots:
     void killedRecordingStillPlays();
     void unwritableFolderFailsToStart();
     void fullDiskEndsTheRecording();
+    void deletedWhileRecording_data();
+    void deletedWhileRecording();
     void lowHeaderSpaceRollsOver();
+    void finishedMovieIsCompact_data();
+    void finishedMovieIsCompact();
+    void failedCompactionKeepsTheMovie();
+    void killDuringFinishLeavesAWholeMovie_data();
+    void killDuringFinishLeavesAWholeMovie();
 
 private:
     QString folder() const { return temporary.path(); }
@@ -322,10 +355,65 @@ void TestRecord::fullDiskEndsTheRecording()
     while (!writer.hasFailed() && clock.elapsed() < 10000)
         pushFor(writer, frame, size, 100);
     QVERIFY(writer.hasFailed());
+    QVERIFY(writer.ranOutOfSpace());
     QTRY_COMPARE(told.load(), 1);
     QVERIFY(!writer.appendFrame(frame.data(), size.width(), size.height(), nowMicros()));
     QVERIFY(!writer.finish());
     QCOMPARE(told.load(), 1);
+}
+
+// The movie's file, or its whole folder, deleted during the recording: the movie is still saved
+// whole, into the folder made again or, when that cannot be, into the rescue folder.
+void TestRecord::deletedWhileRecording_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::newRow("file") << "file" << false << "own";
+    QTest::newRow("folder") << "folder" << false << "own";
+    // A plain file where the folder was: it cannot be made again.
+    QTest::newRow("folder replaced by a file") << "folder" << true << "rescue";
+}
+
+void TestRecord::deletedWhileRecording()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    QFETCH(QString, deleted);
+    QFETCH(bool, blocked);
+    QFETCH(QString, expectedFolder);
+    QTemporaryDir base;
+    const QString own = base.filePath(QStringLiteral("videos"));
+    const QString rescue = base.filePath(QStringLiteral("rescue"));
+    QVERIFY(QDir().mkpath(own));
+    const QString path = own + QStringLiteral("/lesson.mov");
+    const QSize size(320, 240);
+    MovieWriter writer;
+    writer.setRescueFolder(rescue);
+    QVERIFY(writer.start(path, size, CameraMicrophone()));
+    const auto frame = twoColours(size, qRgb(255, 0, 0), qRgb(0, 0, 255));
+    pushFor(writer, frame, size, 1000);
+    if (deleted == QLatin1String("file"))
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(QDir(own).removeRecursively());
+    if (blocked) {
+        QFile plain(own);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    pushFor(writer, frame, size, 1500);
+    QVERIFY(writer.finish());
+
+    const QString expected =
+        (expectedFolder == QLatin1String("own") ? own : rescue) + QStringLiteral("/lesson.mov");
+    QCOMPARE(writer.savedPaths(), QStringList{expected});
+    QVERIFY(writer.wasRescued());
+    const Movie movie = discover(expected);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QCOMPARE(movie.size, size);
+    // Both parts, before and after the deletion.
+    QVERIFY2(movie.seconds > 2.0 && movie.seconds < 3.0,
+             qPrintable(QString::number(movie.seconds)));
+    verifyTwoColours(firstFrame(expected, base.path()), size, qRgb(255, 0, 0), qRgb(0, 0, 255));
 }
 
 void TestRecord::lowHeaderSpaceRollsOver()
@@ -365,6 +453,111 @@ void TestRecord::lowHeaderSpaceRollsOver()
         total += movie.seconds;
     }
     QVERIFY2(total > 3.5, qPrintable(QString::number(total)));
+}
+
+// A cleanly finished movie is rewritten without the space reserved for its crash-safe index:
+// index in front, as large as its content, with the same streams and length.
+void TestRecord::finishedMovieIsCompact_data()
+{
+    QTest::addColumn<bool>("withSound");
+    QTest::newRow("picture only") << false;
+    QTest::newRow("picture and sound") << true;
+}
+
+void TestRecord::finishedMovieIsCompact()
+{
+    QFETCH(bool, withSound);
+    const QStringList soundElements{"pulsesrc", "audioconvert", "audioresample", "aacparse"};
+    REQUIRE_RECORDING_TOOLS(withSound ? soundElements : QStringList());
+    SoundServer server;
+    CameraMicrophone microphone;
+    if (withSound) {
+        if (!server.start())
+            QSKIP("cannot start a PulseAudio daemon of the test's own");
+        microphone = CameraMicrophone::find(
+            [](const QString &identifier) { return identifier == cameraMic; });
+        QVERIFY(microphone.isValid());
+    }
+    const QSize size(320, 240);
+    const QString path = folder() + QStringLiteral("/compact.mov");
+    MovieWriter writer;
+    QVERIFY(writer.start(path, size, microphone, nowMicros()));
+    const auto frame = twoColours(size, qRgb(0, 255, 0), qRgb(255, 0, 255));
+    pushFor(writer, frame, size, 2300);
+    QVERIFY(writer.finish());
+
+    // Reserved for four hours, the crash-safe index alone took 15 MB.
+    const qint64 bytes = QFileInfo(path).size();
+    QVERIFY2(bytes < 1024 * 1024, qPrintable(QString::number(bytes)));
+    const QStringList boxes = topLevelBoxes(path);
+    QVERIFY2(boxes.indexOf(QStringLiteral("moov")) >= 0 &&
+                 boxes.indexOf(QStringLiteral("moov")) < boxes.indexOf(QStringLiteral("mdat")),
+             qPrintable(boxes.join(' ')));
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QCOMPARE(movie.size, size);
+    QCOMPARE(movie.audioCaps.isEmpty(), !withSound);
+    QVERIFY2(movie.seconds > 2.0 && movie.seconds < 2.7,
+             qPrintable(QString::number(movie.seconds)));
+    verifyTwoColours(firstFrame(path, folder()), size, qRgb(0, 255, 0), qRgb(255, 0, 255));
+    // Nothing is left beside it.
+    QCOMPARE(
+        QDir(folder()).entryList({QStringLiteral(".compact.mov*")}, QDir::Files | QDir::Hidden),
+        QStringList());
+}
+
+// When the rewrite cannot be made (here its file's name is taken by a folder), the crash-safe
+// movie stays as it was.
+void TestRecord::failedCompactionKeepsTheMovie()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    const QString path = folder() + QStringLiteral("/kept.mov");
+    QVERIFY(QDir().mkpath(folder() + QStringLiteral("/.kept.mov.compact")));
+    const QSize size(320, 240);
+    MovieWriter writer;
+    QVERIFY(writer.start(path, size, CameraMicrophone()));
+    const auto frame = twoColours(size, qRgb(255, 255, 0), qRgb(0, 0, 255));
+    pushFor(writer, frame, size, 1500);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("the movie could not be compacted")));
+    QVERIFY(writer.finish());
+    QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.seconds > 1.2, qPrintable(QString::number(movie.seconds)));
+}
+
+// However soon after the end of a recording its process is killed, during the rewrite or
+// before or after it, the file holds a whole movie.
+void TestRecord::killDuringFinishLeavesAWholeMovie_data()
+{
+    QTest::addColumn<int>("delayMillis");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("20 ms") << 20;
+    QTest::newRow("80 ms") << 80;
+}
+
+void TestRecord::killDuringFinishLeavesAWholeMovie()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    QFETCH(int, delayMillis);
+    const QString path = folder() + QStringLiteral("/finishing%1.mov").arg(delayMillis);
+    QProcess child;
+    child.start(QStringLiteral(RECORD_CHILD),
+                {path, QStringLiteral("1280"), QStringLiteral("720"), QStringLiteral("2")});
+    QVERIFY(child.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine() || child.waitForReadyRead(100), 10000);
+    QCOMPARE(child.readLine().trimmed(), QByteArray("recording"));
+    QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine() || child.waitForReadyRead(50), 10000);
+    QCOMPARE(child.readLine().trimmed(), QByteArray("finishing"));
+    QThread::msleep(ulong(delayMillis));
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(10000));
+
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QCOMPARE(movie.size, QSize(1280, 720));
+    QVERIFY2(movie.seconds >= 1.0, qPrintable(QString::number(movie.seconds)));
 }
 
 TAVOLUX_TEST_MAIN(TestRecord)
