@@ -36,8 +36,10 @@ class ToolWindow;
 //
 // Everything here runs on the GUI thread. The live canvas emits its frame signal on the camera's
 // streaming thread; the automatic connection queues it, so streamFrameUpdate() too runs on the
-// GUI thread and the watchdog's clock needs no lock. The canvases' flags that their pipelines
-// read (frozen, maskMode) are written under the canvas's mutex.
+// GUI thread and the watchdog's clock needs no lock. The gaps the watchdog judges are those
+// between the frames' arrivals on the streaming thread, which the live source measures, so a
+// stall of this thread never makes a streaming camera look stalled. The canvases' flags that their
+// pipelines read (frozen, maskMode) are written under the canvas's mutex.
 class MainWindow : public StyleWindow
 {
     Q_OBJECT
@@ -175,7 +177,7 @@ public:
     QString aboutButtonImage;
     int aboutButtonX = 0;
     QImage aboutImage;
-    // When the last live frame was handled.
+    // When the last live frame was handled, or the watchdog last looked at the camera's clock.
     QElapsedTimer frameTime;
     QTimer deviceTimer;
 
@@ -185,9 +187,10 @@ signals:
 
 public slots:
     // A frame of some canvas's stream was handled: restarts the watchdog's clock and checks the
-    // gap since the previous one.
+    // longest gap between the camera's frames since the last check.
     void streamFrameUpdate();
-    // The watchdog's tick: a clock older than FRAME_TIMEOUT counts as a late frame.
+    // The watchdog's tick: when no frame was handled for FRAME_TIMEOUT, checks how long ago the
+    // camera's last frame arrived.
     void deviceActiveCheck();
     // A camera has been opened and streams: adopts its flicker setting.
     void handleDevicePlugIn();

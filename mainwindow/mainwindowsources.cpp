@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <climits>
+
 void MainWindow::handleDevicePlugIn()
 {
     const int code = liveSource->flicker();
@@ -35,13 +37,20 @@ void MainWindow::setDeviceFlicker(int code)
 
 void MainWindow::deviceActiveCheck()
 {
-    if (frameTime.elapsed() > FRAME_TIMEOUT)
-        streamFrameUpdate();
+    if (frameTime.elapsed() <= FRAME_TIMEOUT)
+        return;
+    frameTime.restart();
+    // No frame handled here for a while: the camera's own clock says whether it stopped
+    // delivering, or only this window was too busy to handle its frames.
+    if (liveSource && liveSource->isExist())
+        checkFrameInterval(int(qMin<qint64>(liveSource->millisSinceLastFrame(), INT_MAX)));
 }
 
 void MainWindow::streamFrameUpdate()
 {
-    checkFrameInterval(frameTime.restart());
+    frameTime.restart();
+    if (liveSource)
+        checkFrameInterval(int(qMin<qint64>(liveSource->takeLongestFrameGap(), INT_MAX)));
 }
 
 void MainWindow::checkFrameInterval(int elapsed)

@@ -67,14 +67,16 @@ LiveSource::LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResoluti
 LiveSource::~LiveSource()
 {
     checkTimer.stop();
-    if (connected)
-        tearDownCaptureGraph();
+    disconnect();
     // The device reference goes before the context: libuvc releases it through libusb.
     if (d->device)
         uvc_unref_device(d->device);
     d->device = nullptr;
-    // uvc_exit() also closes a handle that is still open.
-    if (d->context)
+    // uvc_exit() would close the handle of a stop that still hangs, which its worker uses: the
+    // context is then left to the process's end.
+    if (d->context && d->stopStillHangs())
+        qCWarning(lcCamera) << "a camera's stream never stopped; its libuvc context is kept";
+    else if (d->context)
         uvc_exit(d->context);
     d->context = nullptr;
     d->handle = nullptr;
@@ -183,15 +185,11 @@ bool LiveSource::isExist() const
 
 void LiveSource::disconnect()
 {
-    if (connected)
-        tearDownCaptureGraph();
-    connected = false;
     // The handle is closed here rather than left for the next connection: a camera that is
     // opened again gets a fresh handle, and one that was unplugged leaves nothing behind.
-    if (d->handle)
-        uvc_close(d->handle);
-    d->handle = nullptr;
-    d->unitId = 0;
+    if (connected)
+        tearDown(true);
+    connected = false;
 }
 
 void LiveSource::startRecord(const QString &path)
@@ -219,6 +217,16 @@ bool LiveSource::isRecording() const
 QString LiveSource::recordFile() const
 {
     return recordPath;
+}
+
+qint64 LiveSource::millisSinceLastFrame() const
+{
+    return LiveSourcePrivate::monotonicMillis() - d->lastArrivalMillis;
+}
+
+qint64 LiveSource::takeLongestFrameGap()
+{
+    return d->longestGap.exchange(0);
 }
 
 int LiveSource::uvcFindDevice()
@@ -310,8 +318,12 @@ void LiveSource::checkExistance()
 
 void LiveSource::createCaptureGraph(bool record)
 {
-    if (!connected)
+    if (!connected) {
+        // The tear-down before this build gave the camera up.
+        if (record)
+            d->recordingNotStarted();
         return;
+    }
 
     recording = record;
     recordingResolution = resolution;
@@ -322,6 +334,8 @@ void LiveSource::createCaptureGraph(bool record)
     if (uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG, width,
                                         height, 0) != UVC_SUCCESS) {
         qCWarning(lcCamera) << "uvc_get_stream_ctrl_format_size() failed.\n";
+        if (record)
+            d->recordingNotStarted();
         return;
     }
 
@@ -331,9 +345,14 @@ void LiveSource::createCaptureGraph(bool record)
         return;
     }
 
+    d->noteStreamStart();
     if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback, this,
-                            0) != UVC_SUCCESS)
+                            0) != UVC_SUCCESS) {
         qCWarning(lcCamera) << "uvc_start_streaming() failed.";
+        if (record)
+            d->recordingNotStarted();
+        return;
+    }
 
     if (record)
         d->beginRecording();
@@ -341,14 +360,25 @@ void LiveSource::createCaptureGraph(bool record)
 
 void LiveSource::tearDownCaptureGraph()
 {
-    // Returns only after the last frame callback has finished.
-    uvc_stop_streaming(d->handle);
+    tearDown(false);
+}
+
+void LiveSource::tearDown(bool closeHandle)
+{
+    // A stop that returns does so only after the last frame callback has finished.
+    const bool stopped = d->stopStream(closeHandle);
     if (recording)
         d->endRecording();
     recording = false;
-    if (d->frameBuffer)
+    if (stopped && d->frameBuffer)
         uvc_free_frame(d->frameBuffer);
     d->frameBuffer = nullptr;
+    if (stopped && !closeHandle)
+        return;
+    // Closed, or kept by the worker of a stop that hangs: either way never touched again.
+    connected = false;
+    d->handle = nullptr;
+    d->unitId = 0;
 }
 
 // Compiled here rather than with the rest of the library's meta-objects, so that a program that

@@ -19,7 +19,10 @@ class LiveSourcePrivate;
 // Threads: the GUI thread constructs and destroys the source and calls every public operation,
 // including the device watch. libuvc's streaming thread runs the frame callback, which decodes
 // into the frame buffer and calls the receiver; it takes no lock of this class. Tear-down stops
-// the stream, and libuvc returns from that only after the last frame callback has finished.
+// the stream on a worker thread, and libuvc returns from that only after the last frame
+// callback has finished; a stop that does not return within STOP_TIMEOUT (libuvc can wait
+// forever after an unplug) is left to its worker with its handle and buffer, and the camera
+// counts as disconnected.
 class LiveSource : public LiveSourceBase
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ public:
     static const UsbId usbIdData[];
     // The guidExtensionCode of the camera's vendor extension unit, in descriptor byte order.
     static const unsigned char UVC_EXTENSION_UNIT_GUID[16];
+    // How long, in milliseconds, the GUI thread waits for a stream to stop.
+    static constexpr int STOP_TIMEOUT = 1000;
 
     // Whether a capture device, known by its model-identifier string, is a supported camera: the
     // video pattern "UVC Camera VendorID_%d ProductID_%d" or the audio pattern
@@ -80,6 +85,13 @@ public:
     // The file of the current or last recording.
     QString recordFile() const;
 
+    // The frame watchdog's measures, both taken from the frames' arrival on the streaming
+    // thread, so that a busy GUI thread cannot make a streaming camera look stalled. The
+    // milliseconds since the last frame arrived or the stream started; and the longest gap
+    // between two arrivals since the last call, which it resets. Any thread.
+    qint64 millisSinceLastFrame() const;
+    qint64 takeLongestFrameGap();
+
     // Build and tear down the stream of the connected camera. GUI thread.
     void createCaptureGraph(bool record);
     void tearDownCaptureGraph();
@@ -101,6 +113,10 @@ public slots:
 
 private:
     friend class LiveSourcePrivate;
+
+    // Stops the stream (closing the handle with closeHandle), ends a recording with it and
+    // releases the frame buffer; a stop that does not return in time disconnects the camera.
+    void tearDown(bool closeHandle);
 
     LiveSourcePrivate *d;
     QTimer checkTimer;

@@ -5,6 +5,11 @@
 #include "sources/livesource.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <thread>
 
 #include <sys/time.h>
 
@@ -14,6 +19,7 @@ void LiveSourcePrivate::frameCallback(uvc_frame_t *frame, void *userPointer)
 {
     auto *source = static_cast<LiveSource *>(userPointer);
     LiveSourcePrivate *d = source->d;
+    d->noteFrameArrival();
 
     // The recorder stamps the frame with the time it arrived.
     struct timeval arrival;
@@ -78,10 +84,116 @@ void LiveSourcePrivate::endRecording()
     movieWriter.reset();
 }
 
+void LiveSourcePrivate::recordingNotStarted()
+{
+    owner->recording = false;
+    const quint64 number = ++recordingNumber;
+    // Queued: the caller of startRecord() takes up its own recording state after it returns.
+    QMetaObject::invokeMethod(
+        owner,
+        [this, number] {
+            if (number == recordingNumber && !owner->isRecording())
+                emit owner->recordingEnded();
+        },
+        Qt::QueuedConnection);
+}
+
 void LiveSourcePrivate::recordingFailed(quint64 number)
 {
     if (number != recordingNumber || !owner->isRecording())
         return;
     owner->stopRecord();
     emit owner->recordingEnded();
+}
+
+struct LiveSourcePrivate::StreamStop
+{
+    uvc_device_handle_t *handle = nullptr;
+    uvc_frame_t *frameBuffer = nullptr;
+    bool closeHandle = false;
+    QMutex lock;
+    QWaitCondition finished;
+    // Guarded by lock.
+    bool done = false;
+    bool abandoned = false;
+};
+
+bool LiveSourcePrivate::stopStream(bool closeHandle)
+{
+    auto stop = std::make_shared<StreamStop>();
+    stop->handle = handle;
+    stop->frameBuffer = frameBuffer;
+    stop->closeHandle = closeHandle;
+
+    // libuvc's stop can wait forever for a transfer of a camera that was unplugged; on a thread
+    // of its own it can only ever hold up that thread.
+    std::thread([stop] {
+        uvc_stop_streaming(stop->handle);
+        bool closed = false;
+        {
+            QMutexLocker locker(&stop->lock);
+            closed = stop->closeHandle || stop->abandoned;
+        }
+        if (closed)
+            uvc_close(stop->handle);
+        QMutexLocker locker(&stop->lock);
+        // Given up by the source, the handle and the buffer are this thread's alone.
+        if (stop->abandoned) {
+            if (!closed)
+                uvc_close(stop->handle);
+            if (stop->frameBuffer)
+                uvc_free_frame(stop->frameBuffer);
+        }
+        stop->done = true;
+        stop->finished.wakeAll();
+    }).detach();
+
+    QElapsedTimer waited;
+    waited.start();
+    QMutexLocker locker(&stop->lock);
+    while (!stop->done) {
+        const qint64 left = LiveSource::STOP_TIMEOUT - waited.elapsed();
+        if (left <= 0 || !stop->finished.wait(&stop->lock, static_cast<unsigned long>(left)))
+            break;
+    }
+    if (stop->done)
+        return true;
+    stop->abandoned = true;
+    locker.unlock();
+    qCWarning(lcCamera) << "uvc_stop_streaming() did not return within" << LiveSource::STOP_TIMEOUT
+                        << "ms, the camera is given up";
+    abandonedStops.push_back(stop);
+    return false;
+}
+
+bool LiveSourcePrivate::stopStillHangs() const
+{
+    return std::any_of(abandonedStops.begin(), abandonedStops.end(),
+                       [](const std::shared_ptr<StreamStop> &stop) {
+                           QMutexLocker locker(&stop->lock);
+                           return !stop->done;
+                       });
+}
+
+qint64 LiveSourcePrivate::monotonicMillis()
+{
+    // QElapsedTimer's reference is the monotonic clock, shared by all threads.
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
+}
+
+void LiveSourcePrivate::noteFrameArrival()
+{
+    const qint64 now = monotonicMillis();
+    const qint64 gap = now - lastArrivalMillis.exchange(now);
+    qint64 longest = longestGap.load();
+    while (gap > longest && !longestGap.compare_exchange_weak(longest, gap)) {
+    }
+}
+
+void LiveSourcePrivate::noteStreamStart()
+{
+    lastArrivalMillis = monotonicMillis();
+    longestGap = 0;
 }

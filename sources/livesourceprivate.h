@@ -5,7 +5,9 @@
 #include <QMutex>
 #include <QtGlobal>
 
+#include <atomic>
 #include <memory>
+#include <vector>
 
 #include <libuvc/libuvc.h>
 
@@ -35,6 +37,32 @@ public:
     void beginRecording();
     void appendRecordedFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
     void endRecording();
+    // GUI thread: a stream that was to record could not be built. The source stops counting as
+    // recording at once and, back in the event loop, says so through recordingEnded() unless
+    // another recording has begun meanwhile.
+    void recordingNotStarted();
+
+    // Stops the stream of handle and, with closeHandle, closes the handle, on a worker thread;
+    // waits at most LiveSource::STOP_TIMEOUT for it. True when it finished in time: the frame
+    // buffer is then the caller's to release. False when the stop did not return: the handle
+    // and the frame buffer now belong to the worker, which releases both (and closes the
+    // handle) if the stop ever returns; nothing else may touch them again. GUI thread.
+    bool stopStream(bool closeHandle);
+    // Whether a stop abandoned by stopStream() has still not returned; the libuvc context must
+    // then outlive this source. GUI thread.
+    bool stopStillHangs() const;
+
+    // The frame watchdog's clock, kept on the streaming thread. noteFrameArrival(): frame
+    // callback, once per frame that arrives. noteStreamStart(): GUI thread, when a stream
+    // starts, which counts as an arrival. Any thread may read them.
+    void noteFrameArrival();
+    void noteStreamStart();
+    // Milliseconds of a monotonic clock, the same on every thread.
+    static qint64 monotonicMillis();
+    // When the last frame arrived (or the stream started), in monotonicMillis().
+    std::atomic<qint64> lastArrivalMillis{0};
+    // The longest gap between two arrivals since longestGap was last taken.
+    std::atomic<qint64> longestGap{0};
 
     LiveSource *owner;
     uvc_context_t *context = nullptr;
@@ -61,6 +89,11 @@ public:
     // Counts the recordings begun, so that the failure of an earlier one cannot end a later one.
     // GUI thread.
     quint64 recordingNumber = 0;
+
+    // A stop of a stream handed to a worker thread; defined with stopStream().
+    struct StreamStop;
+    // The stops that did not return in time, kept until they do.
+    std::vector<std::shared_ptr<StreamStop>> abandonedStops;
 
 private:
     // GUI thread, queued from the writer's watch thread: the recording with this number ended on

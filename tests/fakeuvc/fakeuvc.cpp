@@ -47,6 +47,8 @@ struct uvc_device_handle
     uint64_t selectedParameter = 0;
     std::vector<uvc_extension_unit_t> units;
     Stream *stream = nullptr;
+    // A uvc_stop_streaming() of this handle hangs now.
+    bool stopHanging = false;
 };
 
 namespace {
@@ -93,6 +95,10 @@ struct Bus
     std::vector<uvc_context *> contexts;
     std::vector<uvc_device_handle *> handles;
     std::vector<Stream *> streams;
+    int hungStops = 0;
+    int hangingStops = 0;
+    // Counts the calls of releaseHungStops(); a hanging stop returns once it changes.
+    int releases = 0;
     int liveDevices = 0;
     int liveFrames = 0;
 };
@@ -108,6 +114,14 @@ bool alive(const uvc_device_handle *handle)
 {
     const CameraSlot &slot = bus().cameras[size_t(handle->camera)];
     return slot.present && slot.generation == handle->generation;
+}
+
+// With bus().mutex held: a handle whose stop hangs is never to be used again, as with libuvc,
+// where another call on it would wait for the same transfers or free what the stop still uses.
+void refuseHanging(const uvc_device_handle *handle, const char *function)
+{
+    if (handle->stopHanging)
+        qFatal("%s() on a handle whose uvc_stop_streaming() hangs", function);
 }
 
 // With bus().mutex held.
@@ -472,6 +486,25 @@ bool FakeUvc::streaming()
     return !bus().streams.empty();
 }
 
+int FakeUvc::hungStops()
+{
+    std::lock_guard<std::mutex> lock(bus().mutex);
+    return bus().hungStops;
+}
+
+int FakeUvc::hangingStops()
+{
+    std::lock_guard<std::mutex> lock(bus().mutex);
+    return bus().hangingStops;
+}
+
+void FakeUvc::releaseHungStops()
+{
+    std::lock_guard<std::mutex> lock(bus().mutex);
+    ++bus().releases;
+    bus().changed.notify_all();
+}
+
 int FakeUvc::liveContexts()
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
@@ -595,6 +628,10 @@ uvc_error_t uvc_open(uvc_device_t *dev, uvc_device_handle_t **devh)
 
 void uvc_close(uvc_device_handle_t *devh)
 {
+    {
+        std::lock_guard<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_close");
+    }
     uvc_stop_streaming(devh);
     uvc_device_t *device = nullptr;
     {
@@ -612,12 +649,17 @@ void uvc_close(uvc_device_handle_t *devh)
 
 const uvc_extension_unit_t *uvc_get_extension_units(uvc_device_handle_t *devh)
 {
+    {
+        std::lock_guard<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_get_extension_units");
+    }
     return devh->units.empty() ? nullptr : &devh->units.front();
 }
 
 int uvc_set_ctrl(uvc_device_handle_t *devh, uint8_t unit, uint8_t ctrl, void *data, int len)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_set_ctrl");
     const QByteArray bytes(static_cast<const char *>(data), len);
     int result = len;
     if (!alive(devh))
@@ -636,6 +678,7 @@ int uvc_get_ctrl(uvc_device_handle_t *devh, uint8_t unit, uint8_t ctrl, void *da
                  enum uvc_req_code req_code)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_get_ctrl");
     int result = UVC_ERROR_PIPE;
     QByteArray answer;
     if (!alive(devh)) {
@@ -657,6 +700,7 @@ uvc_error_t uvc_get_brightness(uvc_device_handle_t *devh, int16_t *brightness,
                                enum uvc_req_code req_code)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_get_brightness");
     if (!alive(devh)) {
         record(FakeUvc::processingUnitId, UVC_PU_BRIGHTNESS_CONTROL, uint8_t(req_code), {},
                UVC_ERROR_NO_DEVICE);
@@ -676,6 +720,7 @@ uvc_error_t uvc_get_brightness(uvc_device_handle_t *devh, int16_t *brightness,
 uvc_error_t uvc_set_brightness(uvc_device_handle_t *devh, int16_t brightness)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_set_brightness");
     uvc_error_t result = UVC_SUCCESS;
     if (!alive(devh)) {
         result = UVC_ERROR_NO_DEVICE;
@@ -696,6 +741,7 @@ uvc_error_t uvc_get_power_line_frequency(uvc_device_handle_t *devh, uint8_t *pow
                                          enum uvc_req_code req_code)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_get_power_line_frequency");
     if (!alive(devh) || req_code != UVC_GET_CUR) {
         const uvc_error_t result = alive(devh) ? UVC_ERROR_PIPE : UVC_ERROR_NO_DEVICE;
         record(FakeUvc::processingUnitId, UVC_PU_POWER_LINE_FREQUENCY_CONTROL, uint8_t(req_code),
@@ -711,6 +757,7 @@ uvc_error_t uvc_get_power_line_frequency(uvc_device_handle_t *devh, uint8_t *pow
 uvc_error_t uvc_set_power_line_frequency(uvc_device_handle_t *devh, uint8_t power_line_frequency)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_set_power_line_frequency");
     uvc_error_t result = UVC_SUCCESS;
     if (!alive(devh))
         result = UVC_ERROR_NO_DEVICE;
@@ -726,6 +773,7 @@ uvc_error_t uvc_set_power_line_frequency(uvc_device_handle_t *devh, uint8_t powe
 uvc_error_t uvc_set_focus_auto(uvc_device_handle_t *devh, uint8_t state)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_set_focus_auto");
     uvc_error_t result = UVC_SUCCESS;
     if (!alive(devh))
         result = UVC_ERROR_NO_DEVICE;
@@ -741,6 +789,7 @@ uvc_error_t uvc_get_stream_ctrl_format_size(uvc_device_handle_t *devh, uvc_strea
                                             int fps)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_get_stream_ctrl_format_size");
     bus().negotiations.push_back(QSize(width, height));
     if (!alive(devh))
         return UVC_ERROR_NO_DEVICE;
@@ -748,7 +797,9 @@ uvc_error_t uvc_get_stream_ctrl_format_size(uvc_device_handle_t *devh, uvc_strea
     const auto &sizes = camera.mjpegSizes;
     const auto found = std::find(sizes.begin(), sizes.end(), QSize(width, height));
     const int rate = camera.framesPerSecond > 0 ? camera.framesPerSecond : 30;
-    if (format != UVC_FRAME_FORMAT_MJPEG || found == sizes.end() || (fps != 0 && fps != rate))
+    const auto &refused = camera.refusedSizes;
+    if (format != UVC_FRAME_FORMAT_MJPEG || found == sizes.end() || (fps != 0 && fps != rate) ||
+        std::find(refused.begin(), refused.end(), QSize(width, height)) != refused.end())
         return UVC_ERROR_INVALID_MODE;
     std::memset(ctrl, 0, sizeof *ctrl);
     ctrl->bFormatIndex = 1;
@@ -766,6 +817,7 @@ uvc_error_t uvc_start_streaming(uvc_device_handle_t *devh, uvc_stream_ctrl_t *ct
     QSize size;
     {
         std::lock_guard<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_start_streaming");
         if (!alive(devh))
             return UVC_ERROR_NO_DEVICE;
         if (devh->stream)
@@ -775,6 +827,8 @@ uvc_error_t uvc_start_streaming(uvc_device_handle_t *devh, uvc_stream_ctrl_t *ct
             ctrl->bFrameIndex > camera.mjpegSizes.size() || !cb)
             return UVC_ERROR_INVALID_MODE;
         size = camera.mjpegSizes[ctrl->bFrameIndex - 1];
+        if (camera.startResult != UVC_SUCCESS)
+            return camera.startResult;
     }
 
     auto *stream = new Stream{devh, size, cb, user_ptr, camera.framesPerSecond, camera.huffman};
@@ -796,15 +850,27 @@ void uvc_stop_streaming(uvc_device_handle_t *devh)
 {
     Stream *stream = nullptr;
     {
-        std::lock_guard<std::mutex> lock(bus().mutex);
+        std::unique_lock<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_stop_streaming");
         stream = devh->stream;
         if (!stream)
             return;
         stream->stop = true;
         devh->stream = nullptr;
+        bus().changed.notify_all();
+        // The stream thread sees the stop and ends by itself, as libuvc's callback thread does;
+        // only the stopping caller waits for the transfer that never comes back.
+        if (cameraOf(devh).stopHangsAfterUnplug && !alive(devh)) {
+            devh->stopHanging = true;
+            ++bus().hungStops;
+            ++bus().hangingStops;
+            const int releases = bus().releases;
+            bus().changed.wait(lock, [releases] { return bus().releases != releases; });
+            --bus().hangingStops;
+            devh->stopHanging = false;
+        }
         bus().streams.erase(std::remove(bus().streams.begin(), bus().streams.end(), stream),
                             bus().streams.end());
-        bus().changed.notify_all();
     }
     // As with libuvc: back only when the last callback has returned.
     stream->thread.join();

@@ -5,8 +5,10 @@
 #include "tests/support/testenvironment.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMutex>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <memory>
@@ -240,6 +242,10 @@ private slots:
     void recordingRebuildsTheStream();
     void connectionCyclesLeaveNothingBehind();
     void permissionDeniedReportedOncePerSighting();
+    void failedRebuildEndsTheRecording_data();
+    void failedRebuildEndsTheRecording();
+    void stopThatHangsIsAbandoned();
+    void destroyedWhileAStopHangs();
 };
 
 void TestLive::initTestCase()
@@ -852,6 +858,109 @@ void TestLive::permissionDeniedReportedOncePerSighting()
     QCOMPARE(logCountContaining(rules), 2);
     QCOMPARE(FakeUvc::openHandles(), 0);
     QVERIFY(!rig.source->isExist());
+}
+
+void TestLive::failedRebuildEndsTheRecording_data()
+{
+    QTest::addColumn<bool>("negotiationRefused");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("negotiation refused")
+        << true << QStringLiteral("uvc_get_stream_ctrl_format_size() failed.\n");
+    QTest::newRow("start refused") << false << QStringLiteral("uvc_start_streaming() failed.");
+}
+
+// A stream that was to record and could not be built is no recording: the source says so at
+// once, and tells its owner once back in the event loop.
+void TestLive::failedRebuildEndsTheRecording()
+{
+    QFETCH(bool, negotiationRefused);
+    QFETCH(QString, failure);
+    const int id = FakeUvc::addCamera(FakeUvc::supportedCamera());
+    Rig rig;
+    QVERIFY(rig.connectAfterSettling());
+    QSignalSpy ended(rig.source.get(), SIGNAL(recordingEnded()));
+    FakeUvc::editCamera(id, [negotiationRefused](FakeUvc::Camera &camera) {
+        if (negotiationRefused)
+            camera.refusedSizes = camera.mjpegSizes;
+        else
+            camera.startResult = UVC_ERROR_IO;
+    });
+    const QString path = temporaryHome() + QStringLiteral("/refused.mov");
+
+    rig.source->startRecord(path);
+    QVERIFY(!rig.source->isRecording());
+    QCOMPARE(logCount(failure), 1);
+    QCOMPARE(ended.count(), 0);
+    QTRY_COMPARE(ended.count(), 1);
+    QTest::qWait(100);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(rig.source->isExist());
+}
+
+// libuvc 0.0.6 can wait forever in uvc_stop_streaming() after an unplug. The source gives such
+// a stop up instead of hanging with it, and the camera plugged back in streams on a new handle.
+void TestLive::stopThatHangsIsAbandoned()
+{
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.stopHangsAfterUnplug = true;
+    const int id = FakeUvc::addCamera(camera);
+    Rig rig;
+    QVERIFY(rig.connectAfterSettling());
+    QTRY_VERIFY(rig.receiver.count() >= 2);
+
+    FakeUvc::unplug(id);
+    rig.source->disconnect();
+    QCOMPARE(FakeUvc::hangingStops(), 1);
+    QVERIFY(!rig.source->isExist());
+    QCOMPARE(logCount(QStringLiteral("uvc_stop_streaming() did not return within 1000 ms, the "
+                                     "camera is given up")),
+             1);
+    // Giving up again touches nothing of the abandoned handle.
+    rig.source->disconnect();
+    rig.source->stopRecord();
+
+    FakeUvc::plugIn(id);
+    rig.source->checkExistance();
+    QElapsedTimer sinceReplug;
+    sinceReplug.start();
+    sleepUntil(sinceReplug, settled);
+    rig.source->checkExistance();
+    QVERIFY(rig.source->isExist());
+    QCOMPARE(rig.window.plugIns, 2);
+    const int before = rig.receiver.count();
+    QTRY_VERIFY(rig.receiver.count() >= before + 3);
+    QCOMPARE(FakeUvc::openHandles(), 2);
+
+    // Should the stop return at last, its worker closes the handle and frees the buffer.
+    FakeUvc::releaseHungStops();
+    QTRY_COMPARE(FakeUvc::openHandles(), 1);
+    QTRY_COMPARE(FakeUvc::liveFrames(), 1);
+    rig.source.reset();
+    QCOMPARE(FakeUvc::openHandles(), 0);
+    QCOMPARE(FakeUvc::liveFrames(), 0);
+    QCOMPARE(FakeUvc::liveContexts(), 0);
+}
+
+// A source destroyed while a stop hangs leaves libuvc's context alone: closing it would close
+// the handle that the hanging stop still uses.
+void TestLive::destroyedWhileAStopHangs()
+{
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.stopHangsAfterUnplug = true;
+    const int id = FakeUvc::addCamera(camera);
+    {
+        Rig rig;
+        QVERIFY(rig.connectAfterSettling());
+        QTRY_VERIFY(rig.receiver.count() >= 1);
+        FakeUvc::unplug(id);
+        // Destroyed while streaming from the unplugged camera.
+    }
+    QCOMPARE(FakeUvc::hangingStops(), 1);
+    QCOMPARE(FakeUvc::liveContexts(), 1);
+    FakeUvc::releaseHungStops();
+    QTRY_COMPARE(FakeUvc::openHandles(), 0);
+    QTRY_COMPARE(FakeUvc::liveFrames(), 0);
 }
 
 TAVOLUX_TEST_MAIN(TestLive)

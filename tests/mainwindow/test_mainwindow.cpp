@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -73,11 +74,15 @@ private slots:
     void continuousSnapshotButton();
     void recordingUnfreezesThePicture();
     void recordStartsWithinOneSecondShareTheFile();
+    void failedRebuildShowsNoRecording();
+    void busyWindowKeepsTheRecording();
+    void unplugNeverFreezesTheWindow();
 
 private:
     QString makeFilm(const QString &name);
-    // A fresh window that has found a simulated camera and streams from it.
-    void connectCamera();
+    // A fresh window that has found a simulated camera (of 320 x 240, changed by edit) and
+    // streams from it.
+    void connectCamera(const std::function<void(FakeUvc::Camera &)> &edit = {});
     void clickMode(ImageButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     QTemporaryDir folder;
@@ -564,12 +569,14 @@ void TestMainWindow::recordWithoutCameraIsUndone()
     QVERIFY(!window->liveRecordButton->isChecked());
 }
 
-void TestMainWindow::connectCamera()
+void TestMainWindow::connectCamera(const std::function<void(FakeUvc::Camera &)> &edit)
 {
     window.reset();
     FakeUvc::reset();
     FakeUvc::Camera camera = FakeUvc::supportedCamera();
     camera.mjpegSizes = {QSize(320, 240)};
+    if (edit)
+        edit(camera);
     FakeUvc::addCamera(camera);
     Config::setResolution(QSize(320, 240));
     window = std::make_unique<MainWindow>();
@@ -811,6 +818,86 @@ void TestMainWindow::recordStartsWithinOneSecondShareTheFile()
         return;
     }
     QFAIL("never started twice within one second");
+}
+
+// A camera that refuses the stream a recording needs: the record press ends up unchecked, with
+// no clock, and nothing left that claims to record.
+void TestMainWindow::failedRebuildShowsNoRecording()
+{
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.startResult = UVC_ERROR_IO; });
+    QTest::ignoreMessage(QtWarningMsg, "uvc_start_streaming() failed.");
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QTRY_VERIFY(!window->recording);
+    QVERIFY(!window->recordButton->isChecked());
+    QVERIFY(!window->liveRecordButton->isChecked());
+    QVERIFY(!window->liveSource->isRecording());
+    QVERIFY(!window->osdProcessors.value(window->liveCanvas)->recordTimer.isValid());
+}
+
+// The GUI thread blocked for six seconds while the camera streams and records: the watchdog
+// judges the camera by its frames' arrival, so the recording goes on through the stall.
+void TestMainWindow::busyWindowKeepsTheRecording()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    QTest::qWait(1000);
+
+    const int before = int(FakeUvc::deliveredFrames().size());
+    QThread::sleep(6);
+    // The camera went on delivering meanwhile (30 frames a second).
+    QVERIFY(int(FakeUvc::deliveredFrames().size()) >= before + 100);
+    // The frames queued during the stall and two watchdog ticks are handled.
+    QTest::qWait(2500);
+    QVERIFY(window->recording);
+    QVERIFY(window->recordButton->isChecked());
+    QVERIFY(window->liveSource->isRecording());
+    QVERIFY(window->liveSource->isExist());
+
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(!window->recording);
+    const Movie movie = discover(window->liveSource->recordFile());
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    // One second before the stall, six in it, two and a half after.
+    QVERIFY2(movie.seconds > 8.0, qPrintable(QString::number(movie.seconds)));
+}
+
+// libuvc can hang in the stop of a stream whose camera was unplugged. The watchdog gives the
+// camera up without hanging with it, the window goes on answering, and the camera plugged back
+// in streams again.
+void TestMainWindow::unplugNeverFreezesTheWindow()
+{
+    connectCamera([](FakeUvc::Camera &camera) { camera.stopHangsAfterUnplug = true; });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!window->liveCanvas->currentImage().isNull());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
+    QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^uvc_stop_streaming")));
+    FakeUvc::unplug(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->liveSource->isExist(), 10000);
+    QCOMPARE(FakeUvc::hangingStops(), 1);
+
+    // The window answers a click.
+    QVERIFY(window->expanded);
+    QTest::mouseClick(window->expandButton, Qt::LeftButton);
+    QVERIFY(!window->expanded);
+
+    FakeUvc::plugIn(0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->liveSource->isExist(), 10000);
+    const int delivered = int(FakeUvc::deliveredFrames().size());
+    QVERIFY(FakeUvc::waitForDelivered(delivered + 5, 5000));
+    QCOMPARE(FakeUvc::hangingStops(), 1);
+
+    FakeUvc::releaseHungStops();
+    QTRY_COMPARE(FakeUvc::openHandles(), 1);
 }
 
 TAVOLUX_TEST_MAIN(TestMainWindow)
