@@ -128,6 +128,19 @@ QSize MainWindow::verifyResolution() const
     return largest;
 }
 
+QVector<QSize> MainWindow::offeredResolutions() const
+{
+    const QVector<QSize> camera = liveSource ? liveSource->cameraResolutions() : QVector<QSize>();
+    if (camera.isEmpty())
+        return resolutions;
+    QVector<QSize> offered;
+    for (const QSize &size : resolutions) {
+        if (camera.contains(size))
+            offered.append(size);
+    }
+    return offered;
+}
+
 void MainWindow::initTimer()
 {
     frameTime.start();
@@ -330,6 +343,8 @@ void MainWindow::createLiveImageCanvas()
     liveSource =
         new LiveSource(liveCanvas, verifyResolution(), Config::recordingResolution(), this);
     connect(liveSource, SIGNAL(recordingEnded()), this, SLOT(liveRecordingEnded()));
+    connect(liveSource, SIGNAL(resolutionRefused(QSize, QSize)), this,
+            SLOT(cameraResolutionRefused(QSize, QSize)));
 
     liveControl = new QWidget(this);
     liveControl->setFixedSize(LIVE_BAR_WIDTH, LIVE_BAR_HEIGHT);

@@ -75,6 +75,9 @@ public:
     // The resolution the live source is built with: the configured one when it fits inside the
     // largest entry of the table, else that entry.
     QSize verifyResolution() const;
+    // The entries of resolutions that the open camera streams, in their order; all of them
+    // while no camera is open.
+    QVector<QSize> offeredResolutions() const;
 
     // Resets the recording state after the live source ended a recording by itself (a changed
     // resolution, a failed writer); does not touch the live source.
@@ -194,6 +197,8 @@ public slots:
     void deviceActiveCheck();
     // A camera has been opened and streams: adopts its flicker setting.
     void handleDevicePlugIn();
+    // The camera refused a size it offers and streams at its own default instead: says so.
+    void cameraResolutionRefused(QSize refused, QSize used);
 
 protected:
     // Stops the thumbnail loader before the window goes.

@@ -29,6 +29,21 @@ void MainWindow::handleDevicePlugIn()
     qCDebug(lcCamera) << "device plug in, flicker type =" << code;
 }
 
+void MainWindow::cameraResolutionRefused(QSize refused, QSize used)
+{
+    // Not modal: the live picture goes on behind the message.
+    auto *box =
+        new QMessageBox(QMessageBox::Critical, tr("Error"),
+                        tr("The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.")
+                            .arg(refused.width())
+                            .arg(refused.height())
+                            .arg(used.width())
+                            .arg(used.height()),
+                        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 void MainWindow::setDeviceFlicker(int code)
 {
     if (liveSource->isExist())

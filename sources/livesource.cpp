@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 const LiveSource::UsbId LiveSource::usbIdData[] = {
@@ -156,6 +157,27 @@ void LiveSource::setResolution(QSize size)
         tearDownCaptureGraph();
     resolution = size;
     createCaptureGraph(false);
+}
+
+QVector<QSize> LiveSource::cameraResolutions() const
+{
+    return d->cameraSizes;
+}
+
+int LiveSource::nearestResolution(const QVector<QSize> &sizes, QSize wanted)
+{
+    int best = -1;
+    qint64 bestDistance = INT_MAX;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const qint64 distance = qAbs(qint64(sizes.at(i).width()) - wanted.width()) +
+                                qAbs(qint64(sizes.at(i).height()) - wanted.height());
+        // Strictly nearer only: among equal distances the first wins.
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
 }
 
 void LiveSource::setRecordingResolution(QSize size)
@@ -310,6 +332,7 @@ void LiveSource::checkExistance()
         d->handle = nullptr;
         return;
     }
+    d->readCameraSizes();
 
     connected = true;
     createCaptureGraph(false);
@@ -326,18 +349,41 @@ void LiveSource::createCaptureGraph(bool record)
     }
 
     recording = record;
-    recordingResolution = resolution;
-    const int width = resolution.width();
-    const int height = resolution.height();
-    qCDebug(lcCamera) << "createCaptureGraph(), size" << width << "x" << height;
+    // The wanted size stays for the next camera; this one streams at the nearest size it has.
+    QSize size = resolution;
+    const int nearest = nearestResolution(d->cameraSizes, size);
+    if (nearest >= 0)
+        size = d->cameraSizes.at(nearest);
+    qCDebug(lcCamera) << "createCaptureGraph(), size" << size.width() << "x" << size.height();
 
-    if (uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG, width,
-                                        height, 0) != UVC_SUCCESS) {
+    bool negotiated =
+        uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG,
+                                        size.width(), size.height(), 0) == UVC_SUCCESS;
+    if (!negotiated && d->cameraDefaultSize.isValid() && d->cameraDefaultSize != size) {
+        // An offered size can still be refused; the camera's default is the one it must take.
+        const QSize refused = size;
+        size = d->cameraDefaultSize;
+        qCWarning(lcCamera).noquote()
+            << QStringLiteral("camera refused %1 x %2, streaming at its default %3 x %4")
+                   .arg(refused.width())
+                   .arg(refused.height())
+                   .arg(size.width())
+                   .arg(size.height());
+        negotiated =
+            uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG,
+                                            size.width(), size.height(), 0) == UVC_SUCCESS;
+        if (negotiated)
+            emit resolutionRefused(refused, size);
+    }
+    if (!negotiated) {
         qCWarning(lcCamera) << "uvc_get_stream_ctrl_format_size() failed.\n";
         if (record)
             d->recordingNotStarted();
         return;
     }
+    recordingResolution = size;
+    const int width = size.width();
+    const int height = size.height();
 
     d->frameBuffer = uvc_allocate_frame(size_t(width) * size_t(height) * 3);
     if (!d->frameBuffer) {
@@ -379,6 +425,8 @@ void LiveSource::tearDown(bool closeHandle)
     connected = false;
     d->handle = nullptr;
     d->unitId = 0;
+    d->cameraSizes.clear();
+    d->cameraDefaultSize = QSize();
 }
 
 // Compiled here rather than with the rest of the library's meta-objects, so that a program that

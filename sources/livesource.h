@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 
 class ICaptureCB;
 class LiveSourcePrivate;
@@ -63,8 +64,14 @@ public:
     void setFlicker(int code) override;
 
     // When running, rebuilds the stream (without recording) at size; otherwise only stores it for
-    // the next connection.
+    // the next connection. A size the camera does not offer streams at the nearest one it does.
     void setResolution(QSize size);
+    // The motion-JPEG frame sizes of the open camera, smallest first, from its format
+    // descriptors; empty while no camera is open.
+    QVector<QSize> cameraResolutions() const;
+    // The index of the size in sizes nearest to wanted by the sum of the differences of width
+    // and height; among equal distances the first; -1 for no sizes. Any thread.
+    static int nearestResolution(const QVector<QSize> &sizes, QSize wanted);
     // Stored only: every build of the stream sets the recording resolution to the live one.
     void setRecordingResolution(QSize size);
     void startCapture();
@@ -106,6 +113,9 @@ signals:
     void devicePlugIn();
     // A recording ended without stopRecord() being asked for it. Emitted on the GUI thread.
     void recordingEnded();
+    // The camera refused to stream at refused, a size it offers, and streams at its default
+    // size used instead. Emitted on the GUI thread.
+    void resolutionRefused(QSize refused, QSize used);
 
 public slots:
     // One step of the device watch: search, settle, open, stream.

@@ -106,6 +106,34 @@ void LiveSourcePrivate::recordingFailed(quint64 number)
     emit owner->recordingEnded();
 }
 
+void LiveSourcePrivate::readCameraSizes()
+{
+    cameraSizes.clear();
+    cameraDefaultSize = QSize();
+    for (const uvc_format_desc_t *format = uvc_get_format_descs(handle); format;
+         format = format->next) {
+        if (format->bDescriptorSubtype != UVC_VS_FORMAT_MJPEG)
+            continue;
+        for (const uvc_frame_desc_t *frame = format->frame_descs; frame; frame = frame->next) {
+            const QSize size(frame->wWidth, frame->wHeight);
+            if (size.isEmpty() || cameraSizes.contains(size))
+                continue;
+            cameraSizes.append(size);
+            if (frame->bFrameIndex == format->bDefaultFrameIndex)
+                cameraDefaultSize = size;
+        }
+    }
+    // Smallest first, as the program's resolution table, so that the nearest size breaks ties
+    // the same way in the settings window and here.
+    std::sort(cameraSizes.begin(), cameraSizes.end(), [](QSize a, QSize b) {
+        const qint64 areaA = qint64(a.width()) * a.height();
+        const qint64 areaB = qint64(b.width()) * b.height();
+        return areaA != areaB ? areaA < areaB : a.width() < b.width();
+    });
+    if (!cameraDefaultSize.isValid() && !cameraSizes.isEmpty())
+        cameraDefaultSize = cameraSizes.first();
+}
+
 struct LiveSourcePrivate::StreamStop
 {
     uvc_device_handle_t *handle = nullptr;

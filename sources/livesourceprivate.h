@@ -3,6 +3,8 @@
 #include "sources/platform/moviewriter.h"
 
 #include <QMutex>
+#include <QSize>
+#include <QVector>
 #include <QtGlobal>
 
 #include <atomic>
@@ -42,6 +44,9 @@ public:
     // another recording has begun meanwhile.
     void recordingNotStarted();
 
+    // Reads cameraSizes and cameraDefaultSize from the open camera's descriptors. GUI thread.
+    void readCameraSizes();
+
     // Stops the stream of handle and, with closeHandle, closes the handle, on a worker thread;
     // waits at most LiveSource::STOP_TIMEOUT for it. True when it finished in time: the frame
     // buffer is then the caller's to release. False when the stop did not return: the handle
@@ -75,6 +80,10 @@ public:
     uvc_device_handle_t *handle = nullptr;
     // The vendor extension unit's identifier; 0 until it is found.
     uint8_t unitId = 0;
+    // The motion-JPEG frame sizes of the open camera, smallest first, and its default one;
+    // read from its format descriptors when it is opened, empty and invalid without a camera.
+    QVector<QSize> cameraSizes;
+    QSize cameraDefaultSize;
     uvc_stream_ctrl_t streamControl = {};
     // The RGB frame buffer of the current stream: allocated when it is built, released when it
     // is torn down, reused for every frame in between.

@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>Auf diesem System wurde kein Drucker gefunden.</translation>
     </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>Die Kamera kann nicht mit %1 x %2 übertragen. Sie überträgt stattdessen mit %3 x %4.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

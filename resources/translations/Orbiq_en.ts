@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>No se ha encontrado ninguna impresora en este sistema.</translation>
     </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>La cámara no puede transmitir a %1 x %2. Transmite a %3 x %4 en su lugar.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>Aucune imprimante n&apos;a été trouvée sur ce système.</translation>
     </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>La caméra ne peut pas diffuser en %1 x %2. Elle diffuse en %3 x %4 à la place.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>В системе не найдено ни одного принтера.</translation>
     </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>Камера не может передавать %1 x %2. Вместо этого она передаёт %3 x %4.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -213,6 +213,10 @@
         <source>No printers found on this system.</source>
         <translation>此系統上找不到印表機。</translation>
     </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>攝影機無法以 %1 x %2 傳送影像，改以 %3 x %4 傳送。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

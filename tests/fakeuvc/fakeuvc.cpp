@@ -46,6 +46,10 @@ struct uvc_device_handle
     int generation;
     uint64_t selectedParameter = 0;
     std::vector<uvc_extension_unit_t> units;
+    // The streaming interface's descriptors as read at the open, and their frame rates.
+    std::vector<uvc_format_desc_t> formats;
+    std::vector<std::vector<uvc_frame_desc_t>> frames;
+    uint32_t intervals[2] = {0, 0};
     Stream *stream = nullptr;
     // A uvc_stop_streaming() of this handle hangs now.
     bool stopHanging = false;
@@ -138,6 +142,65 @@ int vendorUnit(const uvc_device_handle *handle)
             return unit.unitId;
     }
     return -1;
+}
+
+// The format index of the motion-JPEG format among a camera's descriptors.
+uint8_t mjpegFormatIndex(const FakeUvc::Camera &camera)
+{
+    return camera.uncompressedSizes.empty() ? 1 : 2;
+}
+
+// Fills the format descriptors of handle as libuvc reads them from a camera at its open: one
+// list per format, linked as libuvc's lists are (prev of the head is the tail, next of the tail
+// null).
+void describeFormats(uvc_device_handle *handle, const FakeUvc::Camera &camera)
+{
+    const int rate = camera.framesPerSecond > 0 ? camera.framesPerSecond : 30;
+    handle->intervals[0] = uint32_t(10000000 / rate);
+    struct Format
+    {
+        const std::vector<QSize> *sizes;
+        uvc_vs_desc_subtype format;
+        uvc_vs_desc_subtype frame;
+        uint8_t defaultFrame;
+    };
+    std::vector<Format> described;
+    if (!camera.uncompressedSizes.empty())
+        described.push_back(
+            {&camera.uncompressedSizes, UVC_VS_FORMAT_UNCOMPRESSED, UVC_VS_FRAME_UNCOMPRESSED, 1});
+    described.push_back({&camera.mjpegSizes, UVC_VS_FORMAT_MJPEG, UVC_VS_FRAME_MJPEG,
+                         uint8_t(camera.defaultSizeIndex + 1)});
+
+    handle->formats.assign(described.size(), uvc_format_desc_t{});
+    handle->frames.assign(described.size(), {});
+    for (size_t f = 0; f < described.size(); ++f) {
+        uvc_format_desc_t &format = handle->formats[f];
+        std::vector<uvc_frame_desc_t> &frames = handle->frames[f];
+        format.bDescriptorSubtype = described[f].format;
+        format.bFormatIndex = uint8_t(f + 1);
+        format.bNumFrameDescriptors = uint8_t(described[f].sizes->size());
+        format.bDefaultFrameIndex = described[f].defaultFrame;
+        std::memcpy(format.fourccFormat,
+                    described[f].format == UVC_VS_FORMAT_MJPEG ? "MJPG" : "YUY2", 4);
+        frames.assign(described[f].sizes->size(), uvc_frame_desc_t{});
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const QSize size = (*described[f].sizes)[i];
+            uvc_frame_desc_t &frame = frames[i];
+            frame.parent = &format;
+            frame.bDescriptorSubtype = described[f].frame;
+            frame.bFrameIndex = uint8_t(i + 1);
+            frame.wWidth = uint16_t(size.width());
+            frame.wHeight = uint16_t(size.height());
+            frame.dwDefaultFrameInterval = handle->intervals[0];
+            frame.bFrameIntervalType = 1;
+            frame.intervals = handle->intervals;
+            frame.next = i + 1 < frames.size() ? &frames[i + 1] : nullptr;
+            frame.prev = i > 0 ? &frames[i - 1] : &frames.back();
+        }
+        format.frame_descs = frames.empty() ? nullptr : &frames.front();
+        format.next = f + 1 < described.size() ? &handle->formats[f + 1] : nullptr;
+        format.prev = f > 0 ? &handle->formats[f - 1] : &handle->formats.back();
+    }
 }
 
 // With bus().mutex held.
@@ -619,6 +682,7 @@ uvc_error_t uvc_open(uvc_device_t *dev, uvc_device_handle_t **devh)
         handle->units[i].next = i + 1 < count ? &handle->units[i + 1] : nullptr;
         handle->units[i].prev = i > 0 ? &handle->units[i - 1] : &handle->units[count - 1];
     }
+    describeFormats(handle, slot.camera);
     slot.open = true;
     bus().opened.push_back(dev->camera);
     bus().handles.push_back(handle);
@@ -654,6 +718,15 @@ const uvc_extension_unit_t *uvc_get_extension_units(uvc_device_handle_t *devh)
         refuseHanging(devh, "uvc_get_extension_units");
     }
     return devh->units.empty() ? nullptr : &devh->units.front();
+}
+
+const uvc_format_desc_t *uvc_get_format_descs(uvc_device_handle_t *devh)
+{
+    {
+        std::lock_guard<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_get_format_descs");
+    }
+    return devh->formats.empty() ? nullptr : &devh->formats.front();
 }
 
 int uvc_set_ctrl(uvc_device_handle_t *devh, uint8_t unit, uint8_t ctrl, void *data, int len)
@@ -802,7 +875,7 @@ uvc_error_t uvc_get_stream_ctrl_format_size(uvc_device_handle_t *devh, uvc_strea
         std::find(refused.begin(), refused.end(), QSize(width, height)) != refused.end())
         return UVC_ERROR_INVALID_MODE;
     std::memset(ctrl, 0, sizeof *ctrl);
-    ctrl->bFormatIndex = 1;
+    ctrl->bFormatIndex = mjpegFormatIndex(camera);
     ctrl->bFrameIndex = uint8_t(found - sizes.begin() + 1);
     ctrl->dwFrameInterval = uint32_t(10000000 / rate);
     ctrl->dwMaxVideoFrameSize = uint32_t(width * height * 2);
@@ -823,7 +896,7 @@ uvc_error_t uvc_start_streaming(uvc_device_handle_t *devh, uvc_stream_ctrl_t *ct
         if (devh->stream)
             return UVC_ERROR_BUSY;
         camera = cameraOf(devh);
-        if (ctrl->bFormatIndex != 1 || ctrl->bFrameIndex < 1 ||
+        if (ctrl->bFormatIndex != mjpegFormatIndex(camera) || ctrl->bFrameIndex < 1 ||
             ctrl->bFrameIndex > camera.mjpegSizes.size() || !cb)
             return UVC_ERROR_INVALID_MODE;
         size = camera.mjpegSizes[ctrl->bFrameIndex - 1];

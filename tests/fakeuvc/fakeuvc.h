@@ -44,6 +44,11 @@ public:
         std::vector<ExtensionUnit> extensionUnits;
         // Motion-JPEG frame sizes offered, each at framesPerSecond.
         std::vector<QSize> mjpegSizes{QSize(64, 48)};
+        // The motion-JPEG format's default frame: an index into mjpegSizes.
+        int defaultSizeIndex = 0;
+        // Uncompressed (YUYV) frame sizes, described before the motion-JPEG format as many
+        // cameras do; never streamed.
+        std::vector<QSize> uncompressedSizes;
         // Offered sizes whose negotiation the camera refuses all the same.
         std::vector<QSize> refusedSizes;
         // What uvc_start_streaming() answers for a stream it could start.

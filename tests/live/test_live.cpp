@@ -234,7 +234,9 @@ private slots:
     void nothingSentBeforeConnecting();
     void cameraWithoutVendorUnitNeverOpens_data();
     void cameraWithoutVendorUnitNeverOpens();
-    void refusedStreamFormatConnectsWithoutFrames();
+    void streamsAtTheNearestSizeTheCameraHas_data();
+    void streamsAtTheNearestSizeTheCameraHas();
+    void refusedSizeFallsBackToTheDefault();
     void corruptFrameIsDropped();
     void disconnectReopensAndReplugSettles();
     void unplugMidStream();
@@ -635,24 +637,72 @@ void TestLive::cameraWithoutVendorUnitNeverOpens()
     QVERIFY(FakeUvc::negotiations().empty());
 }
 
-void TestLive::refusedStreamFormatConnectsWithoutFrames()
+using SizeList = QVector<QSize>;
+
+void TestLive::streamsAtTheNearestSizeTheCameraHas_data()
 {
+    QTest::addColumn<SizeList>("mjpeg");
+    QTest::addColumn<SizeList>("uncompressed");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("streamed");
+    const SizeList two = {QSize(320, 240), QSize(64, 48)};
+    QTest::newRow("offered") << two << SizeList{} << QSize(64, 48) << QSize(64, 48);
+    QTest::newRow("larger than any") << two << SizeList{} << QSize(1280, 720) << QSize(320, 240);
+    QTest::newRow("between, nearer the small")
+        << two << SizeList{} << QSize(160, 120) << QSize(64, 48);
+    // The uncompressed format has the very size; only motion-JPEG sizes count.
+    QTest::newRow("uncompressed only")
+        << two << SizeList{QSize(160, 120)} << QSize(160, 120) << QSize(64, 48);
+}
+
+// The sizes come from the camera's motion-JPEG format descriptors; a wanted size the camera
+// lacks streams at the nearest one it has, and a camera that has it gets it again next time.
+void TestLive::streamsAtTheNearestSizeTheCameraHas()
+{
+    QFETCH(SizeList, mjpeg);
+    QFETCH(SizeList, uncompressed);
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, streamed);
     FakeUvc::Camera camera = FakeUvc::supportedCamera();
-    camera.mjpegSizes = {QSize(640, 480)};
+    camera.mjpegSizes.assign(mjpeg.begin(), mjpeg.end());
+    camera.uncompressedSizes.assign(uncompressed.begin(), uncompressed.end());
     FakeUvc::addCamera(camera);
 
-    Rig rig(QSize(1280, 720));
+    Rig rig(wanted);
+    QVERIFY(rig.source->cameraResolutions().isEmpty());
     QVERIFY(rig.connectAfterSettling());
-    QCOMPARE(rig.window.plugIns, 1);
-    QCOMPARE(logCount(QStringLiteral("createCaptureGraph(), size 1280 x 720")), 1);
-    QCOMPARE(logCount(QStringLiteral("uvc_get_stream_ctrl_format_size() failed.\n")), 1);
-    QVERIFY(!FakeUvc::streaming());
-    QCOMPARE(FakeUvc::liveFrames(), 0);
+    QCOMPARE(rig.source->cameraResolutions(), (SizeList{QSize(64, 48), QSize(320, 240)}));
+    QCOMPARE(FakeUvc::negotiations(), std::vector<QSize>{streamed});
+    QTRY_VERIFY(rig.receiver.count() >= 2);
+    QCOMPARE(rig.receiver.received().last().size, streamed);
+    QVERIFY(FakeUvc::errorReports().isEmpty());
 
     rig.source->disconnect();
-    QVERIFY(!rig.source->isExist());
-    QCOMPARE(FakeUvc::openHandles(), 0);
-    QCOMPARE(rig.receiver.count(), 0);
+    QVERIFY(rig.source->cameraResolutions().isEmpty());
+}
+
+// A size the camera offers and then refuses to negotiate: the stream falls back to the
+// camera's default size and says so, instead of staying dead.
+void TestLive::refusedSizeFallsBackToTheDefault()
+{
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.mjpegSizes = {QSize(32, 24), QSize(64, 48), QSize(320, 240)};
+    camera.defaultSizeIndex = 1;
+    camera.refusedSizes = {QSize(320, 240)};
+    FakeUvc::addCamera(camera);
+
+    Rig rig(QSize(320, 240));
+    QSignalSpy refused(rig.source.get(), SIGNAL(resolutionRefused(QSize, QSize)));
+    QVERIFY(rig.connectAfterSettling());
+    QCOMPARE(FakeUvc::negotiations(), (std::vector<QSize>{QSize(320, 240), QSize(64, 48)}));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().at(0).toSize(), QSize(320, 240));
+    QCOMPARE(refused.first().at(1).toSize(), QSize(64, 48));
+    QTRY_VERIFY(rig.receiver.count() >= 2);
+    QCOMPARE(rig.receiver.received().last().size, QSize(64, 48));
+    QCOMPARE(logCount(QStringLiteral("camera refused 320 x 240, streaming at its default 64 x 48")),
+             1);
+    QCOMPARE(logCountContaining(QStringLiteral("uvc_get_stream_ctrl_format_size() failed.")), 0);
 }
 
 void TestLive::corruptFrameIsDropped()

@@ -74,6 +74,7 @@ private slots:
     void continuousSnapshotButton();
     void recordingUnfreezesThePicture();
     void recordStartsWithinOneSecondShareTheFile();
+    void refusedResolutionIsSaid();
     void failedRebuildShowsNoRecording();
     void busyWindowKeepsTheRecording();
     void unplugNeverFreezesTheWindow();
@@ -818,6 +819,31 @@ void TestMainWindow::recordStartsWithinOneSecondShareTheFile()
         return;
     }
     QFAIL("never started twice within one second");
+}
+
+// A camera that refuses the stored size, which it offers: the picture comes at the camera's
+// default size, and a message says so while the picture goes on.
+void TestMainWindow::refusedResolutionIsSaid()
+{
+    QString title;
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered, 15000);
+    connectCamera([](FakeUvc::Camera &camera) {
+        camera.mjpegSizes = {QSize(160, 120), QSize(320, 240)};
+        camera.refusedSizes = {QSize(320, 240)};
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("The camera cannot stream at 320 x 240. It streams at 160 x 120 "
+                                  "instead."));
+    QTRY_COMPARE(window->liveCanvas->currentImage().size(), QSize(160, 120));
 }
 
 // A camera that refuses the stream a recording needs: the record press ends up unchecked, with
