@@ -143,6 +143,7 @@ QVector<QSize> MainWindow::offeredResolutions() const
 
 void MainWindow::initTimer()
 {
+    sinceStart.start();
     frameTime.start();
     deviceTimer.setInterval(DEVICE_CHECK_INTERVAL);
     connect(&deviceTimer, SIGNAL(timeout()), this, SLOT(deviceActiveCheck()));

@@ -53,6 +53,9 @@ public:
     static constexpr int FRAME_TIMEOUT = 5000;
     // The watchdog's tick.
     static constexpr int DEVICE_CHECK_INTERVAL = 1000;
+    // A camera present at the start is opened after settling for two seconds; only when none is
+    // connected this long after the start does the live picture say that it is missing.
+    static constexpr int CAMERA_NOTICE_DELAY = 3000;
 
     enum Mode
     {
@@ -183,6 +186,8 @@ public:
     // When the last live frame was handled, or the watchdog last looked at the camera's clock.
     QElapsedTimer frameTime;
     QTimer deviceTimer;
+    // Started with the window: how long the camera has had to appear.
+    QElapsedTimer sinceStart;
 
 signals:
     // The current mode, and with it currentCanvas, changed.
@@ -306,6 +311,8 @@ private:
     // The overlay painter of the current canvas.
     OSDProcessor *currentOsd() const;
     void setRecordButtonsChecked(bool checked);
+    // Shows or takes away the notice over the live picture that the camera is not connected.
+    void showCameraNotice(bool shown);
 
     // The film loaded now, empty before the first one.
     QString filmFile;

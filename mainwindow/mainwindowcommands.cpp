@@ -311,6 +311,8 @@ void MainWindow::record()
     }
     if (!liveSource->isExist()) {
         setRecordButtonsChecked(false);
+        QMessageBox::critical(this, tr("Error"),
+                              tr("The camera is not connected, so there is nothing to record."));
         return;
     }
     const QDir folder(Config::recordPath());
@@ -357,6 +359,17 @@ void MainWindow::snapshot()
     const QString folder = Config::snapshotPath();
     if (!QDir(folder).exists()) {
         QMessageBox::critical(this, tr("Error"), tr("Please select a folder first."));
+        return;
+    }
+    // Without a camera the live picture has nothing to save; a press that ends a continuous
+    // run still ends it.
+    const bool endsRun = Config::snapshotMode() == ImageCanvas::SnapshotContinuous &&
+                         snapshotButton->isCheckable() && !snapshotButton->isChecked();
+    if (currentCanvas == liveCanvas && !liveSource->isExist() && !endsRun) {
+        if (snapshotButton->isCheckable())
+            snapshotButton->setChecked(false);
+        QMessageBox::critical(this, tr("Error"),
+                              tr("The camera is not connected, so there is no picture to save."));
         return;
     }
     {

@@ -6,6 +6,8 @@
 #include "app/logging.h"
 #include "app/config.h"
 #include "browser/thumbnailwidget.h"
+#include "canvas/imagecanvas.h"
+#include "canvas/osdprocessor.h"
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
@@ -52,6 +54,8 @@ void MainWindow::setDeviceFlicker(int code)
 
 void MainWindow::deviceActiveCheck()
 {
+    if ((!liveSource || !liveSource->isExist()) && sinceStart.elapsed() >= CAMERA_NOTICE_DELAY)
+        showCameraNotice(true);
     if (frameTime.elapsed() <= FRAME_TIMEOUT)
         return;
     frameTime.restart();
@@ -66,6 +70,20 @@ void MainWindow::streamFrameUpdate()
     frameTime.restart();
     if (liveSource)
         checkFrameInterval(int(qMin<qint64>(liveSource->takeLongestFrameGap(), INT_MAX)));
+    // Frames again: the picture is live.
+    if (liveSource && liveSource->isExist())
+        showCameraNotice(false);
+}
+
+void MainWindow::showCameraNotice(bool shown)
+{
+    OSDProcessor *osd = osdProcessors.value(liveCanvas);
+    const QString text = shown ? tr("The camera is not connected.") : QString();
+    if (!osd || osd->noticeText == text)
+        return;
+    osd->osdNotice(text);
+    // Without frames nothing else repaints the live picture.
+    liveCanvas->update();
 }
 
 void MainWindow::checkFrameInterval(int elapsed)
@@ -81,6 +99,7 @@ void MainWindow::checkFrameInterval(int elapsed)
     if (recording)
         record();
     liveSource->disconnect();
+    showCameraNotice(true);
 }
 
 void MainWindow::filmOpenFile()

@@ -66,6 +66,9 @@ private slots:
     void cameraFlickerAdoptedAndSet();
     void stallDuringRecordingEndsTheRecordingFirst();
     void recordWithoutCameraIsUndone();
+    void snapshotWithoutCameraSaysWhy_data();
+    void snapshotWithoutCameraSaysWhy();
+    void missingCameraIsSaid();
     void photographLabelAfterOpeningAFolder();
     void photographDialogCancelledChangesNothing();
     void filmThatCannotBeOpenedKeepsThePreviousFilm();
@@ -559,15 +562,91 @@ void TestMainWindow::stallDuringRecordingEndsTheRecordingFirst()
              qPrintable(report));
 }
 
-// Without a camera the record press is undone.
+// Without a camera the record press is undone, and a message says why.
 void TestMainWindow::recordWithoutCameraIsUndone()
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->windowTitle() + QLatin1Char('|') + box->text();
+            QVERIFY(!window->recordButton->isChecked());
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
     QTest::mouseClick(window->liveRecordButton, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(text, QStringLiteral("Error|The camera is not connected, so there is nothing to "
+                                  "record."));
     QVERIFY(!window->recording);
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
+    QVERIFY(!window->liveSource->isRecording());
+}
+
+// Without a camera the live picture has nothing to save: a snapshot press says so and arms
+// nothing, in either snapshot mode.
+void TestMainWindow::snapshotWithoutCameraSaysWhy_data()
+{
+    QTest::addColumn<int>("snapshotMode");
+    QTest::newRow("single") << int(ImageCanvas::SnapshotSingle);
+    QTest::newRow("continuous") << int(ImageCanvas::SnapshotContinuous);
+}
+
+void TestMainWindow::snapshotWithoutCameraSaysWhy()
+{
+    QFETCH(int, snapshotMode);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Config::setSnapshotMode(ImageCanvas::SnapshotMode(snapshotMode));
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(text, QStringLiteral("Error|The camera is not connected, so there is no picture "
+                                  "to save."));
+    QVERIFY(!window->liveCanvas->snapshotActive);
+    QVERIFY(!window->snapshotButton->isChecked());
+}
+
+// The live picture says that the camera is missing: at a start without one, and after the
+// watchdog gave one up, until its frames come again.
+void TestMainWindow::missingCameraIsSaid()
+{
+    const QString notice = QStringLiteral("The camera is not connected.");
+    OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(osd->noticeText, notice, 6000);
+    // Drawn over the black canvas: light pixels in its middle.
+    const QImage shown = window->liveCanvas->grab().toImage();
+    int light = 0;
+    for (int x = shown.width() / 4; x < shown.width() * 3 / 4; ++x)
+        light += qGray(shown.pixel(x, shown.height() / 2)) > 200 ? 1 : 0;
+    QVERIFY2(light > 10, qPrintable(QString::number(light)));
+
+    connectCamera();
+    osd = window->osdProcessors.value(window->liveCanvas);
+    window->show();
+    QTRY_VERIFY(!window->liveCanvas->currentImage().isNull());
+    QVERIFY(osd->noticeText.isEmpty());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
+    QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+    FakeUvc::unplug(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->liveSource->isExist(), 10000);
+    QCOMPARE(osd->noticeText, notice);
+    FakeUvc::plugIn(0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->liveSource->isExist(), 10000);
+    QTRY_VERIFY(osd->noticeText.isEmpty());
 }
 
 void TestMainWindow::connectCamera(const std::function<void(FakeUvc::Camera &)> &edit)
@@ -724,12 +803,15 @@ void TestMainWindow::cameraCommandsWithoutCamera()
 }
 
 // In continuous mode the snapshot button starts a series (checked) and ends it (unchecked);
-// back in single mode one press takes one picture and the button is a plain button again.
+// back in single mode one press takes one picture and the button is a plain button again. On
+// the drawing board, which has a picture without a camera.
 void TestMainWindow::continuousSnapshotButton()
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickMode(window->drawingBoardButton);
     ImageCanvas *canvas = window->currentCanvas;
+    QCOMPARE(canvas, window->drawingBoardCanvas);
     Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);
     Config::setSnapshotInterval(5);
 
