@@ -75,7 +75,7 @@ LiveSource::~LiveSource()
     d->device = nullptr;
     // uvc_exit() would close the handle of a stop that still hangs, which its worker uses: the
     // context is then left to the process's end.
-    if (d->context && d->stopStillHangs())
+    if (d->context && d->orphanHangingStops())
         qCWarning(lcCamera) << "a camera's stream never stopped; its libuvc context is kept";
     else if (d->context)
         uvc_exit(d->context);
@@ -293,6 +293,7 @@ void LiveSource::initUVCControl()
 
 void LiveSource::checkExistance()
 {
+    d->releaseReturnedStops();
     if (connected)
         return;
 
@@ -349,6 +350,8 @@ void LiveSource::createCaptureGraph(bool record)
     }
 
     recording = record;
+    // A build of the stream counts as a frame for the watchdog, whether it streams or not.
+    d->noteStreamStart();
     // The wanted size stays for the next camera; this one streams at the nearest size it has.
     QSize size = resolution;
     const int nearest = nearestResolution(d->cameraSizes, size);
@@ -391,7 +394,6 @@ void LiveSource::createCaptureGraph(bool record)
         return;
     }
 
-    d->noteStreamStart();
     if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback, this,
                             0) != UVC_SUCCESS) {
         qCWarning(lcCamera) << "uvc_start_streaming() failed.";
@@ -421,7 +423,7 @@ void LiveSource::tearDown(bool closeHandle)
     d->frameBuffer = nullptr;
     if (stopped && !closeHandle)
         return;
-    // Closed, or kept by the worker of a stop that hangs: either way never touched again.
+    // Closed, or kept with a stop that hangs: either way not this connection's any more.
     connected = false;
     d->handle = nullptr;
     d->unitId = 0;

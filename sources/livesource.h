@@ -22,8 +22,8 @@ class LiveSourcePrivate;
 // into the frame buffer and calls the receiver; it takes no lock of this class. Tear-down stops
 // the stream on a worker thread, and libuvc returns from that only after the last frame
 // callback has finished; a stop that does not return within STOP_TIMEOUT (libuvc can wait
-// forever after an unplug) is left to its worker with its handle and buffer, and the camera
-// counts as disconnected.
+// forever after an unplug) is left behind with its handle and buffer, untouched until it
+// returns, and the camera counts as disconnected.
 class LiveSource : public LiveSourceBase
 {
     Q_OBJECT

@@ -138,69 +138,99 @@ struct LiveSourcePrivate::StreamStop
 {
     uvc_device_handle_t *handle = nullptr;
     uvc_frame_t *frameBuffer = nullptr;
-    bool closeHandle = false;
     QMutex lock;
     QWaitCondition finished;
-    // Guarded by lock.
+    // Guarded by lock. done: uvc_stop_streaming() has returned. orphaned: the source is gone,
+    // so the worker releases the handle and the buffer itself once the stop returns.
     bool done = false;
-    bool abandoned = false;
+    bool orphaned = false;
 };
+
+namespace {
+
+// Closes the handle of a stop that has returned and frees its frame buffer.
+void releaseStopped(uvc_device_handle_t *handle, uvc_frame_t *frameBuffer)
+{
+    uvc_close(handle);
+    if (frameBuffer)
+        uvc_free_frame(frameBuffer);
+}
+
+} // namespace
 
 bool LiveSourcePrivate::stopStream(bool closeHandle)
 {
     auto stop = std::make_shared<StreamStop>();
     stop->handle = handle;
     stop->frameBuffer = frameBuffer;
-    stop->closeHandle = closeHandle;
 
     // libuvc's stop can wait forever for a transfer of a camera that was unplugged; on a thread
-    // of its own it can only ever hold up that thread.
+    // of its own it can only ever hold up that thread. Everything else that touches libuvc's
+    // context (closing the handle included) stays on the GUI thread.
     std::thread([stop] {
         uvc_stop_streaming(stop->handle);
-        bool closed = false;
-        {
-            QMutexLocker locker(&stop->lock);
-            closed = stop->closeHandle || stop->abandoned;
-        }
-        if (closed)
-            uvc_close(stop->handle);
         QMutexLocker locker(&stop->lock);
-        // Given up by the source, the handle and the buffer are this thread's alone.
-        if (stop->abandoned) {
-            if (!closed)
-                uvc_close(stop->handle);
-            if (stop->frameBuffer)
-                uvc_free_frame(stop->frameBuffer);
-        }
         stop->done = true;
         stop->finished.wakeAll();
+        if (stop->orphaned) {
+            locker.unlock();
+            releaseStopped(stop->handle, stop->frameBuffer);
+        }
     }).detach();
 
     QElapsedTimer waited;
     waited.start();
-    QMutexLocker locker(&stop->lock);
-    while (!stop->done) {
-        const qint64 left = LiveSource::STOP_TIMEOUT - waited.elapsed();
-        if (left <= 0 || !stop->finished.wait(&stop->lock, static_cast<unsigned long>(left)))
-            break;
+    {
+        QMutexLocker locker(&stop->lock);
+        while (!stop->done) {
+            const qint64 left = LiveSource::STOP_TIMEOUT - waited.elapsed();
+            if (left <= 0 || !stop->finished.wait(&stop->lock, static_cast<unsigned long>(left)))
+                break;
+        }
     }
-    if (stop->done)
-        return true;
-    stop->abandoned = true;
-    locker.unlock();
-    qCWarning(lcCamera) << "uvc_stop_streaming() did not return within" << LiveSource::STOP_TIMEOUT
-                        << "ms, the camera is given up";
-    abandonedStops.push_back(stop);
-    return false;
+    if (!stop->done) {
+        qCWarning(lcCamera) << "uvc_stop_streaming() did not return within"
+                            << LiveSource::STOP_TIMEOUT << "ms, the camera is given up";
+        abandonedStops.push_back(stop);
+        return false;
+    }
+    if (closeHandle)
+        uvc_close(handle);
+    return true;
 }
 
-bool LiveSourcePrivate::stopStillHangs() const
+void LiveSourcePrivate::releaseReturnedStops()
 {
-    return std::any_of(abandonedStops.begin(), abandonedStops.end(),
-                       [](const std::shared_ptr<StreamStop> &stop) {
-                           QMutexLocker locker(&stop->lock);
-                           return !stop->done;
-                       });
+    auto returned = [](const std::shared_ptr<StreamStop> &stop) {
+        QMutexLocker locker(&stop->lock);
+        return stop->done;
+    };
+    for (auto stop = abandonedStops.begin(); stop != abandonedStops.end();) {
+        if (returned(*stop)) {
+            releaseStopped((*stop)->handle, (*stop)->frameBuffer);
+            stop = abandonedStops.erase(stop);
+        } else {
+            ++stop;
+        }
+    }
+}
+
+bool LiveSourcePrivate::orphanHangingStops()
+{
+    releaseReturnedStops();
+    bool hanging = false;
+    for (const std::shared_ptr<StreamStop> &stop : abandonedStops) {
+        QMutexLocker locker(&stop->lock);
+        if (stop->done) {
+            locker.unlock();
+            releaseStopped(stop->handle, stop->frameBuffer);
+        } else {
+            stop->orphaned = true;
+            hanging = true;
+        }
+    }
+    abandonedStops.clear();
+    return hanging;
 }
 
 qint64 LiveSourcePrivate::monotonicMillis()

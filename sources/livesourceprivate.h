@@ -47,15 +47,19 @@ public:
     // Reads cameraSizes and cameraDefaultSize from the open camera's descriptors. GUI thread.
     void readCameraSizes();
 
-    // Stops the stream of handle and, with closeHandle, closes the handle, on a worker thread;
-    // waits at most LiveSource::STOP_TIMEOUT for it. True when it finished in time: the frame
-    // buffer is then the caller's to release. False when the stop did not return: the handle
-    // and the frame buffer now belong to the worker, which releases both (and closes the
-    // handle) if the stop ever returns; nothing else may touch them again. GUI thread.
+    // Stops the stream of handle on a worker thread and waits at most LiveSource::STOP_TIMEOUT
+    // for it; then, with closeHandle, closes the handle. True when the stop returned in time:
+    // the frame buffer is then the caller's to release. False when it did not: the handle and
+    // the frame buffer are kept with the abandoned stop, and nothing may touch them again until
+    // releaseReturnedStops() finds that the stop has returned. GUI thread.
     bool stopStream(bool closeHandle);
-    // Whether a stop abandoned by stopStream() has still not returned; the libuvc context must
-    // then outlive this source. GUI thread.
-    bool stopStillHangs() const;
+    // Closes the handles of abandoned stops that have returned meanwhile and frees their
+    // buffers. GUI thread, with no other call into libuvc running.
+    void releaseReturnedStops();
+    // For the source's end: releases what has returned and leaves every stop still hanging to
+    // its worker, which releases the handle and buffer itself should the stop ever return.
+    // True when some still hang; libuvc's context must then outlive the source. GUI thread.
+    bool orphanHangingStops();
 
     // The frame watchdog's clock, kept on the streaming thread. noteFrameArrival(): frame
     // callback, once per frame that arrives. noteStreamStart(): GUI thread, when a stream
