@@ -19,8 +19,10 @@ class LiveSource;
 // of the current stream, and the recording steps that the frame callback and the tear-down call.
 //
 // Threads: the GUI thread owns every libuvc object here and changes them only while no stream
-// runs. libuvc's streaming thread runs frameCallback(), which writes frameBuffer and calls the
-// recording step of a frame. recordLock guards the recording objects between the GUI thread, the
+// runs; the one call it hands to another thread is uvc_stop_streaming(), made by a worker of
+// stopStream() on a handle that nothing else touches meanwhile. libuvc's streaming thread runs
+// frameCallback(), which writes frameBuffer and calls the recording step of a frame, and keeps
+// the watchdog's arrival times, which are atomic. recordLock guards the recording objects between the GUI thread, the
 // streaming thread and the thread that delivers the microphone's samples.
 class LiveSourcePrivate
 {
