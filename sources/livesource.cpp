@@ -391,6 +391,8 @@ void LiveSource::createCaptureGraph(bool record)
     d->frameBuffer = uvc_allocate_frame(size_t(width) * size_t(height) * 3);
     if (!d->frameBuffer) {
         qCWarning(lcCamera) << "uvc_allocate_frame() failed.";
+        if (record)
+            d->recordingNotStarted();
         return;
     }
 
