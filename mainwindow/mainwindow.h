@@ -197,8 +197,8 @@ public slots:
     // A frame of some canvas's stream was handled: restarts the watchdog's clock and checks the
     // longest gap between the camera's frames since the last check.
     void streamFrameUpdate();
-    // The watchdog's tick: when no frame was handled for FRAME_TIMEOUT, checks how long ago the
-    // camera's last frame arrived.
+    // The watchdog's tick: with a camera connected, a last frame that arrived more than
+    // FRAME_TIMEOUT ago counts as a late frame; without one it restarts an old clock.
     void deviceActiveCheck();
     // A camera has been opened and streams: adopts its flicker setting.
     void handleDevicePlugIn();

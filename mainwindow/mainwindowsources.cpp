@@ -56,13 +56,19 @@ void MainWindow::deviceActiveCheck()
 {
     if ((!liveSource || !liveSource->isExist()) && sinceStart.elapsed() >= CAMERA_NOTICE_DELAY)
         showCameraNotice(true);
-    if (frameTime.elapsed() <= FRAME_TIMEOUT)
+    if (liveSource && liveSource->isExist()) {
+        // The camera's own clock decides, not when this window last handled a frame: a window
+        // too busy to handle frames never makes a streaming camera look stalled.
+        const qint64 gap = liveSource->millisSinceLastFrame();
+        if (gap > FRAME_TIMEOUT) {
+            frameTime.restart();
+            checkFrameInterval(int(qMin<qint64>(gap, INT_MAX)));
+        }
         return;
-    frameTime.restart();
-    // No frame handled here for a while: the camera's own clock says whether it stopped
-    // delivering, or only this window was too busy to handle its frames.
-    if (liveSource && liveSource->isExist())
-        checkFrameInterval(int(qMin<qint64>(liveSource->millisSinceLastFrame(), INT_MAX)));
+    }
+    // Without a camera the tick only restarts the clock.
+    if (frameTime.elapsed() > FRAME_TIMEOUT)
+        frameTime.restart();
 }
 
 void MainWindow::streamFrameUpdate()
