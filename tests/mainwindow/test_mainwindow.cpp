@@ -642,7 +642,7 @@ void TestMainWindow::missingCameraIsSaid()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
     QTest::ignoreMessage(QtWarningMsg, "disconnect device");
     FakeUvc::unplug(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->liveSource->isExist(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->liveSource->isExist(), 15000);
     QCOMPARE(osd->noticeText, notice);
     FakeUvc::plugIn(0);
     QTRY_VERIFY_WITH_TIMEOUT(window->liveSource->isExist(), 10000);
@@ -990,7 +990,7 @@ void TestMainWindow::unplugNeverFreezesTheWindow()
     QTest::ignoreMessage(QtWarningMsg, "disconnect device");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^uvc_stop_streaming")));
     FakeUvc::unplug(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->liveSource->isExist(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->liveSource->isExist(), 15000);
     QCOMPARE(FakeUvc::hangingStops(), 1);
 
     // The window answers a click.

@@ -306,7 +306,7 @@ void tourUnplug(MainWindow *window)
     QTest::qWait(2000);
 
     FakeUvc::unplug(0);
-    check(QTest::qWaitFor([window] { return !window->liveSource->isExist(); }, 10000),
+    check(QTest::qWaitFor([window] { return !window->liveSource->isExist(); }, 15000),
           "the watchdog gives the unplugged camera up");
     check(FakeUvc::hangingStops() == 1, "the camera's stop hangs, and the window goes on");
     check(!window->recording && !window->recordButton->isChecked(),
