@@ -184,6 +184,34 @@ void OSDProcessor::postPaint(QPainter *painter)
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(clipFrame);
     }
+    if (!noticeText.isEmpty())
+        paintNotice(painter, width, height);
+}
+
+void OSDProcessor::osdNotice(const QString &text)
+{
+    noticeText = text;
+}
+
+void OSDProcessor::paintNotice(QPainter *painter, int width, int height)
+{
+    // White bold text on a dark box, wrapped to the canvas's width, whatever the language.
+    QFont font(QStringLiteral("Arial"), 16);
+    font.setBold(true);
+    painter->save();
+    painter->setFont(font);
+    const int margin = 16;
+    const QRect room(margin * 2, 0, qMax(1, width - margin * 4), height);
+    const QRect text =
+        painter->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, noticeText);
+    const QRect box = text.adjusted(-margin, -margin / 2, margin, margin / 2);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 190));
+    painter->drawRoundedRect(box, 8, 8);
+    painter->setPen(Qt::white);
+    painter->drawText(room, Qt::AlignCenter | Qt::TextWordWrap, noticeText);
+    painter->restore();
 }
 
 void OSDProcessor::paintBrightness(QPainter *painter, int width, int height)

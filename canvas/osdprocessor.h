@@ -42,6 +42,9 @@ public:
     void osdRecord();
     void stopOsdRecord();
     void osdSnapshot();
+    // A notice shown in the middle of the canvas, over everything else, until it is replaced;
+    // an empty text shows none. The caller repaints the canvas.
+    void osdNotice(const QString &text);
 
     void postPaint(QPainter *painter);
     // Draws image at (x, y) and text centred in the part of it right of a 38-pixel icon zone.
@@ -83,6 +86,7 @@ public:
     QElapsedTimer snapshotTimer;
 
     bool macroOn = false;
+    QString noticeText;
 
     // The recording time as shown: hours, minutes and seconds, each with at least two digits.
     static QString recordingTimeText(qint64 seconds);
@@ -90,6 +94,7 @@ public:
 private:
     void paintBrightness(QPainter *painter, int width, int height);
     void paintRecordingTime(QPainter *painter, int width, int height);
+    void paintNotice(QPainter *painter, int width, int height);
     void setZoomText();
 
     IBrightnessReadout *brightnessReadout = nullptr;

@@ -141,8 +141,22 @@ QSize MainWindow::verifyResolution() const
     return largest;
 }
 
+QVector<QSize> MainWindow::offeredResolutions() const
+{
+    const QVector<QSize> camera = liveSource ? liveSource->cameraResolutions() : QVector<QSize>();
+    if (camera.isEmpty())
+        return resolutions;
+    QVector<QSize> offered;
+    for (const QSize &size : resolutions) {
+        if (camera.contains(size))
+            offered.append(size);
+    }
+    return offered;
+}
+
 void MainWindow::initTimer()
 {
+    sinceStart.start();
     frameTime.start();
     deviceTimer.setInterval(DEVICE_CHECK_INTERVAL);
     connect(&deviceTimer, SIGNAL(timeout()), this, SLOT(deviceActiveCheck()));
@@ -359,6 +373,8 @@ void MainWindow::createLiveImageCanvas()
         new LiveSource(liveCanvas, verifyResolution(), Config::recordingResolution(), this);
     connect(liveSource, SIGNAL(recordingEnded()), this, SLOT(liveRecordingEnded()));
     liveSource->setRescueFolder(Config::defaultSaveDirectory(QStringLiteral("videos")));
+    connect(liveSource, SIGNAL(resolutionRefused(QSize, QSize)), this,
+            SLOT(cameraResolutionRefused(QSize, QSize)));
 
     liveControl = new QWidget(this);
     liveControl->setFixedSize(LIVE_BAR_WIDTH, LIVE_BAR_HEIGHT);

@@ -39,8 +39,10 @@ class ToolWindow;
 //
 // Everything here runs on the GUI thread. The live canvas emits its frame signal on the camera's
 // streaming thread; the automatic connection queues it, so streamFrameUpdate() too runs on the
-// GUI thread and the watchdog's clock needs no lock. The canvases' flags that their pipelines
-// read (frozen, maskMode) are written under the canvas's mutex.
+// GUI thread and the watchdog's clock needs no lock. The gaps the watchdog judges are those
+// between the frames' arrivals on the streaming thread, which the live source measures, so a
+// stall of this thread never makes a streaming camera look stalled. The canvases' flags that their
+// pipelines read (frozen, maskMode) are written under the canvas's mutex.
 class MainWindow : public StyleWindow
 {
     Q_OBJECT
@@ -54,6 +56,9 @@ public:
     static constexpr int FRAME_TIMEOUT = 5000;
     // The watchdog's tick.
     static constexpr int DEVICE_CHECK_INTERVAL = 1000;
+    // A camera present at the start is opened after settling for two seconds; only when none is
+    // connected this long after the start does the live picture say that it is missing.
+    static constexpr int CAMERA_NOTICE_DELAY = 3000;
 
     enum Mode
     {
@@ -85,6 +90,9 @@ public:
     // The resolution the live source is built with: the configured one when it fits inside the
     // largest entry of the table, else that entry.
     QSize verifyResolution() const;
+    // The entries of resolutions that the open camera streams, in their order; all of them
+    // while no camera is open.
+    QVector<QSize> offeredResolutions() const;
 
     // Resets the recording state after the live source ended a recording by itself (a changed
     // resolution, a failed writer); does not touch the live source.
@@ -209,9 +217,11 @@ public:
     QString aboutButtonImage;
     int aboutButtonX = 0;
     QImage aboutImage;
-    // When the last live frame was handled.
+    // When the last live frame was handled, or the watchdog last looked at the camera's clock.
     QElapsedTimer frameTime;
     QTimer deviceTimer;
+    // Started with the window: how long the camera has had to appear.
+    QElapsedTimer sinceStart;
 
 signals:
     // The current mode, and with it currentCanvas, changed.
@@ -219,15 +229,18 @@ signals:
 
 public slots:
     // A frame of some canvas's stream was handled: restarts the watchdog's clock and checks the
-    // gap since the previous one.
+    // longest gap between the camera's frames since the last check.
     void streamFrameUpdate();
-    // The watchdog's tick: a clock older than FRAME_TIMEOUT counts as a late frame.
+    // The watchdog's tick: with a camera connected, a last frame that arrived more than
+    // FRAME_TIMEOUT ago counts as a late frame; without one it restarts an old clock.
     void deviceActiveCheck();
     // A camera has been opened and streams: adopts its flicker setting.
     void handleDevicePlugIn();
     // Into the presenting view or back.
     void togglePresenting();
     void showKeySheet();
+    // The camera refused a size it offers and streams at its own default instead: says so.
+    void cameraResolutionRefused(QSize refused, QSize used);
 
 protected:
     // Stops the thumbnail loader before the window goes.
@@ -352,6 +365,8 @@ private:
     // The overlay painter of the current canvas.
     OSDProcessor *currentOsd() const;
     void setRecordButtonsChecked(bool checked);
+    // Shows or takes away the notice over the live picture that the camera is not connected.
+    void showCameraNotice(bool shown);
 
     // The keys (mainwindowkeys.cpp).
     struct KeyCommand;

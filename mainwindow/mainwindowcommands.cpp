@@ -349,6 +349,8 @@ void MainWindow::record()
     }
     if (!liveSource->isExist()) {
         setRecordButtonsChecked(false);
+        QMessageBox::critical(this, tr("Error"),
+                              tr("The camera is not connected, so there is nothing to record."));
         return;
     }
     // An empty path is no folder (QDir would take it for the working folder).
@@ -447,6 +449,17 @@ void MainWindow::snapshot()
         // A series that was not started leaves the button unchecked.
         if (snapshotButton->isCheckable())
             snapshotButton->setChecked(false);
+        return;
+    }
+    // Without a camera the live picture has nothing to save; a press that ends a continuous
+    // run still ends it.
+    const bool endsRun = Config::snapshotMode() == ImageCanvas::SnapshotContinuous &&
+                         snapshotButton->isCheckable() && !snapshotButton->isChecked();
+    if (currentCanvas == liveCanvas && !liveSource->isExist() && !endsRun) {
+        if (snapshotButton->isCheckable())
+            snapshotButton->setChecked(false);
+        QMessageBox::critical(this, tr("Error"),
+                              tr("The camera is not connected, so there is no picture to save."));
         return;
     }
     {

@@ -6,6 +6,8 @@
 #include "app/logging.h"
 #include "app/config.h"
 #include "browser/thumbnailwidget.h"
+#include "canvas/imagecanvas.h"
+#include "canvas/osdprocessor.h"
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
@@ -20,11 +22,28 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <climits>
+
 void MainWindow::handleDevicePlugIn()
 {
     const int code = liveSource->flicker();
     Config::setFlicker(code);
     qCDebug(lcCamera) << "device plug in, flicker type =" << code;
+}
+
+void MainWindow::cameraResolutionRefused(QSize refused, QSize used)
+{
+    // Not modal: the live picture goes on behind the message.
+    auto *box =
+        new QMessageBox(QMessageBox::Critical, tr("Error"),
+                        tr("The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.")
+                            .arg(refused.width())
+                            .arg(refused.height())
+                            .arg(used.width())
+                            .arg(used.height()),
+                        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::setDeviceFlicker(int code)
@@ -35,13 +54,42 @@ void MainWindow::setDeviceFlicker(int code)
 
 void MainWindow::deviceActiveCheck()
 {
+    if ((!liveSource || !liveSource->isExist()) && sinceStart.elapsed() >= CAMERA_NOTICE_DELAY)
+        showCameraNotice(true);
+    if (liveSource && liveSource->isExist()) {
+        // The camera's own clock decides, not when this window last handled a frame: a window
+        // too busy to handle frames never makes a streaming camera look stalled.
+        const qint64 gap = liveSource->millisSinceLastFrame();
+        if (gap > FRAME_TIMEOUT) {
+            frameTime.restart();
+            checkFrameInterval(int(qMin<qint64>(gap, INT_MAX)));
+        }
+        return;
+    }
+    // Without a camera the tick only restarts the clock.
     if (frameTime.elapsed() > FRAME_TIMEOUT)
-        streamFrameUpdate();
+        frameTime.restart();
 }
 
 void MainWindow::streamFrameUpdate()
 {
-    checkFrameInterval(frameTime.restart());
+    frameTime.restart();
+    if (liveSource)
+        checkFrameInterval(int(qMin<qint64>(liveSource->takeLongestFrameGap(), INT_MAX)));
+    // Frames again: the picture is live.
+    if (liveSource && liveSource->isExist())
+        showCameraNotice(false);
+}
+
+void MainWindow::showCameraNotice(bool shown)
+{
+    OSDProcessor *osd = osdProcessors.value(liveCanvas);
+    const QString text = shown ? tr("The camera is not connected.") : QString();
+    if (!osd || osd->noticeText == text)
+        return;
+    osd->osdNotice(text);
+    // Without frames nothing else repaints the live picture.
+    liveCanvas->update();
 }
 
 void MainWindow::checkFrameInterval(int elapsed)
@@ -59,6 +107,7 @@ void MainWindow::checkFrameInterval(int elapsed)
     if (recording)
         endRecording();
     liveSource->disconnect();
+    showCameraNotice(true);
     if (wasRecording)
         sayRecordingEnded(tr("The camera was lost, so the recording has stopped."));
 }

@@ -8,6 +8,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 const LiveSource::UsbId LiveSource::usbIdData[] = {
@@ -68,14 +69,16 @@ LiveSource::LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResoluti
 LiveSource::~LiveSource()
 {
     checkTimer.stop();
-    if (connected)
-        tearDownCaptureGraph();
+    disconnect();
     // The device reference goes before the context: libuvc releases it through libusb.
     if (d->device)
         uvc_unref_device(d->device);
     d->device = nullptr;
-    // uvc_exit() also closes a handle that is still open.
-    if (d->context)
+    // uvc_exit() would close the handle of a stop that still hangs, which its worker uses: the
+    // context is then left to the process's end.
+    if (d->context && d->orphanHangingStops())
+        qCWarning(lcCamera) << "a camera's stream never stopped; its libuvc context is kept";
+    else if (d->context)
         uvc_exit(d->context);
     d->context = nullptr;
     d->handle = nullptr;
@@ -157,6 +160,27 @@ void LiveSource::setResolution(QSize size)
     createCaptureGraph(false);
 }
 
+QVector<QSize> LiveSource::cameraResolutions() const
+{
+    return d->cameraSizes;
+}
+
+int LiveSource::nearestResolution(const QVector<QSize> &sizes, QSize wanted)
+{
+    int best = -1;
+    qint64 bestDistance = INT_MAX;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const qint64 distance = qAbs(qint64(sizes.at(i).width()) - wanted.width()) +
+                                qAbs(qint64(sizes.at(i).height()) - wanted.height());
+        // Strictly nearer only: among equal distances the first wins.
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
 void LiveSource::setRecordingResolution(QSize size)
 {
     recordingResolution = size;
@@ -184,15 +208,11 @@ bool LiveSource::isExist() const
 
 void LiveSource::disconnect()
 {
-    if (connected)
-        tearDownCaptureGraph();
-    connected = false;
     // The handle is closed here rather than left for the next connection: a camera that is
     // opened again gets a fresh handle, and one that was unplugged leaves nothing behind.
-    if (d->handle)
-        uvc_close(d->handle);
-    d->handle = nullptr;
-    d->unitId = 0;
+    if (connected)
+        tearDown(true);
+    connected = false;
 }
 
 void LiveSource::startRecord(const QString &path)
@@ -263,6 +283,16 @@ LiveSource::RecordingEnd LiveSource::recordingEndReason() const
     return endReason;
 }
 
+qint64 LiveSource::millisSinceLastFrame() const
+{
+    return LiveSourcePrivate::monotonicMillis() - d->lastArrivalMillis;
+}
+
+qint64 LiveSource::takeLongestFrameGap()
+{
+    return d->longestGap.exchange(0);
+}
+
 int LiveSource::uvcFindDevice()
 {
     // The new search replaces the camera the last one found.
@@ -305,6 +335,7 @@ void LiveSource::initUVCControl()
 
 void LiveSource::checkExistance()
 {
+    d->releaseReturnedStops();
     if (connected)
         return;
 
@@ -344,6 +375,7 @@ void LiveSource::checkExistance()
         d->handle = nullptr;
         return;
     }
+    d->readCameraSizes();
 
     connected = true;
     createCaptureGraph(false);
@@ -352,26 +384,61 @@ void LiveSource::checkExistance()
 
 void LiveSource::createCaptureGraph(bool record)
 {
-    if (!connected)
-        return;
-
-    recording = record;
-    recordingResolution = resolution;
-    const int width = resolution.width();
-    const int height = resolution.height();
-    qCDebug(lcCamera) << "createCaptureGraph(), size" << width << "x" << height;
-
-    if (uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG, width,
-                                        height, 0) != UVC_SUCCESS) {
-        qCWarning(lcCamera) << "uvc_get_stream_ctrl_format_size() failed.\n";
+    if (!connected) {
+        // The tear-down before this build gave the camera up.
+        if (record)
+            d->recordingNotStarted();
         return;
     }
 
-    d->startStream(resolution);
+    recording = record;
+    // A build of the stream counts as a frame for the watchdog, whether it streams or not.
+    d->noteStreamStart();
+    // The wanted size stays for the next camera; this one streams at the nearest size it has.
+    QSize size = resolution;
+    const int nearest = nearestResolution(d->cameraSizes, size);
+    if (nearest >= 0)
+        size = d->cameraSizes.at(nearest);
+    qCDebug(lcCamera) << "createCaptureGraph(), size" << size.width() << "x" << size.height();
+
+    bool negotiated =
+        uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG,
+                                        size.width(), size.height(), 0) == UVC_SUCCESS;
+    if (!negotiated && d->cameraDefaultSize.isValid() && d->cameraDefaultSize != size) {
+        // An offered size can still be refused; the camera's default is the one it must take.
+        const QSize refused = size;
+        size = d->cameraDefaultSize;
+        qCWarning(lcCamera).noquote()
+            << QStringLiteral("camera refused %1 x %2, streaming at its default %3 x %4")
+                   .arg(refused.width())
+                   .arg(refused.height())
+                   .arg(size.width())
+                   .arg(size.height());
+        negotiated =
+            uvc_get_stream_ctrl_format_size(d->handle, &d->streamControl, UVC_FRAME_FORMAT_MJPEG,
+                                            size.width(), size.height(), 0) == UVC_SUCCESS;
+        if (negotiated)
+            emit resolutionRefused(refused, size);
+    }
+    if (!negotiated) {
+        qCWarning(lcCamera) << "uvc_get_stream_ctrl_format_size() failed.\n";
+        if (record)
+            d->recordingNotStarted();
+        return;
+    }
+    recordingResolution = size;
+    const int width = size.width();
+    const int height = size.height();
+
+    d->startStream(size);
 
     if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback, this,
-                            0) != UVC_SUCCESS)
+                            0) != UVC_SUCCESS) {
         qCWarning(lcCamera) << "uvc_start_streaming() failed.";
+        if (record)
+            d->recordingNotStarted();
+        return;
+    }
 
     if (record)
         d->beginRecording(recordStartMicros);
@@ -379,12 +446,27 @@ void LiveSource::createCaptureGraph(bool record)
 
 void LiveSource::tearDownCaptureGraph()
 {
-    // Returns only after the last frame callback has finished.
-    uvc_stop_streaming(d->handle);
+    tearDown(false);
+}
+
+void LiveSource::tearDown(bool closeHandle)
+{
+    // A stop that returns does so only after the last frame callback has finished.
+    const bool stopped = d->stopStream(closeHandle);
+    // The frames still in the decoders are handed on; once a stop has been given up, frames
+    // that might still come are dropped.
     d->finishStream();
     if (recording)
         d->endRecording();
     recording = false;
+    if (stopped && !closeHandle)
+        return;
+    // Closed, or kept with a stop that hangs: either way not this connection's any more.
+    connected = false;
+    d->handle = nullptr;
+    d->unitId = 0;
+    d->cameraSizes.clear();
+    d->cameraDefaultSize = QSize();
 }
 
 // Compiled here rather than with the rest of the library's meta-objects, so that a program that

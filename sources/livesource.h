@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 class ICaptureCB;
 class LiveSourcePrivate;
@@ -22,9 +23,11 @@ class LiveSourcePrivate;
 // Threads: the GUI thread constructs and destroys the source and calls every public operation,
 // including the device watch. libuvc's streaming thread runs the frame callback, which only
 // queues the frame for the stream's decode pool (FrameDecodePool); the pool's workers decode and
-// call the receiver, one frame at a time in arrival order. Tear-down stops the stream (libuvc
-// returns from that only after the last frame callback has finished), then lets the pool hand on
-// what it still holds.
+// call the receiver, one frame at a time in arrival order. Tear-down stops the stream on a
+// worker thread, and libuvc returns from that only after the last frame callback has finished;
+// then the pool hands on what it still holds. A stop that does not return within STOP_TIMEOUT
+// (libuvc can wait forever after an unplug) is left behind with its handle, untouched until it
+// returns, and the camera counts as disconnected.
 class LiveSource : public LiveSourceBase
 {
     Q_OBJECT
@@ -48,6 +51,8 @@ public:
     static const UsbId usbIdData[];
     // The guidExtensionCode of the camera's vendor extension unit, in descriptor byte order.
     static const unsigned char UVC_EXTENSION_UNIT_GUID[16];
+    // How long, in milliseconds, the GUI thread waits for a stream to stop.
+    static constexpr int STOP_TIMEOUT = 1000;
 
     // Whether a capture device, known by its model-identifier string, is a supported camera: the
     // video pattern "UVC Camera VendorID_%d ProductID_%d" or the audio pattern
@@ -71,8 +76,14 @@ public:
     void setFlicker(int code) override;
 
     // When running, rebuilds the stream (without recording) at size; otherwise only stores it for
-    // the next connection.
+    // the next connection. A size the camera does not offer streams at the nearest one it does.
     void setResolution(QSize size);
+    // The motion-JPEG frame sizes of the open camera, smallest first, from its format
+    // descriptors; empty while no camera is open.
+    QVector<QSize> cameraResolutions() const;
+    // The index of the size in sizes nearest to wanted by the sum of the differences of width
+    // and height; among equal distances the first; -1 for no sizes. Any thread.
+    static int nearestResolution(const QVector<QSize> &sizes, QSize wanted);
     // Stored only: every build of the stream sets the recording resolution to the live one.
     void setRecordingResolution(QSize size);
     void startCapture();
@@ -108,6 +119,13 @@ public:
     // Why the last recording ended by itself (meaningful after recordingEnded()).
     RecordingEnd recordingEndReason() const;
 
+    // The frame watchdog's measures, both taken from the frames' arrival on the streaming
+    // thread, so that a busy GUI thread cannot make a streaming camera look stalled. The
+    // milliseconds since the last frame arrived or the stream started; and the longest gap
+    // between two arrivals since the last call, which it resets. Any thread.
+    qint64 millisSinceLastFrame() const;
+    qint64 takeLongestFrameGap();
+
     // Build and tear down the stream of the connected camera. GUI thread.
     void createCaptureGraph(bool record);
     void tearDownCaptureGraph();
@@ -122,6 +140,9 @@ signals:
     void devicePlugIn();
     // A recording ended without stopRecord() being asked for it. Emitted on the GUI thread.
     void recordingEnded();
+    // The camera refused to stream at refused, a size it offers, and streams at its default
+    // size used instead. Emitted on the GUI thread.
+    void resolutionRefused(QSize refused, QSize used);
 
 public slots:
     // One step of the device watch: search, settle, open, stream.
@@ -129,6 +150,10 @@ public slots:
 
 private:
     friend class LiveSourcePrivate;
+
+    // Stops the stream (closing the handle with closeHandle), ends a recording with it and
+    // releases the frame buffer; a stop that does not return in time disconnects the camera.
+    void tearDown(bool closeHandle);
 
     LiveSourcePrivate *d;
     QTimer checkTimer;

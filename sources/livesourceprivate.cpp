@@ -6,6 +6,10 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <thread>
 
 #include <sys/time.h>
 
@@ -15,14 +19,17 @@ void LiveSourcePrivate::frameCallback(uvc_frame_t *frame, void *userPointer)
 {
     auto *source = static_cast<LiveSource *>(userPointer);
     LiveSourcePrivate *d = source->d;
+    d->noteFrameArrival();
 
     // The recorder stamps the frame with the time it arrived.
     struct timeval arrival;
     gettimeofday(&arrival, nullptr);
     const qint64 arrivalMicros = qint64(arrival.tv_sec) * 1000000 + arrival.tv_usec;
 
-    // The frame's bytes are libuvc's only until this returns; the pool copies them.
-    d->decodePool->submit(frame->data, frame->data_bytes, arrivalMicros);
+    // The frame's bytes are libuvc's only until this returns; the pool copies them. No pool:
+    // the stream is being torn down.
+    if (FrameDecodePool *pool = d->streamPool.load())
+        pool->submit(frame->data, frame->data_bytes, arrivalMicros);
 }
 
 void LiveSourcePrivate::handOn(FrameDecoder::Result result, unsigned char *bgrx, QSize size,
@@ -55,10 +62,12 @@ void LiveSourcePrivate::startStream(QSize size)
         size, FrameDecodePool::defaultMaximumWorkers(),
         [this](FrameDecoder::Result result, unsigned char *bgrx, QSize frameSize,
                qint64 arrivalMicros) { handOn(result, bgrx, frameSize, arrivalMicros); }));
+    streamPool = decodePool.get();
 }
 
 void LiveSourcePrivate::finishStream()
 {
+    streamPool = nullptr;
     if (!decodePool)
         return;
     // The frames still in the pool are handed on before they are counted.
@@ -161,6 +170,20 @@ void LiveSourcePrivate::endRecording()
     movieWriter.reset();
 }
 
+void LiveSourcePrivate::recordingNotStarted()
+{
+    owner->recording = false;
+    const quint64 number = ++recordingNumber;
+    // Queued: the caller of startRecord() takes up its own recording state after it returns.
+    QMetaObject::invokeMethod(
+        owner,
+        [this, number] {
+            if (number == recordingNumber && !owner->isRecording())
+                emit owner->recordingEnded();
+        },
+        Qt::QueuedConnection);
+}
+
 void LiveSourcePrivate::recordingFailed(quint64 number)
 {
     if (number != recordingNumber || !owner->isRecording())
@@ -173,4 +196,150 @@ void LiveSourcePrivate::recordingFailed(quint64 number)
     }
     owner->stopRecord();
     emit owner->recordingEnded();
+}
+
+void LiveSourcePrivate::readCameraSizes()
+{
+    cameraSizes.clear();
+    cameraDefaultSize = QSize();
+    for (const uvc_format_desc_t *format = uvc_get_format_descs(handle); format;
+         format = format->next) {
+        if (format->bDescriptorSubtype != UVC_VS_FORMAT_MJPEG)
+            continue;
+        for (const uvc_frame_desc_t *frame = format->frame_descs; frame; frame = frame->next) {
+            const QSize size(frame->wWidth, frame->wHeight);
+            if (size.isEmpty() || cameraSizes.contains(size))
+                continue;
+            cameraSizes.append(size);
+            if (frame->bFrameIndex == format->bDefaultFrameIndex)
+                cameraDefaultSize = size;
+        }
+    }
+    // Smallest first, as the program's resolution table, so that the nearest size breaks ties
+    // the same way in the settings window and here.
+    std::sort(cameraSizes.begin(), cameraSizes.end(), [](QSize a, QSize b) {
+        const qint64 areaA = qint64(a.width()) * a.height();
+        const qint64 areaB = qint64(b.width()) * b.height();
+        return areaA != areaB ? areaA < areaB : a.width() < b.width();
+    });
+    if (!cameraDefaultSize.isValid() && !cameraSizes.isEmpty())
+        cameraDefaultSize = cameraSizes.first();
+}
+
+struct LiveSourcePrivate::StreamStop
+{
+    uvc_device_handle_t *handle = nullptr;
+    QMutex lock;
+    QWaitCondition finished;
+    // Guarded by lock. done: uvc_stop_streaming() has returned. orphaned: the source is gone,
+    // so the worker closes the handle itself once the stop returns.
+    bool done = false;
+    bool orphaned = false;
+};
+
+namespace {
+
+// Closes the handle of a stop that has returned.
+void releaseStopped(uvc_device_handle_t *handle)
+{
+    uvc_close(handle);
+}
+
+} // namespace
+
+bool LiveSourcePrivate::stopStream(bool closeHandle)
+{
+    auto stop = std::make_shared<StreamStop>();
+    stop->handle = handle;
+
+    // libuvc's stop can wait forever for a transfer of a camera that was unplugged; on a thread
+    // of its own it can only ever hold up that thread. Everything else that touches libuvc's
+    // context (closing the handle included) stays on the GUI thread.
+    std::thread([stop] {
+        uvc_stop_streaming(stop->handle);
+        QMutexLocker locker(&stop->lock);
+        stop->done = true;
+        stop->finished.wakeAll();
+        if (stop->orphaned) {
+            locker.unlock();
+            releaseStopped(stop->handle);
+        }
+    }).detach();
+
+    QElapsedTimer waited;
+    waited.start();
+    {
+        QMutexLocker locker(&stop->lock);
+        while (!stop->done) {
+            const qint64 left = LiveSource::STOP_TIMEOUT - waited.elapsed();
+            if (left <= 0 || !stop->finished.wait(&stop->lock, static_cast<unsigned long>(left)))
+                break;
+        }
+    }
+    if (!stop->done) {
+        qCWarning(lcCamera) << "uvc_stop_streaming() did not return within"
+                            << LiveSource::STOP_TIMEOUT << "ms, the camera is given up";
+        abandonedStops.push_back(stop);
+        return false;
+    }
+    if (closeHandle)
+        uvc_close(handle);
+    return true;
+}
+
+void LiveSourcePrivate::releaseReturnedStops()
+{
+    auto returned = [](const std::shared_ptr<StreamStop> &stop) {
+        QMutexLocker locker(&stop->lock);
+        return stop->done;
+    };
+    for (auto stop = abandonedStops.begin(); stop != abandonedStops.end();) {
+        if (returned(*stop)) {
+            releaseStopped((*stop)->handle);
+            stop = abandonedStops.erase(stop);
+        } else {
+            ++stop;
+        }
+    }
+}
+
+bool LiveSourcePrivate::orphanHangingStops()
+{
+    releaseReturnedStops();
+    bool hanging = false;
+    for (const std::shared_ptr<StreamStop> &stop : abandonedStops) {
+        QMutexLocker locker(&stop->lock);
+        if (stop->done) {
+            locker.unlock();
+            releaseStopped(stop->handle);
+        } else {
+            stop->orphaned = true;
+            hanging = true;
+        }
+    }
+    abandonedStops.clear();
+    return hanging;
+}
+
+qint64 LiveSourcePrivate::monotonicMillis()
+{
+    // QElapsedTimer's reference is the monotonic clock, shared by all threads.
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
+}
+
+void LiveSourcePrivate::noteFrameArrival()
+{
+    const qint64 now = monotonicMillis();
+    const qint64 gap = now - lastArrivalMillis.exchange(now);
+    qint64 longest = longestGap.load();
+    while (gap > longest && !longestGap.compare_exchange_weak(longest, gap)) {
+    }
+}
+
+void LiveSourcePrivate::noteStreamStart()
+{
+    lastArrivalMillis = monotonicMillis();
+    longestGap = 0;
 }

@@ -4,14 +4,16 @@
 #include "sources/platform/moviewriter.h"
 
 #include <QMutex>
-#include <QStringList>
-#include <QtGlobal>
-
 #include <QByteArray>
+#include <QSize>
+#include <QStringList>
+#include <QVector>
+#include <QtGlobal>
 
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include <libuvc/libuvc.h>
 
@@ -21,10 +23,13 @@ class LiveSource;
 // the current stream, and the recording steps that the frame path and the tear-down call.
 //
 // Threads: the GUI thread owns every libuvc object here and changes them only while no stream
-// runs. libuvc's streaming thread runs frameCallback(), which hands the frame to decodePool; the
-// pool's workers run handOn(), one frame at a time in arrival order, which passes the picture to
-// the receiver and to the recording. recordLock guards the recording objects between the GUI
-// thread, the frame path and the thread that delivers the microphone's samples.
+// runs; the one call it hands to another thread is uvc_stop_streaming(), made by a worker of
+// stopStream() on a handle that nothing else touches meanwhile. libuvc's streaming thread runs
+// frameCallback(), which keeps the watchdog's arrival times (atomic) and hands the frame to the
+// stream's decode pool (streamPool); the pool's workers run handOn(), one frame at a time in
+// arrival order, which passes the picture to the receiver and to the recording. recordLock
+// guards the recording objects between the GUI thread, the frame path and the thread that
+// delivers the microphone's samples.
 class LiveSourcePrivate
 {
 public:
@@ -52,6 +57,39 @@ public:
     void appendRecordedFrame(const unsigned char *bgrx, int width, int height,
                              qint64 arrivalMicros);
     void endRecording();
+    // GUI thread: a stream that was to record could not be built. The source stops counting as
+    // recording at once and, back in the event loop, says so through recordingEnded() unless
+    // another recording has begun meanwhile.
+    void recordingNotStarted();
+
+    // Reads cameraSizes and cameraDefaultSize from the open camera's descriptors. GUI thread.
+    void readCameraSizes();
+
+    // Stops the stream of handle on a worker thread and waits at most LiveSource::STOP_TIMEOUT
+    // for it; then, with closeHandle, closes the handle. True when the stop returned in time:
+    // the frame buffer is then the caller's to release. False when it did not: the handle and
+    // the frame buffer are kept with the abandoned stop, and nothing may touch them again until
+    // releaseReturnedStops() finds that the stop has returned. GUI thread.
+    bool stopStream(bool closeHandle);
+    // Closes the handles of abandoned stops that have returned meanwhile and frees their
+    // buffers. GUI thread, with no other call into libuvc running.
+    void releaseReturnedStops();
+    // For the source's end: releases what has returned and leaves every stop still hanging to
+    // its worker, which releases the handle and buffer itself should the stop ever return.
+    // True when some still hang; libuvc's context must then outlive the source. GUI thread.
+    bool orphanHangingStops();
+
+    // The frame watchdog's clock, kept on the streaming thread. noteFrameArrival(): frame
+    // callback, once per frame that arrives. noteStreamStart(): GUI thread, when a stream
+    // starts, which counts as an arrival. Any thread may read them.
+    void noteFrameArrival();
+    void noteStreamStart();
+    // Milliseconds of a monotonic clock, the same on every thread.
+    static qint64 monotonicMillis();
+    // When the last frame arrived (or the stream started), in monotonicMillis().
+    std::atomic<qint64> lastArrivalMillis{0};
+    // The longest gap between two arrivals since longestGap was last taken.
+    std::atomic<qint64> longestGap{0};
 
     LiveSource *owner;
     uvc_context_t *context = nullptr;
@@ -64,10 +102,17 @@ public:
     uvc_device_handle_t *handle = nullptr;
     // The vendor extension unit's identifier; 0 until it is found.
     uint8_t unitId = 0;
+    // The motion-JPEG frame sizes of the open camera, smallest first, and its default one;
+    // read from its format descriptors when it is opened, empty and invalid without a camera.
+    QVector<QSize> cameraSizes;
+    QSize cameraDefaultSize;
     uvc_stream_ctrl_t streamControl = {};
     // The decoders of the current stream, each with its picture buffer: made when it is built,
     // ended when it is torn down. Empty while no stream runs.
     std::unique_ptr<FrameDecodePool> decodePool;
+    // The pool the frame callback hands frames to: decodePool while the stream runs, null from
+    // the start of its tear-down, so that a frame of a stop given up goes nowhere.
+    std::atomic<FrameDecodePool *> streamPool{nullptr};
     // What became of the frames of the streams already torn down. GUI thread.
     FrameDecodePool::Tally finishedTally;
     // A frame of another size than the stream's has been reported for the current stream.
@@ -102,6 +147,11 @@ public:
     // Counts the recordings begun, so that the failure of an earlier one cannot end a later one.
     // GUI thread.
     quint64 recordingNumber = 0;
+
+    // A stop of a stream handed to a worker thread; defined with stopStream().
+    struct StreamStop;
+    // The stops that did not return in time, kept until they do.
+    std::vector<std::shared_ptr<StreamStop>> abandonedStops;
 
 private:
     // GUI thread, queued from the writer's watch thread: the recording with this number ended on

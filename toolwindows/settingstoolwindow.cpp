@@ -16,9 +16,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <climits>
-#include <cstdlib>
-
 namespace {
 
 // The snapshot modes offered, and their names, rebuilt in the current language at every build
@@ -101,20 +98,12 @@ int SettingsToolWindow::adjFlickerType(int y)
 int SettingsToolWindow::adjResolutionEdit(int y)
 {
     resolutionCombo = addComboRow(tr("Resolution"), y);
-    const QSize stored = Config::resolution();
-    int best = -1;
-    int bestDistance = INT_MAX;
-    for (int i = 0; i < mainWindow->resolutions.size(); ++i) {
-        const QSize size = mainWindow->resolutions.at(i);
+    // Only the sizes the camera can stream; the one it streams at is the nearest to the stored
+    // size by the same rule.
+    const QVector<QSize> offered = mainWindow->offeredResolutions();
+    for (const QSize &size : offered)
         resolutionCombo->addItem(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
-        // Strictly nearer only: among equal distances the first item wins.
-        const long long distance = std::llabs((long long)size.width() - stored.width()) +
-                                   std::llabs((long long)size.height() - stored.height());
-        if (distance < bestDistance) {
-            bestDistance = int(distance);
-            best = i;
-        }
-    }
+    const int best = LiveSource::nearestResolution(offered, Config::resolution());
     currentResolutionIndex = best;
     resolutionCombo->setCurrentIndex(best);
     // Connected only now, so that the first selection asks nothing. Queued, so that the question

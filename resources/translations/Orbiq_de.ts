@@ -388,6 +388,22 @@
         <source>The snapshot could not be saved to %1.</source>
         <translation>Der Schnappschuss konnte nicht in %1 gespeichert werden.</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to record.</source>
+        <translation>Die Kamera ist nicht angeschlossen, daher gibt es nichts aufzunehmen.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected, so there is no picture to save.</source>
+        <translation>Die Kamera ist nicht angeschlossen, daher gibt es kein Bild zum Speichern.</translation>
+    </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>Die Kamera kann nicht mit %1 x %2 übertragen. Sie überträgt stattdessen mit %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected.</source>
+        <translation>Die Kamera ist nicht angeschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

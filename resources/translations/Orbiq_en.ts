@@ -388,6 +388,22 @@
         <source>The snapshot could not be saved to %1.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to record.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The camera is not connected, so there is no picture to save.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The camera is not connected.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -388,6 +388,22 @@
         <source>The snapshot could not be saved to %1.</source>
         <translation>No se ha podido guardar la captura en %1.</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to record.</source>
+        <translation>La cámara no está conectada, así que no hay nada que grabar.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected, so there is no picture to save.</source>
+        <translation>La cámara no está conectada, así que no hay ninguna imagen que guardar.</translation>
+    </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>La cámara no puede transmitir a %1 x %2. Transmite a %3 x %4 en su lugar.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected.</source>
+        <translation>La cámara no está conectada.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

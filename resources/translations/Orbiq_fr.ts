@@ -388,6 +388,22 @@
         <source>The snapshot could not be saved to %1.</source>
         <translation>La capture n’a pas pu être enregistrée dans %1.</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to record.</source>
+        <translation>La caméra n&apos;est pas connectée : il n&apos;y a rien à enregistrer.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected, so there is no picture to save.</source>
+        <translation>La caméra n&apos;est pas connectée : il n&apos;y a aucune image à enregistrer.</translation>
+    </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>La caméra ne peut pas diffuser en %1 x %2. Elle diffuse en %3 x %4 à la place.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected.</source>
+        <translation>La caméra n&apos;est pas connectée.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -388,6 +388,22 @@
         <source>The snapshot could not be saved to %1.</source>
         <translation>スナップショットを %1 に保存できませんでした。</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to record.</source>
+        <translation>カメラが接続されていないため、録画するものがありません。</translation>
+    </message>
+    <message>
+        <source>The camera is not connected, so there is no picture to save.</source>
+        <translation>カメラが接続されていないため、保存する画像がありません。</translation>
+    </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>カメラは %1 x %2 で映像を送れません。代わりに %3 x %4 で送ります。</translation>
+    </message>
+    <message>
+        <source>The camera is not connected.</source>
+        <translation>カメラが接続されていません。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -388,6 +388,22 @@
         <source>The snapshot could not be saved to %1.</source>
         <translation>Не удалось сохранить снимок в %1.</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to record.</source>
+        <translation>Камера не подключена, поэтому записывать нечего.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected, so there is no picture to save.</source>
+        <translation>Камера не подключена, поэтому сохранять нечего.</translation>
+    </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>Камера не может передавать %1 x %2. Вместо этого она передаёт %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected.</source>
+        <translation>Камера не подключена.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

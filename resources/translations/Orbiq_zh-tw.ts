@@ -388,6 +388,22 @@
         <source>The snapshot could not be saved to %1.</source>
         <translation>無法將快照儲存至 %1。</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to record.</source>
+        <translation>攝影機未連接，因此沒有可錄影的內容。</translation>
+    </message>
+    <message>
+        <source>The camera is not connected, so there is no picture to save.</source>
+        <translation>攝影機未連接，因此沒有可儲存的畫面。</translation>
+    </message>
+    <message>
+        <source>The camera cannot stream at %1 x %2. It streams at %3 x %4 instead.</source>
+        <translation>攝影機無法以 %1 x %2 傳送影像，改以 %3 x %4 傳送。</translation>
+    </message>
+    <message>
+        <source>The camera is not connected.</source>
+        <translation>攝影機未連接。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

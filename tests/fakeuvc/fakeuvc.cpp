@@ -46,7 +46,13 @@ struct uvc_device_handle
     int generation;
     uint64_t selectedParameter = 0;
     std::vector<uvc_extension_unit_t> units;
+    // The streaming interface's descriptors as read at the open, and their frame rates.
+    std::vector<uvc_format_desc_t> formats;
+    std::vector<std::vector<uvc_frame_desc_t>> frames;
+    uint32_t intervals[2] = {0, 0};
     Stream *stream = nullptr;
+    // A uvc_stop_streaming() of this handle hangs now.
+    bool stopHanging = false;
 };
 
 namespace {
@@ -95,6 +101,10 @@ struct Bus
     std::vector<uvc_context *> contexts;
     std::vector<uvc_device_handle *> handles;
     std::vector<Stream *> streams;
+    int hungStops = 0;
+    int hangingStops = 0;
+    // Counts the calls of releaseHungStops(); a hanging stop returns once it changes.
+    int releases = 0;
     int liveDevices = 0;
     int liveFrames = 0;
 };
@@ -112,6 +122,14 @@ bool alive(const uvc_device_handle *handle)
     return slot.present && slot.generation == handle->generation;
 }
 
+// With bus().mutex held: a handle whose stop hangs is never to be used again, as with libuvc,
+// where another call on it would wait for the same transfers or free what the stop still uses.
+void refuseHanging(const uvc_device_handle *handle, const char *function)
+{
+    if (handle->stopHanging)
+        qFatal("%s() on a handle whose uvc_stop_streaming() hangs", function);
+}
+
 // With bus().mutex held.
 FakeUvc::Camera &cameraOf(const uvc_device_handle *handle)
 {
@@ -126,6 +144,65 @@ int vendorUnit(const uvc_device_handle *handle)
             return unit.unitId;
     }
     return -1;
+}
+
+// The format index of the motion-JPEG format among a camera's descriptors.
+uint8_t mjpegFormatIndex(const FakeUvc::Camera &camera)
+{
+    return camera.uncompressedSizes.empty() ? 1 : 2;
+}
+
+// Fills the format descriptors of handle as libuvc reads them from a camera at its open: one
+// list per format, linked as libuvc's lists are (prev of the head is the tail, next of the tail
+// null).
+void describeFormats(uvc_device_handle *handle, const FakeUvc::Camera &camera)
+{
+    const int rate = camera.framesPerSecond > 0 ? camera.framesPerSecond : 30;
+    handle->intervals[0] = uint32_t(10000000 / rate);
+    struct Format
+    {
+        const std::vector<QSize> *sizes;
+        uvc_vs_desc_subtype format;
+        uvc_vs_desc_subtype frame;
+        uint8_t defaultFrame;
+    };
+    std::vector<Format> described;
+    if (!camera.uncompressedSizes.empty())
+        described.push_back(
+            {&camera.uncompressedSizes, UVC_VS_FORMAT_UNCOMPRESSED, UVC_VS_FRAME_UNCOMPRESSED, 1});
+    described.push_back({&camera.mjpegSizes, UVC_VS_FORMAT_MJPEG, UVC_VS_FRAME_MJPEG,
+                         uint8_t(camera.defaultSizeIndex + 1)});
+
+    handle->formats.assign(described.size(), uvc_format_desc_t{});
+    handle->frames.assign(described.size(), {});
+    for (size_t f = 0; f < described.size(); ++f) {
+        uvc_format_desc_t &format = handle->formats[f];
+        std::vector<uvc_frame_desc_t> &frames = handle->frames[f];
+        format.bDescriptorSubtype = described[f].format;
+        format.bFormatIndex = uint8_t(f + 1);
+        format.bNumFrameDescriptors = uint8_t(described[f].sizes->size());
+        format.bDefaultFrameIndex = described[f].defaultFrame;
+        std::memcpy(format.fourccFormat,
+                    described[f].format == UVC_VS_FORMAT_MJPEG ? "MJPG" : "YUY2", 4);
+        frames.assign(described[f].sizes->size(), uvc_frame_desc_t{});
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const QSize size = (*described[f].sizes)[i];
+            uvc_frame_desc_t &frame = frames[i];
+            frame.parent = &format;
+            frame.bDescriptorSubtype = described[f].frame;
+            frame.bFrameIndex = uint8_t(i + 1);
+            frame.wWidth = uint16_t(size.width());
+            frame.wHeight = uint16_t(size.height());
+            frame.dwDefaultFrameInterval = handle->intervals[0];
+            frame.bFrameIntervalType = 1;
+            frame.intervals = handle->intervals;
+            frame.next = i + 1 < frames.size() ? &frames[i + 1] : nullptr;
+            frame.prev = i > 0 ? &frames[i - 1] : &frames.back();
+        }
+        format.frame_descs = frames.empty() ? nullptr : &frames.front();
+        format.next = f + 1 < described.size() ? &handle->formats[f + 1] : nullptr;
+        format.prev = f > 0 ? &handle->formats[f - 1] : &handle->formats.back();
+    }
 }
 
 // With bus().mutex held.
@@ -484,6 +561,25 @@ bool FakeUvc::streaming()
     return !bus().streams.empty();
 }
 
+int FakeUvc::hungStops()
+{
+    std::lock_guard<std::mutex> lock(bus().mutex);
+    return bus().hungStops;
+}
+
+int FakeUvc::hangingStops()
+{
+    std::lock_guard<std::mutex> lock(bus().mutex);
+    return bus().hangingStops;
+}
+
+void FakeUvc::releaseHungStops()
+{
+    std::lock_guard<std::mutex> lock(bus().mutex);
+    ++bus().releases;
+    bus().changed.notify_all();
+}
+
 int FakeUvc::liveContexts()
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
@@ -598,6 +694,7 @@ uvc_error_t uvc_open(uvc_device_t *dev, uvc_device_handle_t **devh)
         handle->units[i].next = i + 1 < count ? &handle->units[i + 1] : nullptr;
         handle->units[i].prev = i > 0 ? &handle->units[i - 1] : &handle->units[count - 1];
     }
+    describeFormats(handle, slot.camera);
     slot.open = true;
     bus().opened.push_back(dev->camera);
     bus().handles.push_back(handle);
@@ -607,6 +704,10 @@ uvc_error_t uvc_open(uvc_device_t *dev, uvc_device_handle_t **devh)
 
 void uvc_close(uvc_device_handle_t *devh)
 {
+    {
+        std::lock_guard<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_close");
+    }
     uvc_stop_streaming(devh);
     uvc_device_t *device = nullptr;
     {
@@ -624,12 +725,26 @@ void uvc_close(uvc_device_handle_t *devh)
 
 const uvc_extension_unit_t *uvc_get_extension_units(uvc_device_handle_t *devh)
 {
+    {
+        std::lock_guard<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_get_extension_units");
+    }
     return devh->units.empty() ? nullptr : &devh->units.front();
+}
+
+const uvc_format_desc_t *uvc_get_format_descs(uvc_device_handle_t *devh)
+{
+    {
+        std::lock_guard<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_get_format_descs");
+    }
+    return devh->formats.empty() ? nullptr : &devh->formats.front();
 }
 
 int uvc_set_ctrl(uvc_device_handle_t *devh, uint8_t unit, uint8_t ctrl, void *data, int len)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_set_ctrl");
     const QByteArray bytes(static_cast<const char *>(data), len);
     int result = len;
     if (!alive(devh))
@@ -648,6 +763,7 @@ int uvc_get_ctrl(uvc_device_handle_t *devh, uint8_t unit, uint8_t ctrl, void *da
                  enum uvc_req_code req_code)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_get_ctrl");
     int result = UVC_ERROR_PIPE;
     QByteArray answer;
     if (!alive(devh)) {
@@ -669,6 +785,7 @@ uvc_error_t uvc_get_brightness(uvc_device_handle_t *devh, int16_t *brightness,
                                enum uvc_req_code req_code)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_get_brightness");
     if (!alive(devh)) {
         record(FakeUvc::processingUnitId, UVC_PU_BRIGHTNESS_CONTROL, uint8_t(req_code), {},
                UVC_ERROR_NO_DEVICE);
@@ -688,6 +805,7 @@ uvc_error_t uvc_get_brightness(uvc_device_handle_t *devh, int16_t *brightness,
 uvc_error_t uvc_set_brightness(uvc_device_handle_t *devh, int16_t brightness)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_set_brightness");
     uvc_error_t result = UVC_SUCCESS;
     if (!alive(devh)) {
         result = UVC_ERROR_NO_DEVICE;
@@ -708,6 +826,7 @@ uvc_error_t uvc_get_power_line_frequency(uvc_device_handle_t *devh, uint8_t *pow
                                          enum uvc_req_code req_code)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_get_power_line_frequency");
     if (!alive(devh) || req_code != UVC_GET_CUR) {
         const uvc_error_t result = alive(devh) ? UVC_ERROR_PIPE : UVC_ERROR_NO_DEVICE;
         record(FakeUvc::processingUnitId, UVC_PU_POWER_LINE_FREQUENCY_CONTROL, uint8_t(req_code),
@@ -723,6 +842,7 @@ uvc_error_t uvc_get_power_line_frequency(uvc_device_handle_t *devh, uint8_t *pow
 uvc_error_t uvc_set_power_line_frequency(uvc_device_handle_t *devh, uint8_t power_line_frequency)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_set_power_line_frequency");
     uvc_error_t result = UVC_SUCCESS;
     if (!alive(devh))
         result = UVC_ERROR_NO_DEVICE;
@@ -738,6 +858,7 @@ uvc_error_t uvc_set_power_line_frequency(uvc_device_handle_t *devh, uint8_t powe
 uvc_error_t uvc_set_focus_auto(uvc_device_handle_t *devh, uint8_t state)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_set_focus_auto");
     uvc_error_t result = UVC_SUCCESS;
     if (!alive(devh))
         result = UVC_ERROR_NO_DEVICE;
@@ -753,6 +874,7 @@ uvc_error_t uvc_get_stream_ctrl_format_size(uvc_device_handle_t *devh, uvc_strea
                                             int fps)
 {
     std::lock_guard<std::mutex> lock(bus().mutex);
+    refuseHanging(devh, "uvc_get_stream_ctrl_format_size");
     bus().negotiations.push_back(QSize(width, height));
     if (!alive(devh))
         return UVC_ERROR_NO_DEVICE;
@@ -760,10 +882,12 @@ uvc_error_t uvc_get_stream_ctrl_format_size(uvc_device_handle_t *devh, uvc_strea
     const auto &sizes = camera.mjpegSizes;
     const auto found = std::find(sizes.begin(), sizes.end(), QSize(width, height));
     const int rate = camera.framesPerSecond > 0 ? camera.framesPerSecond : 30;
-    if (format != UVC_FRAME_FORMAT_MJPEG || found == sizes.end() || (fps != 0 && fps != rate))
+    const auto &refused = camera.refusedSizes;
+    if (format != UVC_FRAME_FORMAT_MJPEG || found == sizes.end() || (fps != 0 && fps != rate) ||
+        std::find(refused.begin(), refused.end(), QSize(width, height)) != refused.end())
         return UVC_ERROR_INVALID_MODE;
     std::memset(ctrl, 0, sizeof *ctrl);
-    ctrl->bFormatIndex = 1;
+    ctrl->bFormatIndex = mjpegFormatIndex(camera);
     ctrl->bFrameIndex = uint8_t(found - sizes.begin() + 1);
     ctrl->dwFrameInterval = uint32_t(10000000 / rate);
     ctrl->dwMaxVideoFrameSize = uint32_t(width * height * 2);
@@ -778,15 +902,18 @@ uvc_error_t uvc_start_streaming(uvc_device_handle_t *devh, uvc_stream_ctrl_t *ct
     QSize size;
     {
         std::lock_guard<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_start_streaming");
         if (!alive(devh))
             return UVC_ERROR_NO_DEVICE;
         if (devh->stream)
             return UVC_ERROR_BUSY;
         camera = cameraOf(devh);
-        if (ctrl->bFormatIndex != 1 || ctrl->bFrameIndex < 1 ||
+        if (ctrl->bFormatIndex != mjpegFormatIndex(camera) || ctrl->bFrameIndex < 1 ||
             ctrl->bFrameIndex > camera.mjpegSizes.size() || !cb)
             return UVC_ERROR_INVALID_MODE;
         size = camera.mjpegSizes[ctrl->bFrameIndex - 1];
+        if (camera.startResult != UVC_SUCCESS)
+            return camera.startResult;
     }
 
     auto *stream = new Stream{devh, size, cb, user_ptr, camera.framesPerSecond, camera.huffman};
@@ -808,15 +935,27 @@ void uvc_stop_streaming(uvc_device_handle_t *devh)
 {
     Stream *stream = nullptr;
     {
-        std::lock_guard<std::mutex> lock(bus().mutex);
+        std::unique_lock<std::mutex> lock(bus().mutex);
+        refuseHanging(devh, "uvc_stop_streaming");
         stream = devh->stream;
         if (!stream)
             return;
         stream->stop = true;
         devh->stream = nullptr;
+        bus().changed.notify_all();
+        // The stream thread sees the stop and ends by itself, as libuvc's callback thread does;
+        // only the stopping caller waits for the transfer that never comes back.
+        if (cameraOf(devh).stopHangsAfterUnplug && !alive(devh)) {
+            devh->stopHanging = true;
+            ++bus().hungStops;
+            ++bus().hangingStops;
+            const int releases = bus().releases;
+            bus().changed.wait(lock, [releases] { return bus().releases != releases; });
+            --bus().hangingStops;
+            devh->stopHanging = false;
+        }
         bus().streams.erase(std::remove(bus().streams.begin(), bus().streams.end(), stream),
                             bus().streams.end());
-        bus().changed.notify_all();
     }
     // As with libuvc: back only when the last callback has returned.
     stream->thread.join();

@@ -44,10 +44,23 @@ public:
         std::vector<ExtensionUnit> extensionUnits;
         // Motion-JPEG frame sizes offered, each at framesPerSecond.
         std::vector<QSize> mjpegSizes{QSize(64, 48)};
+        // The motion-JPEG format's default frame: an index into mjpegSizes.
+        int defaultSizeIndex = 0;
+        // Uncompressed (YUYV) frame sizes, described before the motion-JPEG format as many
+        // cameras do; never streamed.
+        std::vector<QSize> uncompressedSizes;
+        // Offered sizes whose negotiation the camera refuses all the same.
+        std::vector<QSize> refusedSizes;
+        // What uvc_start_streaming() answers for a stream it could start.
+        uvc_error_t startResult = UVC_SUCCESS;
         // Frames per second of the stream thread; 0 sends only what sendFrames() asks for.
         int framesPerSecond = 30;
         // What uvc_open() answers.
         uvc_error_t openResult = UVC_SUCCESS;
+        // As libuvc 0.0.6 after an unplug (a transfer whose resubmission failed stays in its
+        // table): uvc_stop_streaming() of a stream whose camera is gone does not return until
+        // releaseHungStops(). Meanwhile any further use of that handle fails the test process.
+        bool stopHangsAfterUnplug = false;
         int16_t brightness = 0;
         int16_t brightnessMin = -64;
         int16_t brightnessMax = 64;
@@ -127,6 +140,11 @@ public:
     // Texts passed to uvc_perror.
     static QStringList errorReports();
     static bool streaming();
+    // The calls of uvc_stop_streaming() that have hung so far, and those hanging now.
+    static int hungStops();
+    static int hangingStops();
+    // Lets every hanging uvc_stop_streaming() return.
+    static void releaseHungStops();
 
     // Objects of libuvc that exist now: contexts, device references, open handles, frames.
     static int liveContexts();

@@ -6,9 +6,11 @@
 #include "tests/support/testenvironment.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMutex>
 #include <QSet>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <memory>
@@ -238,7 +240,9 @@ private slots:
     void nothingSentBeforeConnecting();
     void cameraWithoutVendorUnitNeverOpens_data();
     void cameraWithoutVendorUnitNeverOpens();
-    void refusedStreamFormatConnectsWithoutFrames();
+    void streamsAtTheNearestSizeTheCameraHas_data();
+    void streamsAtTheNearestSizeTheCameraHas();
+    void refusedSizeFallsBackToTheDefault();
     void corruptFrameIsDropped();
     void framesUnlikeTheStreamAreSkipped_data();
     void framesUnlikeTheStreamAreSkipped();
@@ -248,6 +252,10 @@ private slots:
     void recordingRebuildsTheStream();
     void connectionCyclesLeaveNothingBehind();
     void permissionDeniedReportedOncePerSighting();
+    void failedRebuildEndsTheRecording_data();
+    void failedRebuildEndsTheRecording();
+    void stopThatHangsIsAbandoned();
+    void destroyedWhileAStopHangs();
 };
 
 void TestLive::initTestCase()
@@ -643,24 +651,72 @@ void TestLive::cameraWithoutVendorUnitNeverOpens()
     QVERIFY(FakeUvc::negotiations().empty());
 }
 
-void TestLive::refusedStreamFormatConnectsWithoutFrames()
+using SizeList = QVector<QSize>;
+
+void TestLive::streamsAtTheNearestSizeTheCameraHas_data()
 {
+    QTest::addColumn<SizeList>("mjpeg");
+    QTest::addColumn<SizeList>("uncompressed");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("streamed");
+    const SizeList two = {QSize(320, 240), QSize(64, 48)};
+    QTest::newRow("offered") << two << SizeList{} << QSize(64, 48) << QSize(64, 48);
+    QTest::newRow("larger than any") << two << SizeList{} << QSize(1280, 720) << QSize(320, 240);
+    QTest::newRow("between, nearer the small")
+        << two << SizeList{} << QSize(160, 120) << QSize(64, 48);
+    // The uncompressed format has the very size; only motion-JPEG sizes count.
+    QTest::newRow("uncompressed only")
+        << two << SizeList{QSize(160, 120)} << QSize(160, 120) << QSize(64, 48);
+}
+
+// The sizes come from the camera's motion-JPEG format descriptors; a wanted size the camera
+// lacks streams at the nearest one it has, and a camera that has it gets it again next time.
+void TestLive::streamsAtTheNearestSizeTheCameraHas()
+{
+    QFETCH(SizeList, mjpeg);
+    QFETCH(SizeList, uncompressed);
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, streamed);
     FakeUvc::Camera camera = FakeUvc::supportedCamera();
-    camera.mjpegSizes = {QSize(640, 480)};
+    camera.mjpegSizes.assign(mjpeg.begin(), mjpeg.end());
+    camera.uncompressedSizes.assign(uncompressed.begin(), uncompressed.end());
     FakeUvc::addCamera(camera);
 
-    Rig rig(QSize(1280, 720));
+    Rig rig(wanted);
+    QVERIFY(rig.source->cameraResolutions().isEmpty());
     QVERIFY(rig.connectAfterSettling());
-    QCOMPARE(rig.window.plugIns, 1);
-    QCOMPARE(logCount(QStringLiteral("createCaptureGraph(), size 1280 x 720")), 1);
-    QCOMPARE(logCount(QStringLiteral("uvc_get_stream_ctrl_format_size() failed.\n")), 1);
-    QVERIFY(!FakeUvc::streaming());
-    QCOMPARE(FakeUvc::liveFrames(), 0);
+    QCOMPARE(rig.source->cameraResolutions(), (SizeList{QSize(64, 48), QSize(320, 240)}));
+    QCOMPARE(FakeUvc::negotiations(), std::vector<QSize>{streamed});
+    QTRY_VERIFY(rig.receiver.count() >= 2);
+    QCOMPARE(rig.receiver.received().last().size, streamed);
+    QVERIFY(FakeUvc::errorReports().isEmpty());
 
     rig.source->disconnect();
-    QVERIFY(!rig.source->isExist());
-    QCOMPARE(FakeUvc::openHandles(), 0);
-    QCOMPARE(rig.receiver.count(), 0);
+    QVERIFY(rig.source->cameraResolutions().isEmpty());
+}
+
+// A size the camera offers and then refuses to negotiate: the stream falls back to the
+// camera's default size and says so, instead of staying dead.
+void TestLive::refusedSizeFallsBackToTheDefault()
+{
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.mjpegSizes = {QSize(32, 24), QSize(64, 48), QSize(320, 240)};
+    camera.defaultSizeIndex = 1;
+    camera.refusedSizes = {QSize(320, 240)};
+    FakeUvc::addCamera(camera);
+
+    Rig rig(QSize(320, 240));
+    QSignalSpy refused(rig.source.get(), SIGNAL(resolutionRefused(QSize, QSize)));
+    QVERIFY(rig.connectAfterSettling());
+    QCOMPARE(FakeUvc::negotiations(), (std::vector<QSize>{QSize(320, 240), QSize(64, 48)}));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().at(0).toSize(), QSize(320, 240));
+    QCOMPARE(refused.first().at(1).toSize(), QSize(64, 48));
+    QTRY_VERIFY(rig.receiver.count() >= 2);
+    QCOMPARE(rig.receiver.received().last().size, QSize(64, 48));
+    QCOMPARE(logCount(QStringLiteral("camera refused 320 x 240, streaming at its default 64 x 48")),
+             1);
+    QCOMPARE(logCountContaining(QStringLiteral("uvc_get_stream_ctrl_format_size() failed.")), 0);
 }
 
 void TestLive::corruptFrameIsDropped()
@@ -942,6 +998,108 @@ void TestLive::permissionDeniedReportedOncePerSighting()
     QCOMPARE(logCountContaining(rules), 2);
     QCOMPARE(FakeUvc::openHandles(), 0);
     QVERIFY(!rig.source->isExist());
+}
+
+void TestLive::failedRebuildEndsTheRecording_data()
+{
+    QTest::addColumn<bool>("negotiationRefused");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("negotiation refused")
+        << true << QStringLiteral("uvc_get_stream_ctrl_format_size() failed.\n");
+    QTest::newRow("start refused") << false << QStringLiteral("uvc_start_streaming() failed.");
+}
+
+// A stream that was to record and could not be built is no recording: the source says so at
+// once, and tells its owner once back in the event loop.
+void TestLive::failedRebuildEndsTheRecording()
+{
+    QFETCH(bool, negotiationRefused);
+    QFETCH(QString, failure);
+    const int id = FakeUvc::addCamera(FakeUvc::supportedCamera());
+    Rig rig;
+    QVERIFY(rig.connectAfterSettling());
+    QSignalSpy ended(rig.source.get(), SIGNAL(recordingEnded()));
+    FakeUvc::editCamera(id, [negotiationRefused](FakeUvc::Camera &camera) {
+        if (negotiationRefused)
+            camera.refusedSizes = camera.mjpegSizes;
+        else
+            camera.startResult = UVC_ERROR_IO;
+    });
+    const QString path = temporaryHome() + QStringLiteral("/refused.mov");
+
+    rig.source->startRecord(path);
+    QVERIFY(!rig.source->isRecording());
+    QCOMPARE(logCount(failure), 1);
+    QCOMPARE(ended.count(), 0);
+    QTRY_COMPARE(ended.count(), 1);
+    QTest::qWait(100);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(rig.source->isExist());
+}
+
+// libuvc 0.0.6 can wait forever in uvc_stop_streaming() after an unplug. The source gives such
+// a stop up instead of hanging with it, and the camera plugged back in streams on a new handle.
+void TestLive::stopThatHangsIsAbandoned()
+{
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.stopHangsAfterUnplug = true;
+    const int id = FakeUvc::addCamera(camera);
+    Rig rig;
+    QVERIFY(rig.connectAfterSettling());
+    QTRY_VERIFY(rig.receiver.count() >= 2);
+
+    FakeUvc::unplug(id);
+    rig.source->disconnect();
+    QCOMPARE(FakeUvc::hangingStops(), 1);
+    QVERIFY(!rig.source->isExist());
+    QCOMPARE(logCount(QStringLiteral("uvc_stop_streaming() did not return within 1000 ms, the "
+                                     "camera is given up")),
+             1);
+    // Giving up again touches nothing of the abandoned handle.
+    rig.source->disconnect();
+    rig.source->stopRecord();
+
+    FakeUvc::plugIn(id);
+    rig.source->checkExistance();
+    QElapsedTimer sinceReplug;
+    sinceReplug.start();
+    sleepUntil(sinceReplug, settled);
+    rig.source->checkExistance();
+    QVERIFY(rig.source->isExist());
+    QCOMPARE(rig.window.plugIns, 2);
+    const int before = rig.receiver.count();
+    QTRY_VERIFY(rig.receiver.count() >= before + 3);
+    QCOMPARE(FakeUvc::openHandles(), 2);
+
+    // Should the stop return at last, its handle is closed.
+    FakeUvc::releaseHungStops();
+    QTRY_COMPARE(FakeUvc::openHandles(), 1);
+    rig.source.reset();
+    QCOMPARE(FakeUvc::openHandles(), 0);
+    QCOMPARE(FakeUvc::liveFrames(), 0);
+    QCOMPARE(FakeUvc::liveContexts(), 0);
+}
+
+// A source destroyed while a stop hangs leaves libuvc's context alone: closing it would close
+// the handle that the hanging stop still uses.
+void TestLive::destroyedWhileAStopHangs()
+{
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.stopHangsAfterUnplug = true;
+    const int id = FakeUvc::addCamera(camera);
+    {
+        Rig rig;
+        QVERIFY(rig.connectAfterSettling());
+        QTRY_VERIFY(rig.receiver.count() >= 1);
+        FakeUvc::unplug(id);
+        // Destroyed while streaming from the unplugged camera.
+    }
+    QCOMPARE(FakeUvc::hangingStops(), 1);
+    QCOMPARE(FakeUvc::liveContexts(), 1);
+    FakeUvc::releaseHungStops();
+    QTRY_COMPARE(FakeUvc::openHandles(), 0);
+    QTRY_COMPARE(FakeUvc::liveFrames(), 0);
 }
 
 TAVOLUX_TEST_MAIN(TestLive)

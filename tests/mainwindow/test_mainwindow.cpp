@@ -35,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -93,6 +94,9 @@ private slots:
     void cameraFlickerAdoptedAndSet();
     void stallDuringRecordingEndsTheRecordingFirst();
     void recordWithoutCameraIsUndone();
+    void snapshotWithoutCameraSaysWhy_data();
+    void snapshotWithoutCameraSaysWhy();
+    void missingCameraIsSaid();
     void photographLabelAfterOpeningAFolder();
     void photographDialogCancelledChangesNothing();
     void filmThatCannotBeOpenedKeepsThePreviousFilm();
@@ -130,11 +134,16 @@ private slots:
     void recordingThatEndsByItselfIsSaid_data();
     void recordingThatEndsByItselfIsSaid();
     void recordingFolderDeletedDuringRecording();
+    void refusedResolutionIsSaid();
+    void failedRebuildShowsNoRecording();
+    void busyWindowKeepsTheRecording();
+    void unplugNeverFreezesTheWindow();
 
 private:
     QString makeFilm(const QString &name);
-    // A fresh window that has found a simulated camera and streams from it.
-    void connectCamera();
+    // A fresh window that has found a simulated camera (of 320 x 240, changed by edit) and
+    // streams from it.
+    void connectCamera(const std::function<void(FakeUvc::Camera &)> &edit = {});
     void clickMode(ImageButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     QTemporaryDir folder;
@@ -630,23 +639,101 @@ void TestMainWindow::stallDuringRecordingEndsTheRecordingFirst()
              qPrintable(report));
 }
 
-// Without a camera the record press is undone.
+// Without a camera the record press is undone, and a message says why.
 void TestMainWindow::recordWithoutCameraIsUndone()
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->windowTitle() + QLatin1Char('|') + box->text();
+            QVERIFY(!window->recordButton->isChecked());
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
     QTest::mouseClick(window->liveRecordButton, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(text, QStringLiteral("Error|The camera is not connected, so there is nothing to "
+                                  "record."));
     QVERIFY(!window->recording);
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
+    QVERIFY(!window->liveSource->isRecording());
 }
 
-void TestMainWindow::connectCamera()
+// Without a camera the live picture has nothing to save: a snapshot press says so and arms
+// nothing, in either snapshot mode.
+void TestMainWindow::snapshotWithoutCameraSaysWhy_data()
+{
+    QTest::addColumn<int>("snapshotMode");
+    QTest::newRow("single") << int(ImageCanvas::SnapshotSingle);
+    QTest::newRow("continuous") << int(ImageCanvas::SnapshotContinuous);
+}
+
+void TestMainWindow::snapshotWithoutCameraSaysWhy()
+{
+    QFETCH(int, snapshotMode);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Config::setSnapshotMode(ImageCanvas::SnapshotMode(snapshotMode));
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
+    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(text, QStringLiteral("Error|The camera is not connected, so there is no picture "
+                                  "to save."));
+    QVERIFY(!window->liveCanvas->snapshotActive);
+    QVERIFY(!window->snapshotButton->isChecked());
+}
+
+// The live picture says that the camera is missing: at a start without one, and after the
+// watchdog gave one up, until its frames come again.
+void TestMainWindow::missingCameraIsSaid()
+{
+    const QString notice = QStringLiteral("The camera is not connected.");
+    OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(osd->noticeText, notice, 6000);
+    // Drawn over the black canvas: light pixels in its middle.
+    const QImage shown = window->liveCanvas->grab().toImage();
+    int light = 0;
+    for (int x = shown.width() / 4; x < shown.width() * 3 / 4; ++x)
+        light += qGray(shown.pixel(x, shown.height() / 2)) > 200 ? 1 : 0;
+    QVERIFY2(light > 10, qPrintable(QString::number(light)));
+
+    connectCamera();
+    osd = window->osdProcessors.value(window->liveCanvas);
+    window->show();
+    QTRY_VERIFY(!window->liveCanvas->currentImage().isNull());
+    QVERIFY(osd->noticeText.isEmpty());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
+    QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+    FakeUvc::unplug(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->liveSource->isExist(), 15000);
+    QCOMPARE(osd->noticeText, notice);
+    FakeUvc::plugIn(0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->liveSource->isExist(), 10000);
+    QTRY_VERIFY(osd->noticeText.isEmpty());
+}
+
+void TestMainWindow::connectCamera(const std::function<void(FakeUvc::Camera &)> &edit)
 {
     window.reset();
     FakeUvc::reset();
     FakeUvc::Camera camera = FakeUvc::supportedCamera();
     camera.mjpegSizes = {QSize(320, 240)};
+    if (edit)
+        edit(camera);
     FakeUvc::addCamera(camera);
     Config::setResolution(QSize(320, 240));
     window = std::make_unique<MainWindow>();
@@ -793,12 +880,15 @@ void TestMainWindow::cameraCommandsWithoutCamera()
 }
 
 // In continuous mode the snapshot button starts a series (checked) and ends it (unchecked);
-// back in single mode one press takes one picture and the button is a plain button again.
+// back in single mode one press takes one picture and the button is a plain button again. On
+// the drawing board, which has a picture without a camera.
 void TestMainWindow::continuousSnapshotButton()
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    clickMode(window->drawingBoardButton);
     ImageCanvas *canvas = window->currentCanvas;
+    QCOMPARE(canvas, window->drawingBoardCanvas);
     Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);
     Config::setSnapshotInterval(5);
 
@@ -842,6 +932,7 @@ void TestMainWindow::uncheckingStopsEverySeries()
 {
     QFETCH(bool, deleteFolder);
     QFETCH(bool, switchToFilm);
+    connectCamera();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QString shots = folder.filePath(QStringLiteral("series"));
@@ -884,6 +975,7 @@ void TestMainWindow::storedIntervalBelowOneSecond()
 {
     QFETCH(quint64, stored);
     QFETCH(quint64, used);
+    connectCamera();
     Config::setSnapshotPath(folder.path());
     Config::setSnapshotMode(ImageCanvas::SnapshotContinuous);
     Config::setSnapshotInterval(stored);
@@ -896,6 +988,7 @@ void TestMainWindow::storedIntervalBelowOneSecond()
 // A snapshot that cannot be written says so and shows no flash.
 void TestMainWindow::failedSnapshotIsSaidAndNotFlashed()
 {
+    connectCamera();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // A folder in which nothing can be created, not even by root.
@@ -940,8 +1033,8 @@ void TestMainWindow::emptyFolderSettingIsNoFolder_data()
 void TestMainWindow::emptyFolderSettingIsNoFolder()
 {
     QFETCH(bool, recordCommand);
-    if (recordCommand)
-        connectCamera();
+    // With a camera: without one, the live picture has nothing to save or record.
+    connectCamera();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Config::setRecordPath(QString());
@@ -1112,11 +1205,19 @@ void TestMainWindow::keysDoTheirCommands()
     QFETCH(QString, before);
     QFETCH(QKeySequence, key);
     QFETCH(WindowCheck, done);
+    // The live picture has something to save only with a camera.
+    if (QTest::currentDataTag() == QLatin1String("S snapshot"))
+        connectCamera();
     Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     for (const QString &first : before.split(QLatin1Char(','), Qt::SkipEmptyParts))
         QTest::keySequence(window.get(), QKeySequence(first));
+    // A command that cannot be done says why in a message (Record without a camera).
+    // The flag outlives every row's watch.
+    static bool answered = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
+                             &answered, 2000);
     // Delivered to the canvas, as after a click on the picture.
     QTest::keySequence(window->currentCanvas, key);
     QVERIFY(done(*window));
@@ -1682,6 +1783,111 @@ void TestMainWindow::recordingFolderDeletedDuringRecording()
     const Movie saved = discover(movie);
     QVERIFY2(saved.readable, qPrintable(saved.report));
     QVERIFY2(saved.seconds > 1.5, qPrintable(QString::number(saved.seconds)));
+}
+
+// A camera that refuses the stored size, which it offers: the picture comes at the camera's
+// default size, and a message says so while the picture goes on.
+void TestMainWindow::refusedResolutionIsSaid()
+{
+    QString title;
+    QString text;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered, 15000);
+    connectCamera([](FakeUvc::Camera &camera) {
+        camera.mjpegSizes = {QSize(160, 120), QSize(320, 240)};
+        camera.refusedSizes = {QSize(320, 240)};
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("The camera cannot stream at 320 x 240. It streams at 160 x 120 "
+                                  "instead."));
+    QTRY_COMPARE(window->liveCanvas->currentImage().size(), QSize(160, 120));
+}
+
+// A camera that refuses the stream a recording needs: the record press ends up unchecked, with
+// no clock, and nothing left that claims to record.
+void TestMainWindow::failedRebuildShowsNoRecording()
+{
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.startResult = UVC_ERROR_IO; });
+    QTest::ignoreMessage(QtWarningMsg, "uvc_start_streaming() failed.");
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QTRY_VERIFY(!window->recording);
+    QVERIFY(!window->recordButton->isChecked());
+    QVERIFY(!window->liveRecordButton->isChecked());
+    QVERIFY(!window->liveSource->isRecording());
+    QVERIFY(!window->osdProcessors.value(window->liveCanvas)->recordTimer.isValid());
+}
+
+// The GUI thread blocked for six seconds while the camera streams and records: the watchdog
+// judges the camera by its frames' arrival, so the recording goes on through the stall.
+void TestMainWindow::busyWindowKeepsTheRecording()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->recording);
+    QTest::qWait(1000);
+
+    const int before = int(FakeUvc::deliveredFrames().size());
+    QThread::sleep(6);
+    // The camera went on delivering meanwhile (30 frames a second).
+    QVERIFY(int(FakeUvc::deliveredFrames().size()) >= before + 100);
+    // The frames queued during the stall and two watchdog ticks are handled.
+    QTest::qWait(2500);
+    QVERIFY(window->recording);
+    QVERIFY(window->recordButton->isChecked());
+    QVERIFY(window->liveSource->isRecording());
+    QVERIFY(window->liveSource->isExist());
+
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(!window->recording);
+    const Movie movie = discover(window->liveSource->recordFile());
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    // One second before the stall, six in it, two and a half after.
+    QVERIFY2(movie.seconds > 8.0, qPrintable(QString::number(movie.seconds)));
+}
+
+// libuvc can hang in the stop of a stream whose camera was unplugged. The watchdog gives the
+// camera up without hanging with it, the window goes on answering, and the camera plugged back
+// in streams again.
+void TestMainWindow::unplugNeverFreezesTheWindow()
+{
+    connectCamera([](FakeUvc::Camera &camera) { camera.stopHangsAfterUnplug = true; });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!window->liveCanvas->currentImage().isNull());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
+    QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^uvc_stop_streaming")));
+    FakeUvc::unplug(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->liveSource->isExist(), 15000);
+    QCOMPARE(FakeUvc::hangingStops(), 1);
+
+    // The window answers a click.
+    QVERIFY(window->expanded);
+    QTest::mouseClick(window->expandButton, Qt::LeftButton);
+    QVERIFY(!window->expanded);
+
+    FakeUvc::plugIn(0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->liveSource->isExist(), 10000);
+    const int delivered = int(FakeUvc::deliveredFrames().size());
+    QVERIFY(FakeUvc::waitForDelivered(delivered + 5, 5000));
+    QCOMPARE(FakeUvc::hangingStops(), 1);
+
+    FakeUvc::releaseHungStops();
+    QTRY_COMPARE(FakeUvc::openHandles(), 1);
 }
 
 TAVOLUX_TEST_MAIN(TestMainWindow)

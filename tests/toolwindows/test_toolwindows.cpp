@@ -232,6 +232,8 @@ private slots:
     // Settings
     void resolutionSelection_data();
     void resolutionSelection();
+    void resolutionsTheCameraHas_data();
+    void resolutionsTheCameraHas();
     void resolutionQuestion_data();
     void resolutionQuestion();
     void questionButtonsTranslated_data();
@@ -853,6 +855,54 @@ void TestToolWindows::resolutionSelection()
     QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
     QCOMPARE(Config::resolution(), index >= 0 ? resolutions.at(index) : stored);
     QVERIFY(settings.isHidden());
+}
+
+void TestToolWindows::resolutionsTheCameraHas_data()
+{
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<SizeList>("offered");
+    QTest::addColumn<int>("index");
+    // The stored 2048 x 1536 is nearest to 1920 x 1080 among the camera's sizes.
+    QTest::newRow("camera open") << true << SizeList{QSize(1280, 720), QSize(1920, 1080)} << 1;
+    QTest::newRow("no camera") << false
+                               << SizeList{QSize(1024, 768), QSize(1280, 720), QSize(1600, 1200),
+                                           QSize(1920, 1080), QSize(2048, 1536),
+                                           QSize(2592, 1944), QSize(3264, 2448)}
+                               << 4;
+}
+
+// The combo offers the sizes of the program's table that the open camera streams in
+// motion-JPEG (all of them without a camera), and selects the one the camera streams at.
+void TestToolWindows::resolutionsTheCameraHas()
+{
+    QFETCH(bool, camera);
+    QFETCH(SizeList, offered);
+    QFETCH(int, index);
+    window.reset();
+    Config::setResolution(QSize(2048, 1536));
+    if (camera) {
+        FakeUvc::Camera model = FakeUvc::supportedCamera();
+        // 640 x 480 is not in the table; the uncompressed format's sizes do not count.
+        model.mjpegSizes = {QSize(1920, 1080), QSize(640, 480), QSize(1280, 720)};
+        model.uncompressedSizes = {QSize(2048, 1536), QSize(1024, 768)};
+        model.framesPerSecond = 0;
+        FakeUvc::addCamera(model);
+    }
+    window = std::make_unique<MainWindow>();
+    if (camera) {
+        QTRY_VERIFY_WITH_TIMEOUT(window->liveSource->isExist(), 10000);
+        QCOMPARE(FakeUvc::negotiations(), std::vector<QSize>{QSize(1920, 1080)});
+    }
+
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    QStringList items;
+    for (const QSize &size : offered)
+        items << QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+    QStringList shown;
+    for (int i = 0; i < settings.resolutionCombo->count(); ++i)
+        shown << settings.resolutionCombo->itemText(i);
+    QCOMPARE(shown, items);
+    QCOMPARE(settings.resolutionCombo->currentIndex(), index);
 }
 
 void TestToolWindows::resolutionQuestion_data()

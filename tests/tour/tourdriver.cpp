@@ -5,7 +5,9 @@
 
 #include "app/config.h"
 #include "canvas/imagecanvas.h"
+#include "canvas/osdprocessor.h"
 #include "mainwindow/mainwindow.h"
+#include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
 #include "tests/support/modaldialogs.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
 #include <QtTest>
@@ -289,6 +292,66 @@ void tourDrawingBoard(MainWindow *window)
     screenshot(QStringLiteral("drawing-board"));
 }
 
+// The camera pulled out during a recording and plugged back in: the movie so far is kept, the
+// live picture says that the camera is missing, and the camera streams again once it is back.
+// Its stop hangs after the unplug, as libuvc's does, and the window goes on all the same.
+void tourUnplug(MainWindow *window)
+{
+    click(window->liveButton);
+    const QString videos = Config::recordPath();
+    const QStringList before = filesIn(videos, QStringLiteral("*.mov"));
+    // A new second, so that the movie gets a name of its own.
+    QTest::qWait(1100);
+    click(window->recordButton);
+    check(window->recording, "a recording started before the unplug");
+    QTest::qWait(2000);
+
+    // The presenter is told why the recording stopped and where its movie is.
+    static bool told = false;
+    static QString message;
+    answerModal<QMessageBox>(
+        [](QMessageBox *box) {
+            message = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &told, 20000);
+    FakeUvc::unplug(0);
+    check(QTest::qWaitFor([window] { return !window->liveSource->isExist(); }, 15000),
+          "the watchdog gives the unplugged camera up");
+    check(FakeUvc::hangingStops() == 1, "the camera's stop hangs, and the window goes on");
+    check(!window->recording && !window->recordButton->isChecked(),
+          "the recording ends with the camera");
+    const OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
+    check(osd && osd->noticeText == QStringLiteral("The camera is not connected."),
+          "the live picture says that the camera is not connected");
+    QTest::qWait(300);
+    screenshot(QStringLiteral("live-unplugged"));
+    check(QTest::qWaitFor([] { return told; }, 10000) &&
+              message.startsWith(QStringLiteral("The camera was lost, so the recording has stopped.")),
+          "a message says that the recording stopped with the camera");
+
+    QStringList added = filesIn(videos, QStringLiteral("*.mov"));
+    for (const QString &old : before)
+        added.removeAll(old);
+    check(added.size() == 1, "the recording cut short by the unplug is in the folder");
+    if (added.size() == 1) {
+        const Movie movie = discover(QDir(videos).filePath(added.first()));
+        std::printf("%s\n", qPrintable(movie.report));
+        check(movie.readable && movie.seconds > 1.5, "the movie up to the unplug is playable");
+    }
+
+    FakeUvc::plugIn(0);
+    check(QTest::qWaitFor(
+              [window, osd] { return window->liveSource->isExist() && osd->noticeText.isEmpty(); },
+              10000),
+          "the camera plugged back in streams again, and the notice goes");
+    QTest::qWait(300);
+    screenshot(QStringLiteral("live-replugged"));
+    FakeUvc::releaseHungStops();
+    check(QTest::qWaitFor([] { return FakeUvc::openHandles() == 1; }, 5000),
+          "the stop that hung lets its handle go once it returns");
+}
+
 void runTour()
 {
     MainWindow *window = mainWindow();
@@ -301,7 +364,7 @@ void runTour()
     tourPhotograph(window);
     tourFilm(window);
     tourDrawingBoard(window);
-    click(window->liveButton);
+    tourUnplug(window);
 
     std::printf("%d failed\n", failures);
     window->close();
@@ -318,6 +381,7 @@ void prepareTour()
     camera.mjpegSizes = {liveSize, QSize(1920, 1080)};
     camera.framesPerSecond = 15;
     camera.picture = documentPicture;
+    camera.stopHangsAfterUnplug = true;
     FakeUvc::addCamera(camera);
 
     soundServer = std::make_unique<SoundServer>();
