@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -198,10 +199,15 @@ void tourLive(MainWindow *window)
 
     // Three seconds of recording.
     const QString videos = Config::recordPath();
+    // The movie starts at the press and ends at the second one, however long the window took
+    // to start the writer or to take the screenshot between them.
+    QElapsedTimer held;
+    held.start();
     click(window->recordButton);
     check(window->recording, "recording started");
     QTest::qWait(3000);
     screenshot(QStringLiteral("live-recording"));
+    const double heldSeconds = held.elapsed() / 1000.0;
     click(window->recordButton);
     check(!window->recording, "recording stopped");
     const QStringList movies = filesIn(videos, QStringLiteral("*.mov"));
@@ -212,7 +218,10 @@ void tourLive(MainWindow *window)
         check(movie.readable && movie.videoCaps.contains(QStringLiteral("video/x-h264")),
               "the movie is H.264");
         check(movie.size == liveSize, "the movie has the live size");
-        check(movie.seconds > 2.0 && movie.seconds < 5.0, "the movie lasts about three seconds");
+        check(movie.seconds > heldSeconds - 0.5 && movie.seconds < heldSeconds + 1.0,
+              qPrintable(QStringLiteral("the movie lasts as long as Record was held (%1 s for %2 s)")
+                             .arg(movie.seconds, 0, 'f', 2)
+                             .arg(heldSeconds, 0, 'f', 2)));
         if (soundServer)
             check(movie.audioCaps.contains(QStringLiteral("audio/mpeg")) && movie.channels == 1 &&
                       movie.rate == 44100,
