@@ -4,7 +4,6 @@
 #include "browser/thumbnailwidget.h"
 #include "sources/photographsource.h"
 
-#include <QImageReader>
 #include <QString>
 
 #include <algorithm>
@@ -38,16 +37,16 @@ void ThumbnailLoader::stop()
 
 QImage ThumbnailLoader::loadThumbnail(const QString &path)
 {
-    QImageReader reader(path);
-    if (!PhotographSource::decodable(reader))
-        return QImage();
-    QSize fitted = reader.size().scaled(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, Qt::KeepAspectRatio);
+    // Decoded straight at about the thumbnail's size where the format can, turned upright.
+    QImage thumbnail =
+        PhotographSource::loadPhotograph(path, QSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT));
+    if (thumbnail.isNull())
+        return thumbnail;
+    QSize fitted = thumbnail.size().scaled(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, Qt::KeepAspectRatio);
     // A very long, thin picture would round to no width or height at all.
     fitted = fitted.expandedTo(QSize(1, 1));
-    // JPEG decodes straight at a fraction of its size; other formats are scaled after decoding.
-    reader.setScaledSize(fitted);
-    QImage thumbnail = reader.read();
-    if (!thumbnail.isNull() && thumbnail.size() != fitted)
+    // A small picture grows to the box.
+    if (thumbnail.size() != fitted)
         thumbnail = thumbnail.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return thumbnail;
 }

@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -16,6 +15,15 @@ PhotographSource::PhotographSource(ICaptureCB *cb, MainWindow *window)
     : QObject(window), captureCB(cb), window(window)
 {
     connect(&playTimer, SIGNAL(timeout()), this, SLOT(nextPhotograph()));
+    decoder.setMaxThreadCount(1);
+}
+
+PhotographSource::~PhotographSource()
+{
+    if (decodeCancel)
+        *decodeCancel = true;
+    // No worker may post to the source once it is gone.
+    decoder.waitForDone();
 }
 
 QStringList PhotographSource::listImages(const QDir &folder)
@@ -54,10 +62,36 @@ void PhotographSource::selectPhotograph(int id)
     if (id < 0 || id >= fileNames.size())
         return;
     currentId = id;
-    const QImage image = loadPhotograph(dir.filePath(fileNames.at(id)));
+    decodePhotograph(id);
+    emit photographChanged(id);
+}
+
+void PhotographSource::decodePhotograph(int id)
+{
+    if (decodeCancel)
+        *decodeCancel = true;
+    const auto cancel = std::make_shared<std::atomic_bool>(false);
+    decodeCancel = cancel;
+    const quint64 generation = ++decodeGeneration;
+    const QString path = dir.filePath(fileNames.at(id));
+    decoder.start([this, path, cancel, generation] {
+        const QImage image =
+            loadPhotograph(path, QSize(MAX_PHOTOGRAPH_SIDE, MAX_PHOTOGRAPH_SIDE), cancel.get());
+        if (*cancel)
+            return;
+        // The destructor waits for this worker, so the source is still there to post to.
+        QMetaObject::invokeMethod(
+            this, [this, generation, image] { showDecoded(generation, image); },
+            Qt::QueuedConnection);
+    });
+}
+
+void PhotographSource::showDecoded(quint64 generation, const QImage &image)
+{
+    if (generation != decodeGeneration)
+        return;
     if (captureCB)
         captureCB->imageCaptured(image);
-    emit photographChanged(id);
 }
 
 int PhotographSource::photographCount() const
@@ -137,25 +171,4 @@ void PhotographSource::resumeCapture()
         setDirectory(dir, fileName);
     if (captureCB)
         captureCB->startAutoRefresh();
-}
-
-bool PhotographSource::decodable(QImageReader &reader)
-{
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return false;
-    const qint64 pixels = qint64(size.width()) * qint64(size.height());
-    if (pixels > MAX_PHOTOGRAPH_PIXELS) {
-        qCWarning(lcPhoto) << "image too large" << reader.fileName() << size.width() << "x" << size.height();
-        return false;
-    }
-    return true;
-}
-
-QImage PhotographSource::loadPhotograph(const QString &path)
-{
-    QImageReader reader(path);
-    if (!decodable(reader))
-        return QImage();
-    return reader.read();
 }

@@ -272,6 +272,7 @@ void TestBrowser::sliderScrollsAndClickSelects()
     Strip strip;
     QVERIFY(strip.source.setDirectory(QDir(folder.path()), nameFor(0)));
     QVERIFY(strip.waitForLoader());
+    QVERIFY(strip.canvas.waitForImages(1));
 
     // 788 px of track over 16 values: x = 6 + 5 * 49.25 + a little is value 5.
     QTest::mouseClick(strip.slider, Qt::LeftButton, {}, QPoint(6 + 5 * 49 + 10, 6));
@@ -285,6 +286,7 @@ void TestBrowser::sliderScrollsAndClickSelects()
     QTest::mouseClick(cell, Qt::LeftButton);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).toInt(), 8);
+    QVERIFY(strip.canvas.waitForImages(2));
     QCOMPARE(strip.canvas.calls, QStringList{"image 112x100"});
     QVERIFY(closeColour(strip.canvas.images.last().pixelColor(0, 0), colourFor(8), 2));
     QVERIFY(cell->isChecked());
@@ -435,7 +437,9 @@ void TestBrowser::folderDeletedWhileLoading()
     // Opening it again finds nothing and leaves the strip as it is.
     QVERIFY(!strip.source.setDirectory(QDir(folder->path()), nameFor(0)));
     QCOMPARE(strip.cells().size(), 10);
+    const int shownBefore = strip.canvas.images.size();
     strip.source.next();
+    QVERIFY(strip.canvas.waitForImages(shownBefore + 1));
     QCOMPARE(strip.canvas.calls.last(), QStringLiteral("null image"));
 }
 
@@ -451,8 +455,9 @@ void TestBrowser::stripDestroyedWhileLoading()
     strip->window.reset();
     QVERIFY(!loader);
     // The source forgets the strip that has gone, and goes on without it.
+    const int shownBefore = strip->canvas.images.size();
     QVERIFY(strip->source.setDirectory(QDir(folder.path()), nameFor(1)));
-    QCoreApplication::processEvents();
+    QVERIFY(strip->canvas.waitForImages(shownBefore + 1));
     QCOMPARE(strip->canvas.calls.last(), QStringLiteral("image 1600x1200"));
 }
 

@@ -3,9 +3,14 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -39,6 +44,38 @@ QList<int> ids(const QSignalSpy &spy)
     return result;
 }
 
+// A picture red on its left half and blue on its right, in the format its suffix names.
+bool writeHalves(const QString &path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
+    painter.end();
+    return image.save(path);
+}
+
+// The process's peak resident memory in megabytes since the last reset (or since the start,
+// where the system does not allow the reset).
+qint64 peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 } // namespace
 
 class TestPhotograph : public QObject
@@ -63,6 +100,10 @@ private slots:
     void truncatedJpegKeepsWhatDecodes();
     void sizeGuard_data();
     void sizeGuard();
+    void laterChoiceCancelsEarlierDecode();
+    void largePictureReducedToFit_data();
+    void largePictureReducedToFit();
+    void hugePictureLoadsBesideAResponsiveWindow();
 };
 
 void TestPhotograph::listing_data()
@@ -126,6 +167,7 @@ void TestPhotograph::awkwardNames()
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(folder), name));
+    QVERIFY(canvas.waitForImages(1));
     QCOMPARE(canvas.calls, QStringList{shown(0)});
     QCOMPARE(source.fileNameList().at(0), folder + QLatin1Char('/') + name);
 }
@@ -155,17 +197,20 @@ void TestPhotograph::refusedFolderChangesNothing()
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(first.path()), QStringLiteral("y.png")));
+    QVERIFY(canvas.waitForImages(1));
     const QStringList before = source.fileNameList();
     canvas.calls.clear();
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
 
     QVERIFY(!source.setDirectory(QDir(second.path()), fileName));
     QCOMPARE(source.fileNameList(), before);
+    QVERIFY(!canvas.waitForImages(2, 200));
     QVERIFY(canvas.calls.isEmpty());
     QVERIFY(changed.isEmpty());
 
     // Still on the first folder, at its second picture.
     source.previous();
+    QVERIFY(canvas.waitForImages(2));
     QCOMPARE(canvas.calls, QStringList{shown(0)});
 }
 
@@ -185,13 +230,17 @@ void TestPhotograph::stepsClampAtTheEnds()
     QVERIFY(changed.isEmpty());
 
     QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("b.png")));
-    source.next();
-    source.next();
-    source.previous();
-    source.previous();
-    source.previous();
+    QVERIFY(canvas.waitForImages(1));
+    const QList<void (PhotographSource::*)()> steps = {
+        &PhotographSource::next, &PhotographSource::next, &PhotographSource::previous,
+        &PhotographSource::previous, &PhotographSource::previous};
+    for (int i = 0; i < steps.size(); ++i) {
+        (source.*steps.at(i))();
+        QVERIFY(canvas.waitForImages(i + 2));
+    }
     source.selectPhotograph(3);
     source.selectPhotograph(-1);
+    QVERIFY(!canvas.waitForImages(7, 200));
     QCOMPARE(ids(changed), (QList<int>{1, 2, 2, 1, 0, 0}));
     QCOMPARE(canvas.calls,
              (QStringList{shown(1), shown(2), shown(2), shown(1), shown(0), shown(0)}));
@@ -238,13 +287,16 @@ void TestPhotograph::slideShowWrapsRound()
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("c.png")));
+    QVERIFY(canvas.waitForImages(1));
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
     canvas.calls.clear();
-    source.setPlayInterval(10);
+    // Long enough for each small picture to arrive before the next is chosen.
+    source.setPlayInterval(200);
     source.play();
     while (changed.size() < 4)
         QVERIFY(changed.wait(5000));
     source.stop();
+    QVERIFY(canvas.waitForImages(5));
     QCOMPARE(ids(changed).mid(0, 4), (QList<int>{0, 1, 2, 0}));
     QCOMPARE(canvas.calls.mid(0, 4), (QStringList{shown(0), shown(1), shown(2), shown(0)}));
 }
@@ -285,7 +337,9 @@ void TestPhotograph::resumeReadsTheFolderAgain()
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("b.png")));
+    QVERIFY(canvas.waitForImages(1));
     source.next();
+    QVERIFY(canvas.waitForImages(2));
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
 
     source.pauseCapture();
@@ -294,8 +348,10 @@ void TestPhotograph::resumeReadsTheFolderAgain()
 
     QCOMPARE(source.photographCount(), 3);
     QCOMPARE(source.fileNameList().first(), folder.filePath("a.png"));
+    QVERIFY(canvas.waitForImages(3));
+    // The picture comes from the worker, after the canvas's refresh has started again.
     QCOMPARE(canvas.calls,
-             (QStringList{"image 20x8", "image 30x8", "stop", "image 20x8", "start"}));
+             (QStringList{"image 20x8", "image 30x8", "stop", "start", "image 20x8"}));
     QCOMPARE(ids(changed), QList<int>{1});
 }
 
@@ -312,6 +368,7 @@ void TestPhotograph::resumeAfterFolderDeleted()
     const QString path = folder->path();
     writePictures(path, {"a.png", "b.png"});
     QVERIFY(source.setDirectory(QDir(path), QStringLiteral("b.png")));
+    QVERIFY(canvas.waitForImages(1));
     QVERIFY(folder->remove());
     canvas.calls.clear();
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
@@ -324,6 +381,7 @@ void TestPhotograph::resumeAfterFolderDeleted()
     // The remembered list stays; its pictures are gone, so the canvas gets a null image.
     QCOMPARE(source.photographCount(), 2);
     source.previous();
+    QVERIFY(canvas.waitForImages(2));
     QCOMPARE(canvas.calls.last(), QStringLiteral("null image"));
     QCOMPARE(ids(changed), QList<int>{0});
 }
@@ -355,7 +413,9 @@ void TestPhotograph::badFilesGiveNullImages()
     PhotographSource source(&canvas, nullptr);
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
     QVERIFY(source.setDirectory(QDir(folder.path()), name));
+    QVERIFY(canvas.waitForImages(1));
     source.next();
+    QVERIFY(canvas.waitForImages(2));
     QCOMPARE(canvas.calls, (QStringList{"null image", "image 12x8"}));
     QCOMPARE(ids(changed), (QList<int>{0, 1}));
     QVERIFY(PhotographSource::loadPhotograph(folder.filePath(name)).isNull());
@@ -394,6 +454,113 @@ void TestPhotograph::sizeGuard()
     QVERIFY(writeFile(path, bytes));
     QImageReader reader(path);
     QCOMPARE(PhotographSource::decodable(reader), decodable);
+}
+
+// Catches pictures decoded on the GUI thread (each choice would hand its picture over before
+// returning) and decodes of earlier choices that still reach the canvas after a later one.
+void TestPhotograph::laterChoiceCancelsEarlierDecode()
+{
+    QTemporaryDir folder;
+    writePictures(folder.path(), {"a.png", "b.png", "c.png", "d.png"});
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("a.png")));
+    source.next();
+    source.next();
+    source.next();
+    // Every choice is announced at once; no picture has come yet.
+    QCOMPARE(ids(changed), (QList<int>{0, 1, 2, 3}));
+    QVERIFY(canvas.calls.isEmpty());
+    QVERIFY(canvas.waitForImages(1));
+    QVERIFY(!canvas.waitForImages(2, 300));
+    QCOMPARE(canvas.calls, QStringList{shown(3)});
+}
+
+void TestPhotograph::largePictureReducedToFit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("wide PNG") << "a.png" << QSize(9000, 100) << QSize(8192, 91);
+    QTest::newRow("tall PNG") << "a.png" << QSize(100, 9000) << QSize(91, 8192);
+    QTest::newRow("wide JPEG") << "a.jpg" << QSize(9000, 300) << QSize(8192, 273);
+    QTest::newRow("tall JPEG") << "a.jpg" << QSize(300, 9000) << QSize(273, 8192);
+    QTest::newRow("wide BMP") << "a.bmp" << QSize(9000, 100) << QSize(8192, 91);
+    QTest::newRow("8192 wide PNG at its own size") << "a.png" << QSize(8192, 20) << QSize(8192, 20);
+    QTest::newRow("8192 high JPEG at its own size")
+        << "a.jpg" << QSize(20, 8192) << QSize(20, 8192);
+}
+
+// Catches a picture longer than 8192 pixels shown at its own size, reduced out of shape, or
+// with its colours or halves out of place; and one within the limit reduced at all.
+void TestPhotograph::largePictureReducedToFit()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QSize, shown);
+    QTemporaryDir folder;
+    QVERIFY(writeHalves(folder.filePath(name), size));
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), name));
+    QVERIFY(canvas.waitForImages(1));
+    const QImage image = canvas.images.first();
+    QCOMPARE(image.size(), shown);
+    const int y = shown.height() / 2;
+    QVERIFY(closeColour(image.pixelColor(shown.width() / 4, y), Qt::red, 24));
+    QVERIFY(closeColour(image.pixelColor(shown.width() * 3 / 4, y), Qt::blue, 24));
+}
+
+// A 16000 x 16000 PNG of a few kilobytes, black above and white below. Decoded at its own size
+// it takes a gigabyte and seconds of the GUI thread. Catches a decode that holds more than
+// about the reduced picture (peak memory under 600 MB), that blocks the event loop (it must
+// keep answering: a 10 ms timer meant to fire throughout, with no gap of 500 ms, a generous
+// bound for the 100 ms the window should take at worst), or that loses the picture.
+void TestPhotograph::hugePictureLoadsBesideAResponsiveWindow()
+{
+    QTemporaryDir folder;
+    {
+        QImage picture(16000, 16000, QImage::Format_Mono);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < picture.height(); ++y)
+            memset(picture.scanLine(y), y < 8000 ? 0x00 : 0xff, size_t(picture.bytesPerLine()));
+        QVERIFY(picture.save(folder.filePath("huge.png")));
+    }
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    resetPeakMemory();
+    const qint64 peakBefore = peakMemoryMB();
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        ++ticks;
+    });
+    clock.start();
+    ticker.start();
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("huge.png")));
+    QVERIFY(canvas.images.isEmpty());
+    QVERIFY(canvas.waitForImages(1, 120000));
+    ticker.stop();
+    const qint64 peak = peakMemoryMB();
+
+    const QImage image = canvas.images.first();
+    QCOMPARE(image.size(), QSize(8192, 8192));
+    QVERIFY(closeColour(image.pixelColor(4096, 1000), Qt::black, 2));
+    QVERIFY(closeColour(image.pixelColor(4096, 7000), Qt::white, 2));
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    QVERIFY2(longestGap < 500, qPrintable(QStringLiteral("%1 ms").arg(longestGap)));
+    QVERIFY2(
+        peak < 600,
+        qPrintable(QStringLiteral("peak %1 MB, %2 MB before the load").arg(peak).arg(peakBefore)));
 }
 
 TAVOLUX_TEST_MAIN(TestPhotograph)
