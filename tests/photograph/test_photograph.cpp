@@ -1,7 +1,9 @@
+#include "browser/thumbnailloader.h"
 #include "sources/photographsource.h"
 #include "tests/photograph/photofixture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,6 +57,64 @@ bool writeHalves(const QString &path, QSize size)
     return image.save(path);
 }
 
+// The corners of a picture with no symmetry: a different colour in each quarter.
+const QColor topLeft(255, 0, 0);
+const QColor topRight(0, 255, 0);
+const QColor bottomLeft(0, 0, 255);
+const QColor bottomRight(255, 255, 255);
+
+// A JPEG of the four quarters whose metadata gives the orientation (1 to 8) in which it is to be
+// shown: an Exif segment, written here byte by byte, right after the start of the picture.
+QByteArray orientedJpeg(QSize size, int orientation)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, topLeft);
+    painter.fillRect(w, 0, size.width() - w, h, topRight);
+    painter.fillRect(0, h, w, size.height() - h, bottomLeft);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, bottomRight);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    // Big-endian TIFF header, one directory of one entry: orientation (0x0112), a short.
+    const QByteArray tiff = QByteArray("MM\x00\x2a\x00\x00\x00\x08", 8) +
+                            QByteArray("\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01", 10) +
+                            QByteArray(1, '\0') + QByteArray(1, char(orientation)) +
+                            QByteArray(2, '\0') + QByteArray(4, '\0');
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = exif.size() + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xff);
+    segment += exif;
+    return bytes.insert(2, segment);
+}
+
+// The colours at the centres of a picture's four quarters: top left, top right, bottom left,
+// bottom right.
+QList<QColor> quarters(const QImage &image)
+{
+    const int x1 = image.width() / 4;
+    const int x2 = image.width() * 3 / 4;
+    const int y1 = image.height() / 4;
+    const int y2 = image.height() * 3 / 4;
+    return {image.pixelColor(x1, y1), image.pixelColor(x2, y1), image.pixelColor(x1, y2),
+            image.pixelColor(x2, y2)};
+}
+
+bool sameQuarters(const QList<QColor> &found, const QList<QColor> &expected)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!closeColour(found.at(i), expected.at(i), 40))
+            return false;
+    }
+    return true;
+}
+
 // The process's peak resident memory in megabytes since the last reset (or since the start,
 // where the system does not allow the reset).
 qint64 peakMemoryMB()
@@ -104,6 +164,8 @@ private slots:
     void largePictureReducedToFit_data();
     void largePictureReducedToFit();
     void hugePictureLoadsBesideAResponsiveWindow();
+    void orientationApplied_data();
+    void orientationApplied();
 };
 
 void TestPhotograph::listing_data()
@@ -561,6 +623,65 @@ void TestPhotograph::hugePictureLoadsBesideAResponsiveWindow()
     QVERIFY2(
         peak < 600,
         qPrintable(QStringLiteral("peak %1 MB, %2 MB before the load").arg(peak).arg(peakBefore)));
+}
+
+void TestPhotograph::orientationApplied_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("thumbnail");
+    // The quarters as shown: top left, top right, bottom left, bottom right.
+    QTest::addColumn<QList<QColor>>("corners");
+    const QSize small(60, 30);
+    const QSize wide(60, 30);
+    const QSize tall(30, 60);
+    QTest::newRow("1 as stored") << 1 << small << wide << QSize(56, 28)
+                                 << QList<QColor>{topLeft, topRight, bottomLeft, bottomRight};
+    QTest::newRow("2 mirrored") << 2 << small << wide << QSize(56, 28)
+                                << QList<QColor>{topRight, topLeft, bottomRight, bottomLeft};
+    QTest::newRow("3 half a turn") << 3 << small << wide << QSize(56, 28)
+                                   << QList<QColor>{bottomRight, bottomLeft, topRight, topLeft};
+    QTest::newRow("4 flipped") << 4 << small << wide << QSize(56, 28)
+                               << QList<QColor>{bottomLeft, bottomRight, topLeft, topRight};
+    QTest::newRow("5 transposed") << 5 << small << tall << QSize(25, 50)
+                                  << QList<QColor>{topLeft, bottomLeft, topRight, bottomRight};
+    QTest::newRow("6 a quarter clockwise")
+        << 6 << small << tall << QSize(25, 50)
+        << QList<QColor>{bottomLeft, topLeft, bottomRight, topRight};
+    QTest::newRow("7 transversed") << 7 << small << tall << QSize(25, 50)
+                                   << QList<QColor>{bottomRight, topRight, bottomLeft, topLeft};
+    QTest::newRow("8 a quarter anticlockwise")
+        << 8 << small << tall << QSize(25, 50)
+        << QList<QColor>{topRight, bottomRight, topLeft, bottomLeft};
+    // Longer than 8192 once turned: reduced to fit as shown, a row at a time.
+    QTest::newRow("6 on 9000 x 3000")
+        << 6 << QSize(9000, 3000) << QSize(2730, 8192) << QSize(16, 50)
+        << QList<QColor>{bottomLeft, topLeft, bottomRight, topRight};
+    QTest::newRow("7 on 9000 x 3000")
+        << 7 << QSize(9000, 3000) << QSize(2730, 8192) << QSize(16, 50)
+        << QList<QColor>{bottomRight, topRight, bottomLeft, topLeft};
+}
+
+// Catches a photograph or thumbnail shown as stored rather than upright, turned the wrong way,
+// or fitted by its stored rather than its shown size.
+void TestPhotograph::orientationApplied()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, thumbnail);
+    QFETCH(QList<QColor>, corners);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("turned.jpg"));
+    QVERIFY(writeFile(path, orientedJpeg(stored, orientation)));
+
+    const QImage picture = PhotographSource::loadPhotograph(path);
+    QCOMPARE(picture.size(), shown);
+    QVERIFY(sameQuarters(quarters(picture), corners));
+    const QImage small = ThumbnailLoader::loadThumbnail(path);
+    QCOMPARE(small.size(), thumbnail);
+    QVERIFY(sameQuarters(quarters(small), corners));
 }
 
 TAVOLUX_TEST_MAIN(TestPhotograph)
