@@ -236,9 +236,13 @@ private slots:
     void refusesOversizedFrames();
     void playsFramesUpToTheLimit_data();
     void playsFramesUpToTheLimit();
+    void everyFrameReachesTheCanvas_data();
+    void everyFrameReachesTheCanvas();
 
 private:
     QString makeFilm(const QString &name, QSize size, const QString &encoding);
+    // A silent motion-JPEG QuickTime film of the first frames test frames at rate a second.
+    QString makeShortFilm(const QString &name, int frames, int rate);
     // A QuickTime film of three frames at one a second, each the given JPEG, muxed as it is
     // (nothing decodes it on the way).
     QString makeJpegFilm(const QString &name, const QByteArray &jpeg);
@@ -278,6 +282,31 @@ QString TestFilm::makeFilm(const QString &name, QSize size, const QString &encod
     QProcess launch;
     launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     launch.start(QStringLiteral("gst-launch-1.0"), arguments);
+    if (!launch.waitForFinished(60000) || launch.exitStatus() != QProcess::NormalExit ||
+        launch.exitCode() != 0)
+        return QString();
+    return QFileInfo(path).size() > 0 ? path : QString();
+}
+
+QString TestFilm::makeShortFilm(const QString &name, int frames, int rate)
+{
+    const QString folderPath = folder.filePath(name + QStringLiteral("-frames"));
+    QDir().mkpath(folderPath);
+    for (int n = 0; n < frames; ++n) {
+        if (!testFrame(QSize(160, 120), n)
+                 .save(folderPath + QStringLiteral("/frame%1.png").arg(n, 3, 10, QChar('0'))))
+            return QString();
+    }
+    const QString path = folder.filePath(name);
+    const QString pipeline =
+        QStringLiteral("-q multifilesrc location=%1 index=0 stop-index=%2 "
+                       "caps=image/png,framerate=(fraction)%3/1 ! pngdec ! videoconvert ! "
+                       "jpegenc quality=92 ! qtmux ! filesink location=%4")
+            .arg(folderPath + QStringLiteral("/frame%03d.png"), QString::number(frames - 1),
+                 QString::number(rate), path);
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launch.start(QStringLiteral("gst-launch-1.0"), pipeline.split(' ', Qt::SkipEmptyParts));
     if (!launch.waitForFinished(60000) || launch.exitStatus() != QProcess::NormalExit ||
         launch.exitCode() != 0)
         return QString();
@@ -744,6 +773,41 @@ void TestFilm::playsFramesUpToTheLimit()
     FilmSource source(&recorder, nullptr);
     QVERIFY(startFilm(source, recorder, path));
     QCOMPARE(recorder.lastSize(), size);
+}
+
+void TestFilm::everyFrameReachesTheCanvas_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("one frame") << 1 << 1;
+    QTest::newRow("three frames at one a second") << 3 << 1;
+    QTest::newRow("three frames at 25 a second") << 3 << 25;
+}
+
+// Catches the first frame (the one decoded while the film opens) never reaching the canvas:
+// a one-frame film would show nothing at all. Opening still starts playback.
+void TestFilm::everyFrameReachesTheCanvas()
+{
+    QFETCH(int, frames);
+    QFETCH(int, rate);
+    const QString path =
+        makeShortFilm(QStringLiteral("short-%1-%2.mov").arg(frames).arg(rate), frames, rate);
+    QVERIFY(!path.isEmpty());
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(source.setFile(path));
+    QVERIFY(source.isPlaying());
+    QSet<int> expected;
+    for (int n = 0; n < frames; ++n)
+        expected.insert(n);
+    const auto seen = [&] {
+        QSet<int> numbers;
+        for (const FrameRecorder::Frame &frame : recorder.since(0))
+            numbers.insert(frame.number);
+        return numbers;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(seen(), expected, 1000 * frames / rate + 5000);
+    QCOMPARE(recorder.since(0).first().number, 0);
 }
 
 TAVOLUX_TEST_MAIN(TestFilm)
