@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <gst/app/gstappsink.h>
+#include <gst/base/gstbasesink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
@@ -270,6 +271,19 @@ void onElementSetup(GstElement *, GstElement *element, gpointer data)
 {
     if (GST_IS_BIN(element))
         return;
+    // The sound output does not hold up a pause, a seek or the start: the picture alone
+    // prerolls. A pause waits for every sink that takes part to preroll again, and after a
+    // film has played to its end and been rewound, PulseAudio's sink at times never does; the
+    // player then stays on its way to paused, and the next play never comes (frames and
+    // position stand still until another film is opened).
+    if (GST_IS_BASE_SINK(element)) {
+        GstElementFactory *factory = gst_element_get_factory(element);
+        const gchar *klass =
+            factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS)
+                    : nullptr;
+        if (klass && g_strrstr(klass, "Audio"))
+            g_object_set(element, "async", FALSE, nullptr);
+    }
     GstIterator *pads = gst_element_iterate_sink_pads(element);
     gst_iterator_foreach(
         pads,

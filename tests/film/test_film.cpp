@@ -1,5 +1,6 @@
 #include "canvas/icapturecb.h"
 #include "sources/filmsource.h"
+#include "tests/record/moviecheck.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -238,11 +239,13 @@ private slots:
     void playsFramesUpToTheLimit();
     void everyFrameReachesTheCanvas_data();
     void everyFrameReachesTheCanvas();
+    void playAfterPauseResumesAfterTheEnd();
 
 private:
     QString makeFilm(const QString &name, QSize size, const QString &encoding);
-    // A silent motion-JPEG QuickTime film of the first frames test frames at rate a second.
-    QString makeShortFilm(const QString &name, int frames, int rate);
+    // A motion-JPEG QuickTime film of the first frames test frames at rate a second, silent or
+    // with as long a sound.
+    QString makeShortFilm(const QString &name, int frames, int rate, bool sound = false);
     // A QuickTime film of three frames at one a second, each the given JPEG, muxed as it is
     // (nothing decodes it on the way).
     QString makeJpegFilm(const QString &name, const QByteArray &jpeg);
@@ -288,7 +291,7 @@ QString TestFilm::makeFilm(const QString &name, QSize size, const QString &encod
     return QFileInfo(path).size() > 0 ? path : QString();
 }
 
-QString TestFilm::makeShortFilm(const QString &name, int frames, int rate)
+QString TestFilm::makeShortFilm(const QString &name, int frames, int rate, bool sound)
 {
     const QString folderPath = folder.filePath(name + QStringLiteral("-frames"));
     QDir().mkpath(folderPath);
@@ -301,12 +304,21 @@ QString TestFilm::makeShortFilm(const QString &name, int frames, int rate)
     const QString pipeline =
         QStringLiteral("-q multifilesrc location=%1 index=0 stop-index=%2 "
                        "caps=image/png,framerate=(fraction)%3/1 ! pngdec ! videoconvert ! "
-                       "jpegenc quality=92 ! qtmux ! filesink location=%4")
+                       "jpegenc quality=92 ! qtmux name=mux ! filesink location=%4")
             .arg(folderPath + QStringLiteral("/frame%03d.png"), QString::number(frames - 1),
                  QString::number(rate), path);
+    QStringList arguments = pipeline.split(' ', Qt::SkipEmptyParts);
+    if (sound) {
+        // Tenths of a second of sound.
+        arguments += QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=4410 ! "
+                                    "audio/x-raw,rate=44100,channels=1 ! audioconvert ! "
+                                    "avenc_aac ! mux.")
+                         .arg(frames * 10 / rate)
+                         .split(' ');
+    }
     QProcess launch;
     launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    launch.start(QStringLiteral("gst-launch-1.0"), pipeline.split(' ', Qt::SkipEmptyParts));
+    launch.start(QStringLiteral("gst-launch-1.0"), arguments);
     if (!launch.waitForFinished(60000) || launch.exitStatus() != QProcess::NormalExit ||
         launch.exitCode() != 0)
         return QString();
@@ -808,6 +820,40 @@ void TestFilm::everyFrameReachesTheCanvas()
     };
     QTRY_COMPARE_WITH_TIMEOUT(seen(), expected, 1000 * frames / rate + 5000);
     QCOMPARE(recorder.since(0).first().number, 0);
+}
+
+// Catches a film that, once played to its end, stopped, played and paused, stays where it was
+// when played again: its picture and its position stuck. Played with sound into a sound server
+// of the test's own, whose sink is the one that held the pause up.
+void TestFilm::playAfterPauseResumesAfterTheEnd()
+{
+    SoundServer server;
+    if (!server.start())
+        QSKIP("cannot start a PulseAudio daemon of the test's own");
+    const int frames = 40;
+    const QString path = makeShortFilm(QStringLiteral("to-the-end.mov"), frames, filmRate, true);
+    QVERIFY(!path.isEmpty());
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(source.setFile(path));
+    for (int round = 0; round < 4; ++round) {
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.last(), frames - 1, 10000);
+        // Past the end of the sound too.
+        QTest::qWait(1500);
+        // At once, as a presenter's clicks come.
+        source.stop();
+        source.play();
+        QTest::qWait(100 + 150 * round);
+        source.pause();
+        const int held = recorder.last();
+        const int mark = recorder.count();
+        const int position = source.currentPosition();
+        source.play();
+        QTRY_VERIFY2(recorder.count() > mark + 5 && recorder.last() > held + 5,
+                     qPrintable(QStringLiteral("round %1: held at frame %2").arg(round).arg(held)));
+        QTRY_VERIFY(source.currentPosition() > position);
+    }
+    source.releaseObjects();
 }
 
 TAVOLUX_TEST_MAIN(TestFilm)
