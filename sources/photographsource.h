@@ -88,9 +88,17 @@ signals:
 private slots:
     void nextPhotograph();
 
+public:
+    // A file name's bytes, and back: valid UTF-8 is taken as such; every byte that is not is
+    // kept as a code point of its own (U+DC80 to U+DCFF), so that a name that is not valid
+    // UTF-8 is still listed, shown and opened. Any thread.
+    static QByteArray fileNameBytes(const QString &name);
+    static QString fileNameText(const QByteArray &bytes);
+
 private:
-    // Lists the images of folder as the source shows them.
-    static QStringList listImages(const QDir &folder);
+    // Lists the images of folder as the source shows them; *signature, when given, also gets
+    // each image's size and time of change, to tell whether the folder has changed since.
+    static QStringList listImages(const QDir &folder, QStringList *signature = nullptr);
     ThumbnailWidget *strip() const;
     // Cancels the decode under way and starts decoding image id on the worker.
     void decodePhotograph(int id);
@@ -105,6 +113,8 @@ private:
     QDir dir;
     bool directorySet = false;
     QString fileName;
+    // The listing of the folder when it was last set: names, sizes and times of change.
+    QStringList folderSignature;
     ICaptureCB *captureCB = nullptr;
     MainWindow *window = nullptr;
     QPointer<ThumbnailWidget> thumbnailWidget;

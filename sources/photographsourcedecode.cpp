@@ -16,8 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +32,20 @@ public:
         : QFile(path), cancel(cancel)
     {
     }
+    ~CancellableFile() override
+    {
+        close();
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+
+    // Opens the file by the bytes of its name, which need not be valid UTF-8.
+    bool openForReading()
+    {
+        descriptor =
+            ::open(PhotographSource::fileNameBytes(fileName()).constData(), O_RDONLY | O_CLOEXEC);
+        return descriptor >= 0 && QFile::open(descriptor, QIODevice::ReadOnly);
+    }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -41,6 +57,7 @@ protected:
 
 private:
     const std::atomic_bool *cancel;
+    int descriptor = -1;
 };
 
 bool cancelled(const std::atomic_bool *cancel)
@@ -384,7 +401,7 @@ QImage PhotographSource::loadPhotograph(const QString &path, const QSize &box,
                                         const std::atomic_bool *cancel)
 {
     CancellableFile file(path, cancel);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.openForReading())
         return QImage();
     QImageReader reader(&file);
     if (!decodable(reader))

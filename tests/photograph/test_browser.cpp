@@ -181,6 +181,7 @@ private slots:
     void refreshWhileLoaderBusy();
     void folderDeletedWhileLoading();
     void stripDestroyedWhileLoading();
+    void unchangedFolderKeepsTheStrip();
 };
 
 void TestBrowser::layout_data()
@@ -459,6 +460,28 @@ void TestBrowser::stripDestroyedWhileLoading()
     QVERIFY(strip->source.setDirectory(QDir(folder.path()), nameFor(1)));
     QVERIFY(strip->canvas.waitForImages(shownBefore + 1));
     QCOMPARE(strip->canvas.calls.last(), QStringLiteral("image 1600x1200"));
+}
+
+// Catches a return to the photograph mode that rebuilds the strip of a folder that has not
+// changed (a freeze on a large folder) or scrolls it back to the start.
+void TestBrowser::unchangedFolderKeepsTheStrip()
+{
+    QTemporaryDir folder;
+    writeFolder(folder.path(), 25);
+    Strip strip;
+    QVERIFY(strip.source.setDirectory(QDir(folder.path()), nameFor(0)));
+    QVERIFY(strip.waitForLoader());
+    strip.source.selectPhotograph(20);
+    const QList<int> shown = strip.shownPictures(25);
+    QCOMPARE(shown, range(11, 20));
+    const QPointer<ThumbnailButton> cell = strip.shownCells().first();
+
+    strip.source.pauseCapture();
+    strip.source.resumeCapture();
+    QVERIFY(cell);
+    QCOMPARE(strip.shownPictures(25), shown);
+    QVERIFY(strip.shownCells().last()->isChecked());
+    QVERIFY(strip.sliderShows(15, 11));
 }
 
 TAVOLUX_TEST_MAIN(TestBrowser)

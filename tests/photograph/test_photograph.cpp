@@ -16,6 +16,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Each picture of a folder is as wide as 10 plus its place in the folder, so what the canvas
@@ -166,6 +169,10 @@ private slots:
     void hugePictureLoadsBesideAResponsiveWindow();
     void orientationApplied_data();
     void orientationApplied();
+    void resumeKeepsThePlaceOfAnUnchangedFolder_data();
+    void resumeKeepsThePlaceOfAnUnchangedFolder();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
 };
 
 void TestPhotograph::listing_data()
@@ -682,6 +689,98 @@ void TestPhotograph::orientationApplied()
     const QImage small = ThumbnailLoader::loadThumbnail(path);
     QCOMPARE(small.size(), thumbnail);
     QVERIFY(sameQuarters(quarters(small), corners));
+}
+
+void TestPhotograph::resumeKeepsThePlaceOfAnUnchangedFolder_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QList<int>>("announced");
+    QTest::newRow("unchanged: the third stays")
+        << QString() << QStringList{"stop", "start"} << QList<int>{};
+    QTest::newRow("a picture rewritten: read again, the first opened shown")
+        << QStringLiteral("b.png") << QStringList{"stop", "start", shown(0)} << QList<int>{0};
+    QTest::newRow("a picture added: read again, the first opened shown")
+        << QStringLiteral("0.png") << QStringList{"stop", "start", shown(0)} << QList<int>{1};
+}
+
+// Catches a return to the photograph mode that jumps back to the first picture of a folder that
+// has not changed (44 of 44 became 1 of 44), or that misses a change.
+void TestPhotograph::resumeKeepsThePlaceOfAnUnchangedFolder()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, calls);
+    QFETCH(QList<int>, announced);
+    QTemporaryDir folder;
+    writePictures(folder.path(), {"a.png", "b.png", "c.png"});
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("a.png")));
+    QVERIFY(canvas.waitForImages(1));
+    source.next();
+    source.next();
+    QVERIFY(canvas.waitForImages(2));
+    canvas.calls.clear();
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+
+    source.pauseCapture();
+    if (!change.isEmpty())
+        QVERIFY(writeImage(folder.filePath(change), QSize(40, 8), Qt::green));
+    source.resumeCapture();
+    QTest::qWait(200);
+    QCOMPARE(canvas.calls, calls);
+    QCOMPARE(ids(changed), announced);
+    if (change.isEmpty()) {
+        // Still at the last picture.
+        source.next();
+        QCOMPARE(ids(changed), QList<int>{2});
+    }
+}
+
+void TestPhotograph::namesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("Latin-1 e acute") << QByteArray("caf\xe9.png");
+    QTest::newRow("lone continuation byte") << QByteArray("\x80x.jpg");
+    QTest::newRow("sequence cut short") << QByteArray("ab\xe2\x82.png");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf.bmp");
+    QTest::newRow("valid UTF-8 beside odd bytes") << QByteArray("\xc3\xa9\xff.png");
+}
+
+// Catches a picture left out of its folder, or listed but not opened, because its name is not
+// valid UTF-8 (Qt's own listing turns the odd bytes into replacement characters, and the name
+// then names no file).
+void TestPhotograph::namesThatAreNotUtf8()
+{
+    QFETCH(QByteArray, name);
+    QCOMPARE(PhotographSource::fileNameBytes(PhotographSource::fileNameText(name)), name);
+    QTemporaryDir folder;
+    const QString suffix = QString::fromLatin1(name.mid(name.lastIndexOf('.') + 1)).toUpper();
+    const QByteArray bytes = encodedImage(QSize(14, 8), Qt::green, suffix.toLatin1().constData());
+    {
+        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(file >= 0);
+        QCOMPARE(::write(file, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(file);
+    }
+    QVERIFY(writeImage(folder.filePath("z.png"), QSize(20, 8), Qt::green));
+
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    // As the file dialog gives the name: its odd bytes replaced.
+    QVERIFY(source.setDirectory(QDir(folder.path()), QFile::decodeName(name)));
+    QCOMPARE(source.photographCount(), 2);
+    QVERIFY(canvas.waitForImages(1));
+    QCOMPARE(canvas.calls, QStringList{"image 14x8"});
+    const QStringList paths = source.fileNameList();
+    const int odd = paths.first().endsWith(QLatin1String("/z.png")) ? 1 : 0;
+    QCOMPARE(ThumbnailLoader::loadThumbnail(paths.at(odd)).size(), QSize(56, 32));
+    source.selectPhotograph(1 - odd);
+    QVERIFY(canvas.waitForImages(2));
+    source.selectPhotograph(odd);
+    QVERIFY(canvas.waitForImages(3));
+    QCOMPARE(canvas.calls, (QStringList{"image 14x8", "image 20x8", "image 14x8"}));
 }
 
 TAVOLUX_TEST_MAIN(TestPhotograph)
