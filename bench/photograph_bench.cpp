@@ -118,10 +118,8 @@ int main(int argc, char **argv)
     for (const auto &entry : cases) {
         const QString path = entry.path;
         const auto decoder = entry.decoder;
-        benchmark::RegisterBenchmark(entry.name,
-                                     [path, decoder](benchmark::State &state) {
-                                         decode(state, path, decoder);
-                                     })
+        benchmark::RegisterBenchmark(
+            entry.name, [path, decoder](benchmark::State &state) { decode(state, path, decoder); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
     }

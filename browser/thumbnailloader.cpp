@@ -35,11 +35,11 @@ void ThumbnailLoader::stop()
     wait();
 }
 
-QImage ThumbnailLoader::loadThumbnail(const QString &path)
+QImage ThumbnailLoader::loadThumbnail(const QString &path, const std::atomic_bool *cancel)
 {
     // Decoded straight at about the thumbnail's size where the format can, turned upright.
     QImage thumbnail =
-        PhotographSource::loadPhotograph(path, QSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT));
+        PhotographSource::loadPhotograph(path, QSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT), cancel);
     if (thumbnail.isNull())
         return thumbnail;
     QSize fitted = thumbnail.size().scaled(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, Qt::KeepAspectRatio);
@@ -57,7 +57,11 @@ void ThumbnailLoader::run()
     const QList<ThumbnailButton *> &buttons = widget->thumbnailButtons;
     const int count = std::min(paths.size(), buttons.size());
     for (int i = 0; i < count && !stopRequested; ++i) {
-        const QImage thumbnail = loadThumbnail(paths.at(i));
+        // A stop also ends the decode under way, so that the GUI thread, which waits for the
+        // run to end, never waits for a large picture.
+        const QImage thumbnail = loadThumbnail(paths.at(i), &stopRequested);
+        if (stopRequested)
+            break;
         ThumbnailButton *button = buttons.at(i);
         // Runs on the GUI thread; dropped if the button is gone by then.
         QMetaObject::invokeMethod(

@@ -30,8 +30,7 @@ class CancellableFile : public QFile
 public:
     CancellableFile(const QString &path, const std::atomic_bool *cancel)
         : QFile(path), cancel(cancel)
-    {
-    }
+    {}
     ~CancellableFile() override
     {
         close();
@@ -349,7 +348,8 @@ QImage reducePng(QIODevice &device, QSize target, QImageIOHandler::Transformatio
         png_destroy_read_struct(&png, &info, nullptr);
         return QImage();
     }
-    const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    const bool alpha =
+        (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_expand(png);
     png_set_strip_16(png);
     if (!(colourType & PNG_COLOR_MASK_COLOR))
@@ -420,7 +420,8 @@ QImage PhotographSource::loadPhotograph(const QString &path, const QSize &box,
 
     // A picture too large to show at its own size is decoded a row at a time where the format
     // allows, so that no more than the reduced picture is ever held.
-    const bool large = stored.width() > MAX_PHOTOGRAPH_SIDE || stored.height() > MAX_PHOTOGRAPH_SIDE;
+    const bool large =
+        stored.width() > MAX_PHOTOGRAPH_SIDE || stored.height() > MAX_PHOTOGRAPH_SIDE;
     if (large && decoded != stored) {
         const QByteArray format = reader.format();
         bool handled = false;

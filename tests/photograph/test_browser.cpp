@@ -7,6 +7,7 @@
 #include "widgets/horizontalslider.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -182,6 +183,7 @@ private slots:
     void folderDeletedWhileLoading();
     void stripDestroyedWhileLoading();
     void unchangedFolderKeepsTheStrip();
+    void newFolderDoesNotWaitForALargePicture();
 };
 
 void TestBrowser::layout_data()
@@ -482,6 +484,39 @@ void TestBrowser::unchangedFolderKeepsTheStrip()
     QCOMPARE(strip.shownPictures(25), shown);
     QVERIFY(strip.shownCells().last()->isChecked());
     QVERIFY(strip.sliderShows(15, 11));
+}
+
+// Catches a folder change that waits on the GUI thread for the loader to finish the thumbnail
+// of a very large picture: the stop must end that decode too. Measured against the same
+// picture's own decode here, so that the check holds on a slow machine as on a fast one.
+void TestBrowser::newFolderDoesNotWaitForALargePicture()
+{
+    QTemporaryDir large;
+    {
+        QImage picture(16000, 16000, QImage::Format_Mono);
+        picture.fill(0);
+        QVERIFY(picture.save(large.filePath(nameFor(0))));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(ThumbnailLoader::loadThumbnail(large.filePath(nameFor(0))).size(), QSize(50, 50));
+    const qint64 decodeMs = clock.elapsed();
+
+    QTemporaryDir small;
+    writeFolder(small.path(), 3);
+    Strip strip;
+    QVERIFY(strip.source.setDirectory(QDir(large.path()), nameFor(0)));
+    // The loader is well into the large picture.
+    QTest::qWait(int(decodeMs / 4));
+    clock.restart();
+    QVERIFY(strip.source.setDirectory(QDir(small.path()), nameFor(0)));
+    const qint64 changeMs = clock.elapsed();
+    QVERIFY2(changeMs < decodeMs / 2,
+             qPrintable(QStringLiteral("%1 ms for the change, %2 ms for the decode")
+                            .arg(changeMs)
+                            .arg(decodeMs)));
+    QVERIFY(strip.waitForLoader());
+    QCOMPARE(strip.shownPictures(3), range(0, 2));
 }
 
 TAVOLUX_TEST_MAIN(TestBrowser)
