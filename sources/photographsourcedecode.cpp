@@ -97,14 +97,24 @@ public:
         if (row != targetRow)
             flush();
         targetRow = row;
-        for (int x = 0; x < source.width(); ++x) {
-            const uchar *pixel = pixels + 4 * x;
-            quint64 *sum = &sums[size_t(columnOf[size_t(x)]) * 4];
-            const quint64 a = pixel[3];
-            sum[0] += pixel[0] * a;
-            sum[1] += pixel[1] * a;
-            sum[2] += pixel[2] * a;
-            sum[3] += a;
+        if (alpha) {
+            for (int x = 0; x < source.width(); ++x) {
+                const uchar *pixel = pixels + 4 * x;
+                quint64 *sum = &sums[size_t(columnOf[size_t(x)]) * 4];
+                const quint64 a = pixel[3];
+                sum[0] += pixel[0] * a;
+                sum[1] += pixel[1] * a;
+                sum[2] += pixel[2] * a;
+                sum[3] += a;
+            }
+        } else {
+            for (int x = 0; x < source.width(); ++x) {
+                const uchar *pixel = pixels + 4 * x;
+                quint64 *sum = &sums[size_t(columnOf[size_t(x)]) * 4];
+                sum[0] += pixel[0];
+                sum[1] += pixel[1];
+                sum[2] += pixel[2];
+            }
         }
         ++rowsInSum;
         ++sourceRow;
@@ -126,10 +136,12 @@ private:
             quint64 *sum = &sums[size_t(column) * 4];
             const quint64 count = quint64(columnCount[size_t(column)]) * rowsInSum;
             QRgb pixel = 0;
-            if (count > 0) {
+            if (count > 0 && alpha) {
                 // Sums of colour × alpha: the averages are premultiplied.
                 pixel = qRgba(int(sum[0] / (count * 255)), int(sum[1] / (count * 255)),
-                              int(sum[2] / (count * 255)), alpha ? int(sum[3] / count) : 255);
+                              int(sum[2] / (count * 255)), int(sum[3] / count));
+            } else if (count > 0) {
+                pixel = qRgb(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count));
             }
             put(column, targetRow, pixel);
             sum[0] = sum[1] = sum[2] = sum[3] = 0;

@@ -49,12 +49,16 @@ QList<int> ids(const QSignalSpy &spy)
     return result;
 }
 
-// A picture red on its left half and blue on its right, in the format its suffix names.
-bool writeHalves(const QString &path, QSize size)
+// A picture red on its left half and blue on its right, in the format its suffix names; the red
+// half-transparent when asked.
+bool writeHalves(const QString &path, QSize size, bool seeThrough = false)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size, seeThrough ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(0, 0, size.width() / 2, size.height(),
+                     seeThrough ? QColor(255, 0, 0, 128) : QColor(Qt::red));
     painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
     painter.end();
     return image.save(path);
@@ -559,6 +563,7 @@ void TestPhotograph::largePictureReducedToFit_data()
     QTest::newRow("8192 wide PNG at its own size") << "a.png" << QSize(8192, 20) << QSize(8192, 20);
     QTest::newRow("8192 high JPEG at its own size")
         << "a.jpg" << QSize(20, 8192) << QSize(20, 8192);
+    QTest::newRow("wide PNG, half transparent") << "b.png" << QSize(9000, 100) << QSize(8192, 91);
 }
 
 // Catches a picture longer than 8192 pixels shown at its own size, reduced out of shape, or
@@ -569,7 +574,8 @@ void TestPhotograph::largePictureReducedToFit()
     QFETCH(QSize, size);
     QFETCH(QSize, shown);
     QTemporaryDir folder;
-    QVERIFY(writeHalves(folder.filePath(name), size));
+    const bool seeThrough = name == QLatin1String("b.png");
+    QVERIFY(writeHalves(folder.filePath(name), size, seeThrough));
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(folder.path()), name));
@@ -579,6 +585,7 @@ void TestPhotograph::largePictureReducedToFit()
     const int y = shown.height() / 2;
     QVERIFY(closeColour(image.pixelColor(shown.width() / 4, y), Qt::red, 24));
     QVERIFY(closeColour(image.pixelColor(shown.width() * 3 / 4, y), Qt::blue, 24));
+    QVERIFY(qAbs(image.pixelColor(shown.width() / 4, y).alpha() - (seeThrough ? 128 : 255)) <= 2);
 }
 
 // A 16000 x 16000 PNG of a few kilobytes, black above and white below. Decoded at its own size
