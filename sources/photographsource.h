@@ -60,7 +60,7 @@ public:
     // The picture at path turned upright as its orientation metadata says, reduced to fit box
     // (keeping its aspect ratio) when it is larger, never enlarged. A picture longer than
     // MAX_PHOTOGRAPH_SIDE is decoded a row at a time where its format allows (JPEG, PNG), so
-    // that about no more than the reduced picture is held. A null image when the file does not
+    // that little more than the reduced picture is held. A null image when the file does not
     // load, its declared size exceeds MAX_PHOTOGRAPH_PIXELS, or *cancel is set before the
     // decode ends (it is read all along). Any thread.
     static QImage loadPhotograph(const QString &path,
@@ -69,6 +69,11 @@ public:
     // Whether the picture behind reader, not yet read, declares a size that may be decoded: a
     // valid, non-empty size of at most MAX_PHOTOGRAPH_PIXELS. Any thread.
     static bool decodable(QImageReader &reader);
+    // A file name's bytes, and back: valid UTF-8 is taken as such; every byte that is not is
+    // kept as a code point of its own (U+DC80 to U+DCFF), so that a name that is not valid
+    // UTF-8 is still listed, shown and opened. Any thread.
+    static QByteArray fileNameBytes(const QString &name);
+    static QString fileNameText(const QByteArray &bytes);
 
 public slots:
     void selectPhotograph(int id);
@@ -87,13 +92,6 @@ signals:
 
 private slots:
     void nextPhotograph();
-
-public:
-    // A file name's bytes, and back: valid UTF-8 is taken as such; every byte that is not is
-    // kept as a code point of its own (U+DC80 to U+DCFF), so that a name that is not valid
-    // UTF-8 is still listed, shown and opened. Any thread.
-    static QByteArray fileNameBytes(const QString &name);
-    static QString fileNameText(const QByteArray &bytes);
 
 private:
     // Lists the images of folder as the source shows them; *signature, when given, also gets
