@@ -136,13 +136,17 @@ bool declaresOversizedFrame(const GstCaps *caps, int *width, int *height)
     return false;
 }
 
-// The frame size that a JPEG picture's frame header declares, read from its first bytes; false
-// when they hold no frame header before the picture's data.
+// The frame size that a JPEG picture's frame header declares, read from its first bytes (after
+// any bytes before its start marker, which a decoder would skip too); false when they hold no
+// frame header before the picture's data.
 bool jpegFrameSize(const guint8 *data, gsize size, int *width, int *height)
 {
-    if (size < 4 || data[0] != 0xff || data[1] != 0xd8)
+    gsize start = 0;
+    while (start + 1 < size && !(data[start] == 0xff && data[start + 1] == 0xd8))
+        ++start;
+    if (start + 4 > size)
         return false;
-    gsize at = 2;
+    gsize at = start + 2;
     while (at + 4 <= size) {
         if (data[at] != 0xff)
             return false;
