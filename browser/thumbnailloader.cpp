@@ -4,7 +4,6 @@
 #include "browser/thumbnailwidget.h"
 #include "sources/photographsource.h"
 
-#include <QImageReader>
 #include <QString>
 
 #include <algorithm>
@@ -36,18 +35,18 @@ void ThumbnailLoader::stop()
     wait();
 }
 
-QImage ThumbnailLoader::loadThumbnail(const QString &path)
+QImage ThumbnailLoader::loadThumbnail(const QString &path, const std::atomic_bool *cancel)
 {
-    QImageReader reader(path);
-    if (!PhotographSource::decodable(reader))
-        return QImage();
-    QSize fitted = reader.size().scaled(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, Qt::KeepAspectRatio);
+    // Decoded straight at about the thumbnail's size where the format can, turned upright.
+    QImage thumbnail =
+        PhotographSource::loadPhotograph(path, QSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT), cancel);
+    if (thumbnail.isNull())
+        return thumbnail;
+    QSize fitted = thumbnail.size().scaled(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, Qt::KeepAspectRatio);
     // A very long, thin picture would round to no width or height at all.
     fitted = fitted.expandedTo(QSize(1, 1));
-    // JPEG decodes straight at a fraction of its size; other formats are scaled after decoding.
-    reader.setScaledSize(fitted);
-    QImage thumbnail = reader.read();
-    if (!thumbnail.isNull() && thumbnail.size() != fitted)
+    // A small picture grows to the box.
+    if (thumbnail.size() != fitted)
         thumbnail = thumbnail.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return thumbnail;
 }
@@ -58,7 +57,11 @@ void ThumbnailLoader::run()
     const QList<ThumbnailButton *> &buttons = widget->thumbnailButtons;
     const int count = std::min(paths.size(), buttons.size());
     for (int i = 0; i < count && !stopRequested; ++i) {
-        const QImage thumbnail = loadThumbnail(paths.at(i));
+        // A stop also ends the decode under way, so that the GUI thread, which waits for the
+        // run to end, never waits for a large picture.
+        const QImage thumbnail = loadThumbnail(paths.at(i), &stopRequested);
+        if (stopRequested)
+            break;
         ThumbnailButton *button = buttons.at(i);
         // Runs on the GUI thread; dropped if the button is gone by then.
         QMetaObject::invokeMethod(

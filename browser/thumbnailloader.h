@@ -33,8 +33,8 @@ public:
 
     // The thumbnail of the picture at path: decoded at reduced size where the format allows and
     // smoothly scaled to fit within the thumbnail box. A null image when the picture does not
-    // load or is too large to decode. Any thread.
-    static QImage loadThumbnail(const QString &path);
+    // load, is too large to decode, or *cancel is set before the decode ends. Any thread.
+    static QImage loadThumbnail(const QString &path, const std::atomic_bool *cancel = nullptr);
 
 protected:
     // The loader thread.

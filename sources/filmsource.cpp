@@ -57,8 +57,10 @@ void FilmSource::play()
     speedIndex = normalSpeedIndex;
     playing = true;
     manualPosition = false;
-    d->playPlayer();
+    // The hand-off opens before the player starts: the first frame it plays is the one held
+    // since the film opened, and goes out as soon as the player runs.
     d->startDisplayLink();
+    d->playPlayer();
     tickTimer->start();
     stepTimer->restart();
     captureCB->stopAutoRefresh();

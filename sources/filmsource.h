@@ -28,11 +28,18 @@ public:
     static constexpr std::array<qint32, 8> speeds = {-2, 1, 2, 4, 8, 16, 32, 100};
     static constexpr int normalSpeedIndex = 1;
 
+    // The largest film frame the program decodes: no side longer than MAX_FRAME_SIDE pixels and
+    // no more than MAX_FRAME_PIXELS in all. A film with a larger frame is refused before any of
+    // its frames is decoded.
+    static constexpr int MAX_FRAME_SIDE = 8192;
+    static constexpr qint64 MAX_FRAME_PIXELS = 40LL * 1000 * 1000;
+
     FilmSource(ICaptureCB *cb, QObject *parent);
     ~FilmSource() override;
 
     // Unloads the current film, then loads the file and starts playing it. Returns false, with
-    // nothing loaded, when the file cannot be opened or holds no picture that can be decoded.
+    // nothing loaded, when the file cannot be opened, holds no picture that can be decoded or
+    // its frame is larger than MAX_FRAME_SIDE or MAX_FRAME_PIXELS allow.
     // Waits a bounded time for the film to open.
     bool setFile(const QString &path);
 

@@ -6,41 +6,159 @@
 #include "canvas/icapturecb.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 PhotographSource::PhotographSource(ICaptureCB *cb, MainWindow *window)
     : QObject(window), captureCB(cb), window(window)
 {
     connect(&playTimer, SIGNAL(timeout()), this, SLOT(nextPhotograph()));
+    decoder.setMaxThreadCount(1);
 }
 
-QStringList PhotographSource::listImages(const QDir &folder)
+PhotographSource::~PhotographSource()
 {
-    const QStringList filters = {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"),
-                                 QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
-                                 QStringLiteral("*.gif")};
-    return folder.entryList(filters, QDir::Files | QDir::Readable | QDir::NoDotAndDotDot,
-                            QDir::Name);
+    if (decodeCancel)
+        *decodeCancel = true;
+    // No worker may post to the source once it is gone.
+    decoder.waitForDone();
+}
+
+QByteArray PhotographSource::fileNameBytes(const QString &name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        // A kept byte: a low surrogate on its own.
+        if (c.unicode() >= 0xdc80 && c.unicode() <= 0xdcff &&
+            (i == 0 || !name.at(i - 1).isHighSurrogate())) {
+            bytes += char(c.unicode() - 0xdc00);
+            continue;
+        }
+        const int length = c.isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        bytes += name.mid(i, length).toUtf8();
+        i += length - 1;
+    }
+    return bytes;
+}
+
+QString PhotographSource::fileNameText(const QByteArray &bytes)
+{
+    const auto continuation = [&](int at) {
+        return at < bytes.size() && (uchar(bytes.at(at)) & 0xc0) == 0x80;
+    };
+    QString text;
+    int i = 0;
+    while (i < bytes.size()) {
+        const uchar lead = uchar(bytes.at(i));
+        int length = 0;
+        if (lead < 0x80)
+            length = 1;
+        else if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            length = 3;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            length = 4;
+        bool valid = length > 0;
+        for (int k = 1; valid && k < length; ++k)
+            valid = continuation(i + k);
+        if (valid && length > 1) {
+            // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+            const QString decoded = QString::fromUtf8(bytes.constData() + i, length);
+            valid = decoded.toUtf8() == bytes.mid(i, length) && !decoded.contains(QChar(0xfffd));
+            if (valid)
+                text += decoded;
+        } else if (valid) {
+            text += QChar(lead);
+        }
+        if (!valid) {
+            text += QChar(0xdc00 + lead);
+            length = 1;
+        }
+        i += length;
+    }
+    return text;
+}
+
+QStringList PhotographSource::listImages(const QDir &folder, QStringList *signature)
+{
+    // Listed by the bytes of the names, which Qt's own listing would lose for a name that is not
+    // valid UTF-8: files (or links to them) that can be read, not hidden, with one of the image
+    // suffixes in any case, sorted by name.
+    static const QStringList suffixes = {QStringLiteral(".bmp"), QStringLiteral(".jpg"),
+                                         QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                         QStringLiteral(".gif")};
+    QStringList names;
+    const QByteArray folderBytes = fileNameBytes(folder.absolutePath());
+    DIR *listing = opendir(folderBytes.constData());
+    if (!listing)
+        return names;
+    QHash<QString, QString> details;
+    while (const dirent *entry = readdir(listing)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes.startsWith('.'))
+            continue;
+        const QString name = fileNameText(bytes);
+        const bool image = std::any_of(suffixes.begin(), suffixes.end(), [&](const QString &s) {
+            return name.endsWith(s, Qt::CaseInsensitive) && name.size() > s.size();
+        });
+        if (!image)
+            continue;
+        const QByteArray path = folderBytes + '/' + bytes;
+        struct stat status;
+        if (stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            access(path.constData(), R_OK) != 0)
+            continue;
+        names << name;
+        if (signature) {
+            details.insert(name, QStringLiteral("%1 %2 %3.%4")
+                                     .arg(name)
+                                     .arg(qint64(status.st_size))
+                                     .arg(qint64(status.st_mtim.tv_sec))
+                                     .arg(qint64(status.st_mtim.tv_nsec)));
+        }
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    if (signature) {
+        signature->clear();
+        for (const QString &name : qAsConst(names))
+            *signature << details.value(name);
+    }
+    return names;
 }
 
 bool PhotographSource::setDirectory(QDir dir, QString fileName)
 {
-    const QStringList names = listImages(dir);
+    QStringList signature;
+    const QStringList names = listImages(dir, &signature);
     if (names.isEmpty())
         return false;
-    if (!names.contains(fileName, Qt::CaseSensitive))
+    int found = names.indexOf(fileName);
+    // A name that is not valid UTF-8 comes from Qt's file dialog with its odd bytes replaced.
+    for (int i = 0; found < 0 && i < names.size(); ++i) {
+        if (QFile::decodeName(fileNameBytes(names.at(i))) == fileName)
+            found = i;
+    }
+    if (found < 0)
         return false;
-    const int found = names.indexOf(fileName);
 
     playTimer.stop();
     directorySet = true;
     this->dir = dir;
-    this->fileName = fileName;
+    this->fileName = names.at(found);
     fileNames = names;
+    folderSignature = signature;
 
     if (ThumbnailWidget *widget = strip())
         widget->refresh();
@@ -54,10 +172,36 @@ void PhotographSource::selectPhotograph(int id)
     if (id < 0 || id >= fileNames.size())
         return;
     currentId = id;
-    const QImage image = loadPhotograph(dir.filePath(fileNames.at(id)));
+    decodePhotograph(id);
+    emit photographChanged(id);
+}
+
+void PhotographSource::decodePhotograph(int id)
+{
+    if (decodeCancel)
+        *decodeCancel = true;
+    const auto cancel = std::make_shared<std::atomic_bool>(false);
+    decodeCancel = cancel;
+    const quint64 generation = ++decodeGeneration;
+    const QString path = dir.filePath(fileNames.at(id));
+    decoder.start([this, path, cancel, generation] {
+        const QImage image =
+            loadPhotograph(path, QSize(MAX_PHOTOGRAPH_SIDE, MAX_PHOTOGRAPH_SIDE), cancel.get());
+        if (*cancel)
+            return;
+        // The destructor waits for this worker, so the source is still there to post to.
+        QMetaObject::invokeMethod(
+            this, [this, generation, image] { showDecoded(generation, image); },
+            Qt::QueuedConnection);
+    });
+}
+
+void PhotographSource::showDecoded(quint64 generation, const QImage &image)
+{
+    if (generation != decodeGeneration)
+        return;
     if (captureCB)
         captureCB->imageCaptured(image);
-    emit photographChanged(id);
 }
 
 int PhotographSource::photographCount() const
@@ -133,29 +277,14 @@ void PhotographSource::pauseCapture()
 
 void PhotographSource::resumeCapture()
 {
-    if (directorySet && dir.exists())
-        setDirectory(dir, fileName);
+    // A folder that has not changed keeps its strip and the picture on show; one that has is
+    // read again, so that new snapshots appear, and shows the picture first opened.
+    if (directorySet && dir.exists()) {
+        QStringList signature;
+        listImages(dir, &signature);
+        if (signature != folderSignature)
+            setDirectory(dir, fileName);
+    }
     if (captureCB)
         captureCB->startAutoRefresh();
-}
-
-bool PhotographSource::decodable(QImageReader &reader)
-{
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return false;
-    const qint64 pixels = qint64(size.width()) * qint64(size.height());
-    if (pixels > MAX_PHOTOGRAPH_PIXELS) {
-        qCWarning(lcPhoto) << "image too large" << reader.fileName() << size.width() << "x" << size.height();
-        return false;
-    }
-    return true;
-}
-
-QImage PhotographSource::loadPhotograph(const QString &path)
-{
-    QImageReader reader(path);
-    if (!decodable(reader))
-        return QImage();
-    return reader.read();
 }

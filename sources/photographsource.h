@@ -3,21 +3,27 @@
 #include <QDir>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <array>
+#include <atomic>
+#include <memory>
 
 class ICaptureCB;
 class MainWindow;
 class QImage;
 class QImageReader;
-class QSize;
 class ThumbnailWidget;
 
 // The images of one folder, shown one at a time in the photograph canvas: chosen by index,
-// stepped, or played as a slide show that wraps round. Everything here runs on the GUI thread;
-// images are loaded synchronously when shown. The static helpers below may run on any thread.
+// stepped, or played as a slide show that wraps round. Everything here runs on the GUI thread
+// but the decoding of the shown picture, which runs on a worker thread of the source's own: a
+// choice is announced at once, and its picture reaches the canvas, on the GUI thread, once it is
+// decoded; a later choice cancels the decode of an earlier one, whose picture never arrives. The
+// static helpers below may run on any thread.
 class PhotographSource : public QObject
 {
     Q_OBJECT
@@ -29,10 +35,14 @@ public:
     // Pictures whose decoded size would exceed this many pixels are never decoded: a file of a
     // few kilobytes can declare a picture of gigabytes.
     static constexpr qint64 MAX_PHOTOGRAPH_PIXELS = 256LL * 1000 * 1000;
+    // A picture longer than this on a side is shown reduced to fit a square of this side.
+    static constexpr int MAX_PHOTOGRAPH_SIDE = 8192;
 
     // window is the main window, the parent of the source; it may be null. The strip comes
     // through setThumbnailWidget().
     PhotographSource(ICaptureCB *cb, MainWindow *window);
+    // Cancels the decode under way and waits for its worker.
+    ~PhotographSource() override;
 
     // Lists dir and shows fileName in it. Returns false, changing nothing, when the folder holds
     // no image or fileName is not one of them.
@@ -47,14 +57,27 @@ public:
     // The source does not own it; a deleted strip is forgotten.
     void setThumbnailWidget(ThumbnailWidget *widget);
 
-    // The picture at path, or a null image when it does not load or its declared size exceeds
-    // MAX_PHOTOGRAPH_PIXELS. Any thread.
-    static QImage loadPhotograph(const QString &path);
+    // The picture at path turned upright as its orientation metadata says, reduced to fit box
+    // (keeping its aspect ratio) when it is larger, never enlarged. A picture longer than
+    // MAX_PHOTOGRAPH_SIDE is decoded a row at a time where its format allows (JPEG, PNG), so
+    // that little more than the reduced picture is held. A null image when the file does not
+    // load, its declared size exceeds MAX_PHOTOGRAPH_PIXELS, or *cancel is set before the
+    // decode ends (it is read all along). Any thread.
+    static QImage loadPhotograph(const QString &path,
+                                 const QSize &box = QSize(MAX_PHOTOGRAPH_SIDE, MAX_PHOTOGRAPH_SIDE),
+                                 const std::atomic_bool *cancel = nullptr);
     // Whether the picture behind reader, not yet read, declares a size that may be decoded: a
     // valid, non-empty size of at most MAX_PHOTOGRAPH_PIXELS. Any thread.
     static bool decodable(QImageReader &reader);
-    // Lists the images of folder as the source shows them, in display order.
-    static QStringList listImages(const QDir &folder);
+    // Lists the images of folder as the source shows them, in display order; *signature, when
+    // given, also gets each image's size and time of change, to tell whether the folder has
+    // changed since.
+    static QStringList listImages(const QDir &folder, QStringList *signature = nullptr);
+    // A file name's bytes, and back: valid UTF-8 is taken as such; every byte that is not is
+    // kept as a code point of its own (U+DC80 to U+DCFF), so that a name that is not valid
+    // UTF-8 is still listed, shown and opened. Any thread.
+    static QByteArray fileNameBytes(const QString &name);
+    static QString fileNameText(const QByteArray &bytes);
 
 public slots:
     void selectPhotograph(int id);
@@ -76,6 +99,11 @@ private slots:
 
 private:
     ThumbnailWidget *strip() const;
+    // Cancels the decode under way and starts decoding image id on the worker.
+    void decodePhotograph(int id);
+    // GUI thread: the picture of decode number generation is ready; shown unless a later choice
+    // has been made since.
+    void showDecoded(quint64 generation, const QImage &image);
 
     int playInterval = 0;
     int currentId = 0;
@@ -84,7 +112,14 @@ private:
     QDir dir;
     bool directorySet = false;
     QString fileName;
+    // The listing of the folder when it was last set: names, sizes and times of change.
+    QStringList folderSignature;
     ICaptureCB *captureCB = nullptr;
     MainWindow *window = nullptr;
     QPointer<ThumbnailWidget> thumbnailWidget;
+    // One worker, so that no two pictures are decoded at once.
+    QThreadPool decoder;
+    // The cancel flag of the last decode started; shared with its worker.
+    std::shared_ptr<std::atomic_bool> decodeCancel;
+    quint64 decodeGeneration = 0;
 };

@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <gst/app/gstappsink.h>
+#include <gst/base/gstbasesink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
@@ -116,6 +117,188 @@ void onEos(GstAppSink *, gpointer data)
     static_cast<FilmSourcePrivate *>(data)->seekPending = false;
 }
 
+bool isOversizedFrame(int width, int height)
+{
+    return width > FilmSource::MAX_FRAME_SIDE || height > FilmSource::MAX_FRAME_SIDE ||
+           qint64(width) * qint64(height) > FilmSource::MAX_FRAME_PIXELS;
+}
+
+// Whether caps describe a picture larger than the film source decodes; its size goes to width
+// and height.
+bool declaresOversizedFrame(const GstCaps *caps, int *width, int *height)
+{
+    for (guint i = 0; i < gst_caps_get_size(caps); ++i) {
+        const GstStructure *structure = gst_caps_get_structure(caps, i);
+        if (gst_structure_get_int(structure, "width", width) &&
+            gst_structure_get_int(structure, "height", height) && isOversizedFrame(*width, *height))
+            return true;
+    }
+    return false;
+}
+
+// The frame size that a JPEG picture's frame header declares, read from its first bytes (after
+// any bytes before its start marker, which a decoder would skip too); false when they hold no
+// frame header before the picture's data.
+bool jpegFrameSize(const guint8 *data, gsize size, int *width, int *height)
+{
+    gsize start = 0;
+    while (start + 1 < size && !(data[start] == 0xff && data[start + 1] == 0xd8))
+        ++start;
+    if (start + 4 > size)
+        return false;
+    gsize at = start + 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xff)
+            return false;
+        const guint8 marker = data[at + 1];
+        if (marker == 0xff) {
+            ++at;
+            continue;
+        }
+        // The start of scan and the end of picture: no frame header came before the data.
+        if (marker == 0xda || marker == 0xd9)
+            return false;
+        // Markers without a length.
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+            at += 2;
+            continue;
+        }
+        const gsize length = gsize(data[at + 2]) << 8 | data[at + 3];
+        // The frame headers are C0 to CF but for C4 (Huffman tables), C8 and CC.
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+            marker != 0xcc) {
+            if (at + 9 > size)
+                return false;
+            *height = data[at + 5] << 8 | data[at + 6];
+            *width = data[at + 7] << 8 | data[at + 8];
+            return true;
+        }
+        if (length < 2)
+            return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+// Set on a sink pad whose stream is motion JPEG: its pictures are looked at one by one.
+GQuark jpegStreamQuark()
+{
+    static const GQuark quark = g_quark_from_static_string("tavolux-jpeg-stream");
+    return quark;
+}
+
+// Streaming thread: the open film is refused. The first refusal posts the error that fails the
+// player's start (or ends its playback).
+void refuseFrame(FilmSourcePrivate *d, int width, int height)
+{
+    if (!d->frameRefused.exchange(true))
+        d->postError(QStringLiteral("frame too large %1 x %2").arg(width).arg(height));
+}
+
+// Whether a buffer holds a JPEG picture larger than the film source decodes.
+bool holdsOversizedJpeg(GstBuffer *buffer, int *width, int *height)
+{
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return false;
+    const bool oversized =
+        jpegFrameSize(map.data, map.size, width, height) && isOversizedFrame(*width, *height);
+    gst_buffer_unmap(buffer, &map);
+    return oversized;
+}
+
+// Streaming threads: every buffer and downstream event that reaches a sink pad inside the
+// player. A frame too large to decode is refused before the decoder sees it: a stream's caps
+// travel ahead of its first buffer and declare its size (refused caps make the element upstream
+// fail to negotiate), and a motion-JPEG picture, whose container may declare any size, has its
+// own frame header read. After a refusal every buffer is dropped.
+GstPadProbeReturn onPadData(GstPad *pad, GstPadProbeInfo *info, gpointer data)
+{
+    auto *d = static_cast<FilmSourcePrivate *>(data);
+    int width = 0;
+    int height = 0;
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+        GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+            return GST_PAD_PROBE_OK;
+        GstCaps *caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        if (!caps)
+            return GST_PAD_PROBE_OK;
+        const bool jpeg = gst_caps_get_size(caps) > 0 &&
+                          gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg");
+        g_object_set_qdata(G_OBJECT(pad), jpegStreamQuark(), GINT_TO_POINTER(jpeg ? 1 : 0));
+        if (!declaresOversizedFrame(caps, &width, &height))
+            return GST_PAD_PROBE_OK;
+        refuseFrame(d, width, height);
+        gst_event_unref(event);
+        GST_PAD_PROBE_INFO_DATA(info) = nullptr;
+        GST_PAD_PROBE_INFO_FLOW_RETURN(info) = GST_FLOW_NOT_NEGOTIATED;
+        return GST_PAD_PROBE_HANDLED;
+    }
+    if (d->frameRefused)
+        return GST_PAD_PROBE_DROP;
+    if (!g_object_get_qdata(G_OBJECT(pad), jpegStreamQuark()))
+        return GST_PAD_PROBE_OK;
+    bool oversized = false;
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+        oversized = holdsOversizedJpeg(GST_PAD_PROBE_INFO_BUFFER(info), &width, &height);
+    } else if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER_LIST) {
+        GstBufferList *list = GST_PAD_PROBE_INFO_BUFFER_LIST(info);
+        for (guint i = 0; i < gst_buffer_list_length(list) && !oversized; ++i)
+            oversized = holdsOversizedJpeg(gst_buffer_list_get(list, i), &width, &height);
+    }
+    if (!oversized)
+        return GST_PAD_PROBE_OK;
+    refuseFrame(d, width, height);
+    return GST_PAD_PROBE_DROP;
+}
+
+void watchSinkPad(FilmSourcePrivate *d, GstPad *pad)
+{
+    gst_pad_add_probe(pad,
+                      GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                      GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                      onPadData, d, nullptr);
+}
+
+// Streaming thread: a pad made on request or on the way (a queue's input, say).
+void onPadAdded(GstElement *, GstPad *pad, gpointer data)
+{
+    if (GST_PAD_IS_SINK(pad))
+        watchSinkPad(static_cast<FilmSourcePrivate *>(data), pad);
+}
+
+// Whichever thread builds the player: an element joins it, at any depth. Bins are passed over;
+// the elements inside them come here too.
+void onElementSetup(GstElement *, GstElement *element, gpointer data)
+{
+    if (GST_IS_BIN(element))
+        return;
+    // The sound output does not hold up a pause, a seek or the start: the picture alone
+    // prerolls. A pause waits for every sink that takes part to preroll again, and after a
+    // film has played to its end and been rewound, PulseAudio's sink at times never does; the
+    // player then stays on its way to paused, and the next play never comes (frames and
+    // position stand still until another film is opened).
+    if (GST_IS_BASE_SINK(element)) {
+        GstElementFactory *factory = gst_element_get_factory(element);
+        const gchar *klass =
+            factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS)
+                    : nullptr;
+        if (klass && g_strrstr(klass, "Audio"))
+            g_object_set(element, "async", FALSE, nullptr);
+    }
+    GstIterator *pads = gst_element_iterate_sink_pads(element);
+    gst_iterator_foreach(
+        pads,
+        [](const GValue *item, gpointer data) {
+            watchSinkPad(static_cast<FilmSourcePrivate *>(data), GST_PAD(g_value_get_object(item)));
+        },
+        data);
+    gst_iterator_free(pads);
+    g_signal_connect(element, "pad-added", G_CALLBACK(onPadAdded), data);
+}
+
 // Whichever thread posts: keeps the first error for the log and passes it to the GUI thread.
 // Every message is dropped here; nothing else reads this bus.
 GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
@@ -211,6 +394,8 @@ bool FilmSourcePrivate::open(const QString &path)
     // time on a machine without sound.
     g_object_set(player, "uri", uri, "video-sink", videoOutput, nullptr);
     g_free(uri);
+    frameRefused = false;
+    g_signal_connect(player, "element-setup", G_CALLBACK(onElementSetup), this);
 
     {
         QMutexLocker lock(&errorLock);
@@ -226,7 +411,10 @@ bool FilmSourcePrivate::open(const QString &path)
         result = gst_element_get_state(player, nullptr, nullptr, openTimeoutMs * GST_MSECOND);
     QString reason;
     GstSample *first = nullptr;
-    if (result == GST_STATE_CHANGE_SUCCESS) {
+    if (frameRefused) {
+        QMutexLocker lock(&errorLock);
+        reason = errorText;
+    } else if (result == GST_STATE_CHANGE_SUCCESS) {
         gint videoStreams = 0;
         g_object_get(player, "n-video", &videoStreams, nullptr);
         first = videoStreams > 0 ? gst_app_sink_try_pull_preroll(GST_APP_SINK(videoOutput), 0)
@@ -291,6 +479,16 @@ double FilmSourcePrivate::currentTime()
     if (gst_element_query_position(player, GST_FORMAT_TIME, &position) && position >= 0)
         lastPosition = double(position) / GST_SECOND;
     return lastPosition;
+}
+
+void FilmSourcePrivate::postError(const QString &text)
+{
+    // Posted by the player itself: a bin that tries elements one after another drops the errors
+    // of the elements it tries.
+    GError *error =
+        g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_FORMAT, text.toUtf8().constData());
+    gst_element_post_message(player, gst_message_new_error(GST_OBJECT(player), error, nullptr));
+    g_error_free(error);
 }
 
 void FilmSourcePrivate::playPlayer()

@@ -52,6 +52,9 @@ public:
     // position the player reports, else the last one it reported.
     double currentTime();
 
+    // Any thread while a film is open: reports a failure of the player, as its elements do.
+    void postError(const QString &text);
+
     void playPlayer();
     void pausePlayer();
     // A flushing, accurate seek. Once the frame at the target is decoded it is handed to the
@@ -84,6 +87,9 @@ public:
     std::atomic_bool seekPending{false};
     // Nanoseconds.
     std::atomic<qint64> seekTarget{0};
+    // A stream of the open film declared a frame too large to decode; every buffer of the
+    // player is dropped from then on. Cleared by open().
+    std::atomic_bool frameRefused{false};
     std::atomic<qint64> frameDuration{40000000};
 
     // Held by a streaming thread for one frame's hand-off; stopDisplayLink() takes it to wait

@@ -1,7 +1,9 @@
 #include "canvas/icapturecb.h"
 #include "sources/filmsource.h"
+#include "tests/record/moviecheck.h"
 #include "tests/support/testenvironment.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -167,6 +169,48 @@ double filmSpeedOf(const QVector<FrameRecorder::Frame> &frames)
     return film / wall;
 }
 
+// A baseline JPEG of one colour, size pixels large, whose frame header then declares another
+// size (a file of a few hundred bytes can claim a frame of gigabytes).
+QByteArray jpegDeclaring(QSize size, QSize declared, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(size, format);
+    image.fill(format == QImage::Format_Grayscale8 ? 128 : qRgb(0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    // Frame header: FF C0, length (2), precision (1), height (2), width (2).
+    const int header = bytes.indexOf("\xff\xc0");
+    if (header < 0 || declared == size)
+        return header < 0 ? QByteArray() : bytes;
+    bytes[header + 5] = char(declared.height() >> 8);
+    bytes[header + 6] = char(declared.height() & 0xff);
+    bytes[header + 7] = char(declared.width() >> 8);
+    bytes[header + 8] = char(declared.width() & 0xff);
+    return bytes;
+}
+
+// The process's peak resident memory in megabytes, and its reset where the system allows it
+// (otherwise the peak since the start stays).
+qint64 peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 } // namespace
 
 class TestFilm : public QObject
@@ -189,9 +233,22 @@ private slots:
     void operationsWithoutFilmDoNothing();
     void refusesUnplayableFiles_data();
     void refusesUnplayableFiles();
+    void refusesOversizedFrames_data();
+    void refusesOversizedFrames();
+    void playsFramesUpToTheLimit_data();
+    void playsFramesUpToTheLimit();
+    void everyFrameReachesTheCanvas_data();
+    void everyFrameReachesTheCanvas();
+    void playAfterPauseResumesAfterTheEnd();
 
 private:
     QString makeFilm(const QString &name, QSize size, const QString &encoding);
+    // A motion-JPEG QuickTime film of the first frames test frames at rate a second, silent or
+    // with as long a sound.
+    QString makeShortFilm(const QString &name, int frames, int rate, bool sound = false);
+    // A QuickTime film of three frames at one a second, each the given JPEG, muxed as it is
+    // (nothing decodes it on the way).
+    QString makeJpegFilm(const QString &name, const QByteArray &jpeg);
     // Loads the film and waits for its first frame.
     bool startFilm(FilmSource &source, FrameRecorder &recorder, const QString &path);
 
@@ -225,6 +282,73 @@ QString TestFilm::makeFilm(const QString &name, QSize size, const QString &encod
                               ? QStringLiteral("lamemp3enc ! mux.")
                               : QStringLiteral("avenc_aac ! mux.");
     arguments += audio.split(' ');
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launch.start(QStringLiteral("gst-launch-1.0"), arguments);
+    if (!launch.waitForFinished(60000) || launch.exitStatus() != QProcess::NormalExit ||
+        launch.exitCode() != 0)
+        return QString();
+    return QFileInfo(path).size() > 0 ? path : QString();
+}
+
+QString TestFilm::makeShortFilm(const QString &name, int frames, int rate, bool sound)
+{
+    const QString folderPath = folder.filePath(name + QStringLiteral("-frames"));
+    QDir().mkpath(folderPath);
+    for (int n = 0; n < frames; ++n) {
+        if (!testFrame(QSize(160, 120), n)
+                 .save(folderPath + QStringLiteral("/frame%1.png").arg(n, 3, 10, QChar('0'))))
+            return QString();
+    }
+    const QString path = folder.filePath(name);
+    const QString pipeline =
+        QStringLiteral("-q multifilesrc location=%1 index=0 stop-index=%2 "
+                       "caps=image/png,framerate=(fraction)%3/1 ! pngdec ! videoconvert ! "
+                       "jpegenc quality=92 ! qtmux name=mux ! filesink location=%4")
+            .arg(folderPath + QStringLiteral("/frame%03d.png"), QString::number(frames - 1),
+                 QString::number(rate), path);
+    QStringList arguments = pipeline.split(' ', Qt::SkipEmptyParts);
+    if (sound) {
+        // Tenths of a second of sound.
+        arguments += QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=4410 ! "
+                                    "audio/x-raw,rate=44100,channels=1 ! audioconvert ! "
+                                    "avenc_aac ! mux.")
+                         .arg(frames * 10 / rate)
+                         .split(' ');
+    }
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launch.start(QStringLiteral("gst-launch-1.0"), arguments);
+    if (!launch.waitForFinished(60000) || launch.exitStatus() != QProcess::NormalExit ||
+        launch.exitCode() != 0)
+        return QString();
+    return QFileInfo(path).size() > 0 ? path : QString();
+}
+
+QString TestFilm::makeJpegFilm(const QString &name, const QByteArray &jpeg)
+{
+    const QString picture = folder.filePath(name + QStringLiteral(".jpg"));
+    QFile file(picture);
+    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size())
+        return QString();
+    file.close();
+    const QString path = folder.filePath(name);
+    const QStringList arguments = {QStringLiteral("-q"),
+                                   QStringLiteral("multifilesrc"),
+                                   QStringLiteral("location=") + picture,
+                                   QStringLiteral("index=0"),
+                                   QStringLiteral("stop-index=2"),
+                                   QStringLiteral("caps=image/jpeg,framerate=(fraction)1/1"),
+                                   QStringLiteral("!"),
+                                   QStringLiteral("identity"),
+                                   QStringLiteral("datarate=%1").arg(jpeg.size()),
+                                   QStringLiteral("!"),
+                                   QStringLiteral("jpegparse"),
+                                   QStringLiteral("!"),
+                                   QStringLiteral("qtmux"),
+                                   QStringLiteral("!"),
+                                   QStringLiteral("filesink"),
+                                   QStringLiteral("location=") + path};
     QProcess launch;
     launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     launch.start(QStringLiteral("gst-launch-1.0"), arguments);
@@ -581,6 +705,155 @@ void TestFilm::refusesUnplayableFiles()
     // The source is as good as new.
     QVERIFY(startFilm(source, recorder, avi));
     QCOMPARE(recorder.lastSize(), QSize(166, 120));
+}
+
+void TestFilm::refusesOversizedFrames_data()
+{
+    QTest::addColumn<QSize>("declared");
+    QTest::addColumn<bool>("containerTold");
+    QTest::newRow("30000 x 30000") << QSize(30000, 30000) << true;
+    QTest::newRow("8193 wide") << QSize(8193, 16) << true;
+    QTest::newRow("8193 high") << QSize(16, 8193) << true;
+    QTest::newRow("6400 x 6251, over 40 megapixels") << QSize(6400, 6251) << true;
+    QTest::newRow("30000 x 30000 behind a container that says 16 x 16")
+        << QSize(30000, 30000) << false;
+}
+
+// Catches a film whose frame is too large being decoded (a 30000 x 30000 frame alone needs
+// 1.3 GB, and crashes the video library), loaded, or handed to the canvas, and a refusal that
+// leaves the source unable to play the next film. Either the container declares the size, or
+// only the frames do.
+void TestFilm::refusesOversizedFrames()
+{
+    QFETCH(QSize, declared);
+    QFETCH(bool, containerTold);
+    const QSize small(16, 16);
+    QByteArray jpeg = jpegDeclaring(small, containerTold ? declared : small);
+    const QString name = QStringLiteral("oversized-%1x%2-%3.mov")
+                             .arg(declared.width())
+                             .arg(declared.height())
+                             .arg(containerTold);
+    const QString path = makeJpegFilm(name, jpeg);
+    QVERIFY(!path.isEmpty());
+    if (!containerTold) {
+        // Only the frames inside the film are rewritten to the large size.
+        QFile film(path);
+        QVERIFY(film.open(QIODevice::ReadWrite));
+        QByteArray bytes = film.readAll();
+        const QByteArray smallHeader = jpeg.mid(jpeg.indexOf("\xff\xc0"), 9);
+        const QByteArray largeHeader =
+            jpegDeclaring(small, declared).mid(jpeg.indexOf("\xff\xc0"), 9);
+        QCOMPARE(bytes.count(smallHeader), 3);
+        bytes.replace(smallHeader, largeHeader);
+        QVERIFY(film.seek(0));
+        QCOMPARE(film.write(bytes), qint64(bytes.size()));
+    }
+
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    resetPeakMemory();
+    const qint64 peakBefore = peakMemoryMB();
+    QVERIFY(!source.setFile(path));
+    QVERIFY(!source.isLoaded());
+    source.play();
+    QTest::qWait(300);
+    QCOMPARE(recorder.count(), 0);
+    const qint64 grown = peakMemoryMB() - peakBefore;
+    QVERIFY2(grown < 400, qPrintable(QStringLiteral("%1 MB more at the peak").arg(grown)));
+
+    QVERIFY(startFilm(source, recorder, mov));
+    QCOMPARE(recorder.lastSize(), QSize(160, 120));
+}
+
+void TestFilm::playsFramesUpToTheLimit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("8192 wide") << QSize(8192, 16);
+    QTest::newRow("8192 high") << QSize(16, 8192);
+    QTest::newRow("6400 x 6250, 40 megapixels") << QSize(6400, 6250);
+}
+
+// Catches a limit that refuses the largest frames the program can show.
+void TestFilm::playsFramesUpToTheLimit()
+{
+    QFETCH(QSize, size);
+    const QString path =
+        makeJpegFilm(QStringLiteral("largest-%1x%2.mov").arg(size.width()).arg(size.height()),
+                     jpegDeclaring(size, size, QImage::Format_Grayscale8));
+    QVERIFY(!path.isEmpty());
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, path));
+    QCOMPARE(recorder.lastSize(), size);
+}
+
+void TestFilm::everyFrameReachesTheCanvas_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("one frame") << 1 << 1;
+    QTest::newRow("three frames at one a second") << 3 << 1;
+    QTest::newRow("three frames at 25 a second") << 3 << 25;
+}
+
+// Catches the first frame (the one decoded while the film opens) never reaching the canvas:
+// a one-frame film would show nothing at all. Opening still starts playback.
+void TestFilm::everyFrameReachesTheCanvas()
+{
+    QFETCH(int, frames);
+    QFETCH(int, rate);
+    const QString path =
+        makeShortFilm(QStringLiteral("short-%1-%2.mov").arg(frames).arg(rate), frames, rate);
+    QVERIFY(!path.isEmpty());
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(source.setFile(path));
+    QVERIFY(source.isPlaying());
+    QSet<int> expected;
+    for (int n = 0; n < frames; ++n)
+        expected.insert(n);
+    const auto seen = [&] {
+        QSet<int> numbers;
+        for (const FrameRecorder::Frame &frame : recorder.since(0))
+            numbers.insert(frame.number);
+        return numbers;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(seen(), expected, 1000 * frames / rate + 5000);
+    QCOMPARE(recorder.since(0).first().number, 0);
+}
+
+// Catches a film that, once played to its end, stopped, played and paused, stays where it was
+// when played again: its picture and its position stuck. Played with sound into a sound server
+// of the test's own, whose sink is the one that held the pause up.
+void TestFilm::playAfterPauseResumesAfterTheEnd()
+{
+    SoundServer server;
+    if (!server.start())
+        QSKIP("cannot start a PulseAudio daemon of the test's own");
+    const int frames = 40;
+    const QString path = makeShortFilm(QStringLiteral("to-the-end.mov"), frames, filmRate, true);
+    QVERIFY(!path.isEmpty());
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(source.setFile(path));
+    for (int round = 0; round < 4; ++round) {
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.last(), frames - 1, 10000);
+        // Past the end of the sound too.
+        QTest::qWait(1500);
+        // At once, as a presenter's clicks come.
+        source.stop();
+        source.play();
+        QTest::qWait(100 + 150 * round);
+        source.pause();
+        const int held = recorder.last();
+        const int mark = recorder.count();
+        const int position = source.currentPosition();
+        source.play();
+        QTRY_VERIFY2(recorder.count() > mark + 5 && recorder.last() > held + 5,
+                     qPrintable(QStringLiteral("round %1: held at frame %2").arg(round).arg(held)));
+        QTRY_VERIFY(source.currentPosition() > position);
+    }
+    source.releaseObjects();
 }
 
 TAVOLUX_TEST_MAIN(TestFilm)

@@ -1,6 +1,7 @@
 #include "tests/photograph/photofixture.h"
 
 #include <QBuffer>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +13,11 @@ void RecordingCanvas::imageCaptured(const QImage &image)
     calls << (image.isNull()
                   ? QStringLiteral("null image")
                   : QStringLiteral("image %1x%2").arg(image.width()).arg(image.height()));
+}
+
+bool RecordingCanvas::waitForImages(int count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return images.size() >= count; }, timeoutMs);
 }
 
 void RecordingCanvas::imageCaptured(void *, int, int, bool, bool)

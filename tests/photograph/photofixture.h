@@ -21,6 +21,10 @@ public:
     void startAutoRefresh() override;
     void stopAutoRefresh() override;
 
+    // Runs the event loop until the canvas has been given count pictures (null ones too) in all;
+    // false when they have not come within timeoutMs.
+    bool waitForImages(int count, int timeoutMs = 10000);
+
     // "image WxH", "null image", "start", "stop" or "raw", one entry per call.
     QStringList calls;
     QList<QImage> images;

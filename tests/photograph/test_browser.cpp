@@ -7,6 +7,7 @@
 #include "widgets/horizontalslider.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -181,6 +182,8 @@ private slots:
     void refreshWhileLoaderBusy();
     void folderDeletedWhileLoading();
     void stripDestroyedWhileLoading();
+    void unchangedFolderKeepsTheStrip();
+    void newFolderDoesNotWaitForALargePicture();
 };
 
 void TestBrowser::layout_data()
@@ -272,6 +275,7 @@ void TestBrowser::sliderScrollsAndClickSelects()
     Strip strip;
     QVERIFY(strip.source.setDirectory(QDir(folder.path()), nameFor(0)));
     QVERIFY(strip.waitForLoader());
+    QVERIFY(strip.canvas.waitForImages(1));
 
     // 788 px of track over 16 values: x = 6 + 5 * 49.25 + a little is value 5.
     QTest::mouseClick(strip.slider, Qt::LeftButton, {}, QPoint(6 + 5 * 49 + 10, 6));
@@ -285,6 +289,7 @@ void TestBrowser::sliderScrollsAndClickSelects()
     QTest::mouseClick(cell, Qt::LeftButton);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).toInt(), 8);
+    QVERIFY(strip.canvas.waitForImages(2));
     QCOMPARE(strip.canvas.calls, QStringList{"image 112x100"});
     QVERIFY(closeColour(strip.canvas.images.last().pixelColor(0, 0), colourFor(8), 2));
     QVERIFY(cell->isChecked());
@@ -435,7 +440,9 @@ void TestBrowser::folderDeletedWhileLoading()
     // Opening it again finds nothing and leaves the strip as it is.
     QVERIFY(!strip.source.setDirectory(QDir(folder->path()), nameFor(0)));
     QCOMPARE(strip.cells().size(), 10);
+    const int shownBefore = strip.canvas.images.size();
     strip.source.next();
+    QVERIFY(strip.canvas.waitForImages(shownBefore + 1));
     QCOMPARE(strip.canvas.calls.last(), QStringLiteral("null image"));
 }
 
@@ -451,9 +458,65 @@ void TestBrowser::stripDestroyedWhileLoading()
     strip->window.reset();
     QVERIFY(!loader);
     // The source forgets the strip that has gone, and goes on without it.
+    const int shownBefore = strip->canvas.images.size();
     QVERIFY(strip->source.setDirectory(QDir(folder.path()), nameFor(1)));
-    QCoreApplication::processEvents();
+    QVERIFY(strip->canvas.waitForImages(shownBefore + 1));
     QCOMPARE(strip->canvas.calls.last(), QStringLiteral("image 1600x1200"));
+}
+
+// Catches a return to the photograph mode that rebuilds the strip of a folder that has not
+// changed (a freeze on a large folder) or scrolls it back to the start.
+void TestBrowser::unchangedFolderKeepsTheStrip()
+{
+    QTemporaryDir folder;
+    writeFolder(folder.path(), 25);
+    Strip strip;
+    QVERIFY(strip.source.setDirectory(QDir(folder.path()), nameFor(0)));
+    QVERIFY(strip.waitForLoader());
+    strip.source.selectPhotograph(20);
+    const QList<int> shown = strip.shownPictures(25);
+    QCOMPARE(shown, range(11, 20));
+    const QPointer<ThumbnailButton> cell = strip.shownCells().first();
+
+    strip.source.pauseCapture();
+    strip.source.resumeCapture();
+    QVERIFY(cell);
+    QCOMPARE(strip.shownPictures(25), shown);
+    QVERIFY(strip.shownCells().last()->isChecked());
+    QVERIFY(strip.sliderShows(15, 11));
+}
+
+// Catches a folder change that waits on the GUI thread for the loader to finish the thumbnail
+// of a very large picture: the stop must end that decode too. Measured against the same
+// picture's own decode here, so that the check holds on a slow machine as on a fast one.
+void TestBrowser::newFolderDoesNotWaitForALargePicture()
+{
+    QTemporaryDir large;
+    {
+        QImage picture(16000, 16000, QImage::Format_Mono);
+        picture.fill(0);
+        QVERIFY(picture.save(large.filePath(nameFor(0))));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(ThumbnailLoader::loadThumbnail(large.filePath(nameFor(0))).size(), QSize(50, 50));
+    const qint64 decodeMs = clock.elapsed();
+
+    QTemporaryDir small;
+    writeFolder(small.path(), 3);
+    Strip strip;
+    QVERIFY(strip.source.setDirectory(QDir(large.path()), nameFor(0)));
+    // The loader is well into the large picture.
+    QTest::qWait(int(decodeMs / 4));
+    clock.restart();
+    QVERIFY(strip.source.setDirectory(QDir(small.path()), nameFor(0)));
+    const qint64 changeMs = clock.elapsed();
+    QVERIFY2(changeMs < decodeMs / 2,
+             qPrintable(QStringLiteral("%1 ms for the change, %2 ms for the decode")
+                            .arg(changeMs)
+                            .arg(decodeMs)));
+    QVERIFY(strip.waitForLoader());
+    QCOMPARE(strip.shownPictures(3), range(0, 2));
 }
 
 TAVOLUX_TEST_MAIN(TestBrowser)

@@ -1,13 +1,23 @@
+#include "browser/thumbnailloader.h"
 #include "sources/photographsource.h"
 #include "tests/photograph/photofixture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +49,100 @@ QList<int> ids(const QSignalSpy &spy)
     return result;
 }
 
+// A picture red on its left half and blue on its right, in the format its suffix names; the red
+// half-transparent when asked.
+bool writeHalves(const QString &path, QSize size, bool seeThrough = false)
+{
+    QImage image(size, seeThrough ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(0, 0, size.width() / 2, size.height(),
+                     seeThrough ? QColor(255, 0, 0, 128) : QColor(Qt::red));
+    painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
+    painter.end();
+    return image.save(path);
+}
+
+// The corners of a picture with no symmetry: a different colour in each quarter.
+const QColor topLeft(255, 0, 0);
+const QColor topRight(0, 255, 0);
+const QColor bottomLeft(0, 0, 255);
+const QColor bottomRight(255, 255, 255);
+
+// A JPEG of the four quarters whose metadata gives the orientation (1 to 8) in which it is to be
+// shown: an Exif segment, written here byte by byte, right after the start of the picture.
+QByteArray orientedJpeg(QSize size, int orientation)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, topLeft);
+    painter.fillRect(w, 0, size.width() - w, h, topRight);
+    painter.fillRect(0, h, w, size.height() - h, bottomLeft);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, bottomRight);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    // Big-endian TIFF header, one directory of one entry: orientation (0x0112), a short.
+    const QByteArray tiff = QByteArray("MM\x00\x2a\x00\x00\x00\x08", 8) +
+                            QByteArray("\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01", 10) +
+                            QByteArray(1, '\0') + QByteArray(1, char(orientation)) +
+                            QByteArray(2, '\0') + QByteArray(4, '\0');
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = exif.size() + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xff);
+    segment += exif;
+    return bytes.insert(2, segment);
+}
+
+// The colours at the centres of a picture's four quarters: top left, top right, bottom left,
+// bottom right.
+QList<QColor> quarters(const QImage &image)
+{
+    const int x1 = image.width() / 4;
+    const int x2 = image.width() * 3 / 4;
+    const int y1 = image.height() / 4;
+    const int y2 = image.height() * 3 / 4;
+    return {image.pixelColor(x1, y1), image.pixelColor(x2, y1), image.pixelColor(x1, y2),
+            image.pixelColor(x2, y2)};
+}
+
+bool sameQuarters(const QList<QColor> &found, const QList<QColor> &expected)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!closeColour(found.at(i), expected.at(i), 40))
+            return false;
+    }
+    return true;
+}
+
+// The process's peak resident memory in megabytes since the last reset (or since the start,
+// where the system does not allow the reset).
+qint64 peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 } // namespace
 
 class TestPhotograph : public QObject
@@ -63,6 +167,16 @@ private slots:
     void truncatedJpegKeepsWhatDecodes();
     void sizeGuard_data();
     void sizeGuard();
+    void laterChoiceCancelsEarlierDecode();
+    void largePictureReducedToFit_data();
+    void largePictureReducedToFit();
+    void hugePictureLoadsBesideAResponsiveWindow();
+    void orientationApplied_data();
+    void orientationApplied();
+    void resumeKeepsThePlaceOfAnUnchangedFolder_data();
+    void resumeKeepsThePlaceOfAnUnchangedFolder();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
 };
 
 void TestPhotograph::listing_data()
@@ -126,6 +240,7 @@ void TestPhotograph::awkwardNames()
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(folder), name));
+    QVERIFY(canvas.waitForImages(1));
     QCOMPARE(canvas.calls, QStringList{shown(0)});
     QCOMPARE(source.fileNameList().at(0), folder + QLatin1Char('/') + name);
 }
@@ -155,17 +270,20 @@ void TestPhotograph::refusedFolderChangesNothing()
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(first.path()), QStringLiteral("y.png")));
+    QVERIFY(canvas.waitForImages(1));
     const QStringList before = source.fileNameList();
     canvas.calls.clear();
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
 
     QVERIFY(!source.setDirectory(QDir(second.path()), fileName));
     QCOMPARE(source.fileNameList(), before);
+    QVERIFY(!canvas.waitForImages(2, 200));
     QVERIFY(canvas.calls.isEmpty());
     QVERIFY(changed.isEmpty());
 
     // Still on the first folder, at its second picture.
     source.previous();
+    QVERIFY(canvas.waitForImages(2));
     QCOMPARE(canvas.calls, QStringList{shown(0)});
 }
 
@@ -185,13 +303,17 @@ void TestPhotograph::stepsClampAtTheEnds()
     QVERIFY(changed.isEmpty());
 
     QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("b.png")));
-    source.next();
-    source.next();
-    source.previous();
-    source.previous();
-    source.previous();
+    QVERIFY(canvas.waitForImages(1));
+    const QList<void (PhotographSource::*)()> steps = {
+        &PhotographSource::next, &PhotographSource::next, &PhotographSource::previous,
+        &PhotographSource::previous, &PhotographSource::previous};
+    for (int i = 0; i < steps.size(); ++i) {
+        (source.*steps.at(i))();
+        QVERIFY(canvas.waitForImages(i + 2));
+    }
     source.selectPhotograph(3);
     source.selectPhotograph(-1);
+    QVERIFY(!canvas.waitForImages(7, 200));
     QCOMPARE(ids(changed), (QList<int>{1, 2, 2, 1, 0, 0}));
     QCOMPARE(canvas.calls,
              (QStringList{shown(1), shown(2), shown(2), shown(1), shown(0), shown(0)}));
@@ -238,13 +360,16 @@ void TestPhotograph::slideShowWrapsRound()
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("c.png")));
+    QVERIFY(canvas.waitForImages(1));
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
     canvas.calls.clear();
-    source.setPlayInterval(10);
+    // Long enough for each small picture to arrive before the next is chosen.
+    source.setPlayInterval(200);
     source.play();
     while (changed.size() < 4)
         QVERIFY(changed.wait(5000));
     source.stop();
+    QVERIFY(canvas.waitForImages(5));
     QCOMPARE(ids(changed).mid(0, 4), (QList<int>{0, 1, 2, 0}));
     QCOMPARE(canvas.calls.mid(0, 4), (QStringList{shown(0), shown(1), shown(2), shown(0)}));
 }
@@ -285,7 +410,9 @@ void TestPhotograph::resumeReadsTheFolderAgain()
     RecordingCanvas canvas;
     PhotographSource source(&canvas, nullptr);
     QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("b.png")));
+    QVERIFY(canvas.waitForImages(1));
     source.next();
+    QVERIFY(canvas.waitForImages(2));
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
 
     source.pauseCapture();
@@ -294,8 +421,10 @@ void TestPhotograph::resumeReadsTheFolderAgain()
 
     QCOMPARE(source.photographCount(), 3);
     QCOMPARE(source.fileNameList().first(), folder.filePath("a.png"));
+    QVERIFY(canvas.waitForImages(3));
+    // The picture comes from the worker, after the canvas's refresh has started again.
     QCOMPARE(canvas.calls,
-             (QStringList{"image 20x8", "image 30x8", "stop", "image 20x8", "start"}));
+             (QStringList{"image 20x8", "image 30x8", "stop", "start", "image 20x8"}));
     QCOMPARE(ids(changed), QList<int>{1});
 }
 
@@ -312,6 +441,7 @@ void TestPhotograph::resumeAfterFolderDeleted()
     const QString path = folder->path();
     writePictures(path, {"a.png", "b.png"});
     QVERIFY(source.setDirectory(QDir(path), QStringLiteral("b.png")));
+    QVERIFY(canvas.waitForImages(1));
     QVERIFY(folder->remove());
     canvas.calls.clear();
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
@@ -324,6 +454,7 @@ void TestPhotograph::resumeAfterFolderDeleted()
     // The remembered list stays; its pictures are gone, so the canvas gets a null image.
     QCOMPARE(source.photographCount(), 2);
     source.previous();
+    QVERIFY(canvas.waitForImages(2));
     QCOMPARE(canvas.calls.last(), QStringLiteral("null image"));
     QCOMPARE(ids(changed), QList<int>{0});
 }
@@ -355,7 +486,9 @@ void TestPhotograph::badFilesGiveNullImages()
     PhotographSource source(&canvas, nullptr);
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
     QVERIFY(source.setDirectory(QDir(folder.path()), name));
+    QVERIFY(canvas.waitForImages(1));
     source.next();
+    QVERIFY(canvas.waitForImages(2));
     QCOMPARE(canvas.calls, (QStringList{"null image", "image 12x8"}));
     QCOMPARE(ids(changed), (QList<int>{0, 1}));
     QVERIFY(PhotographSource::loadPhotograph(folder.filePath(name)).isNull());
@@ -394,6 +527,267 @@ void TestPhotograph::sizeGuard()
     QVERIFY(writeFile(path, bytes));
     QImageReader reader(path);
     QCOMPARE(PhotographSource::decodable(reader), decodable);
+}
+
+// Catches pictures decoded on the GUI thread (each choice would hand its picture over before
+// returning) and decodes of earlier choices that still reach the canvas after a later one.
+void TestPhotograph::laterChoiceCancelsEarlierDecode()
+{
+    QTemporaryDir folder;
+    writePictures(folder.path(), {"a.png", "b.png", "c.png", "d.png"});
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("a.png")));
+    source.next();
+    source.next();
+    source.next();
+    // Every choice is announced at once; no picture has come yet.
+    QCOMPARE(ids(changed), (QList<int>{0, 1, 2, 3}));
+    QVERIFY(canvas.calls.isEmpty());
+    QVERIFY(canvas.waitForImages(1));
+    QVERIFY(!canvas.waitForImages(2, 300));
+    QCOMPARE(canvas.calls, QStringList{shown(3)});
+}
+
+void TestPhotograph::largePictureReducedToFit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("wide PNG") << "a.png" << QSize(9000, 100) << QSize(8192, 91);
+    QTest::newRow("tall PNG") << "a.png" << QSize(100, 9000) << QSize(91, 8192);
+    QTest::newRow("wide JPEG") << "a.jpg" << QSize(9000, 300) << QSize(8192, 273);
+    QTest::newRow("tall JPEG") << "a.jpg" << QSize(300, 9000) << QSize(273, 8192);
+    QTest::newRow("wide BMP") << "a.bmp" << QSize(9000, 100) << QSize(8192, 91);
+    QTest::newRow("8192 wide PNG at its own size") << "a.png" << QSize(8192, 20) << QSize(8192, 20);
+    QTest::newRow("8192 high JPEG at its own size")
+        << "a.jpg" << QSize(20, 8192) << QSize(20, 8192);
+    QTest::newRow("wide PNG, half transparent") << "b.png" << QSize(9000, 100) << QSize(8192, 91);
+}
+
+// Catches a picture longer than 8192 pixels shown at its own size, reduced out of shape, or
+// with its colours or halves out of place; and one within the limit reduced at all.
+void TestPhotograph::largePictureReducedToFit()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QSize, shown);
+    QTemporaryDir folder;
+    const bool seeThrough = name == QLatin1String("b.png");
+    QVERIFY(writeHalves(folder.filePath(name), size, seeThrough));
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), name));
+    QVERIFY(canvas.waitForImages(1));
+    const QImage image = canvas.images.first();
+    QCOMPARE(image.size(), shown);
+    const int y = shown.height() / 2;
+    QVERIFY(closeColour(image.pixelColor(shown.width() / 4, y), Qt::red, 24));
+    QVERIFY(closeColour(image.pixelColor(shown.width() * 3 / 4, y), Qt::blue, 24));
+    QVERIFY(qAbs(image.pixelColor(shown.width() / 4, y).alpha() - (seeThrough ? 128 : 255)) <= 2);
+}
+
+// A 16000 x 16000 PNG of a few kilobytes, black above and white below. Decoded at its own size
+// it takes a gigabyte and seconds of the GUI thread. Catches a decode that holds more than
+// about the reduced picture (peak memory under 600 MB), that blocks the event loop (it must
+// keep answering: a 10 ms timer meant to fire throughout, with no gap of 500 ms, a generous
+// bound for the 100 ms the window should take at worst), or that loses the picture.
+void TestPhotograph::hugePictureLoadsBesideAResponsiveWindow()
+{
+    QTemporaryDir folder;
+    {
+        QImage picture(16000, 16000, QImage::Format_Mono);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < picture.height(); ++y)
+            memset(picture.scanLine(y), y < 8000 ? 0x00 : 0xff, size_t(picture.bytesPerLine()));
+        QVERIFY(picture.save(folder.filePath("huge.png")));
+    }
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    resetPeakMemory();
+    const qint64 peakBefore = peakMemoryMB();
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        ++ticks;
+    });
+    clock.start();
+    ticker.start();
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("huge.png")));
+    QVERIFY(canvas.images.isEmpty());
+    QVERIFY(canvas.waitForImages(1, 120000));
+    ticker.stop();
+    const qint64 peak = peakMemoryMB();
+
+    const QImage image = canvas.images.first();
+    QCOMPARE(image.size(), QSize(8192, 8192));
+    QVERIFY(closeColour(image.pixelColor(4096, 1000), Qt::black, 2));
+    QVERIFY(closeColour(image.pixelColor(4096, 7000), Qt::white, 2));
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    QVERIFY2(longestGap < 500, qPrintable(QStringLiteral("%1 ms").arg(longestGap)));
+    QVERIFY2(
+        peak < 600,
+        qPrintable(QStringLiteral("peak %1 MB, %2 MB before the load").arg(peak).arg(peakBefore)));
+}
+
+void TestPhotograph::orientationApplied_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("thumbnail");
+    // The quarters as shown: top left, top right, bottom left, bottom right.
+    QTest::addColumn<QList<QColor>>("corners");
+    const QSize small(60, 30);
+    const QSize wide(60, 30);
+    const QSize tall(30, 60);
+    QTest::newRow("1 as stored") << 1 << small << wide << QSize(56, 28)
+                                 << QList<QColor>{topLeft, topRight, bottomLeft, bottomRight};
+    QTest::newRow("2 mirrored") << 2 << small << wide << QSize(56, 28)
+                                << QList<QColor>{topRight, topLeft, bottomRight, bottomLeft};
+    QTest::newRow("3 half a turn") << 3 << small << wide << QSize(56, 28)
+                                   << QList<QColor>{bottomRight, bottomLeft, topRight, topLeft};
+    QTest::newRow("4 flipped") << 4 << small << wide << QSize(56, 28)
+                               << QList<QColor>{bottomLeft, bottomRight, topLeft, topRight};
+    QTest::newRow("5 transposed") << 5 << small << tall << QSize(25, 50)
+                                  << QList<QColor>{topLeft, bottomLeft, topRight, bottomRight};
+    QTest::newRow("6 a quarter clockwise")
+        << 6 << small << tall << QSize(25, 50)
+        << QList<QColor>{bottomLeft, topLeft, bottomRight, topRight};
+    QTest::newRow("7 transversed") << 7 << small << tall << QSize(25, 50)
+                                   << QList<QColor>{bottomRight, topRight, bottomLeft, topLeft};
+    QTest::newRow("8 a quarter anticlockwise")
+        << 8 << small << tall << QSize(25, 50)
+        << QList<QColor>{topRight, bottomRight, topLeft, bottomLeft};
+    // Longer than 8192 once turned: reduced to fit as shown, a row at a time.
+    QTest::newRow("6 on 9000 x 3000")
+        << 6 << QSize(9000, 3000) << QSize(2730, 8192) << QSize(16, 50)
+        << QList<QColor>{bottomLeft, topLeft, bottomRight, topRight};
+    QTest::newRow("7 on 9000 x 3000")
+        << 7 << QSize(9000, 3000) << QSize(2730, 8192) << QSize(16, 50)
+        << QList<QColor>{bottomRight, topRight, bottomLeft, topLeft};
+}
+
+// Catches a photograph or thumbnail shown as stored rather than upright, turned the wrong way,
+// or fitted by its stored rather than its shown size.
+void TestPhotograph::orientationApplied()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, thumbnail);
+    QFETCH(QList<QColor>, corners);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("turned.jpg"));
+    QVERIFY(writeFile(path, orientedJpeg(stored, orientation)));
+
+    const QImage picture = PhotographSource::loadPhotograph(path);
+    QCOMPARE(picture.size(), shown);
+    QVERIFY(sameQuarters(quarters(picture), corners));
+    const QImage small = ThumbnailLoader::loadThumbnail(path);
+    QCOMPARE(small.size(), thumbnail);
+    QVERIFY(sameQuarters(quarters(small), corners));
+}
+
+void TestPhotograph::resumeKeepsThePlaceOfAnUnchangedFolder_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QList<int>>("announced");
+    QTest::newRow("unchanged: the third stays")
+        << QString() << QStringList{"stop", "start"} << QList<int>{};
+    QTest::newRow("a picture rewritten: read again, the first opened shown")
+        << QStringLiteral("b.png") << QStringList{"stop", "start", shown(0)} << QList<int>{0};
+    QTest::newRow("a picture added: read again, the first opened shown")
+        << QStringLiteral("0.png") << QStringList{"stop", "start", shown(0)} << QList<int>{1};
+}
+
+// Catches a return to the photograph mode that jumps back to the first picture of a folder that
+// has not changed (44 of 44 became 1 of 44), or that misses a change.
+void TestPhotograph::resumeKeepsThePlaceOfAnUnchangedFolder()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, calls);
+    QFETCH(QList<int>, announced);
+    QTemporaryDir folder;
+    writePictures(folder.path(), {"a.png", "b.png", "c.png"});
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("a.png")));
+    QVERIFY(canvas.waitForImages(1));
+    source.next();
+    source.next();
+    QVERIFY(canvas.waitForImages(2));
+    canvas.calls.clear();
+    QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
+
+    source.pauseCapture();
+    if (!change.isEmpty())
+        QVERIFY(writeImage(folder.filePath(change), QSize(40, 8), Qt::green));
+    source.resumeCapture();
+    QTest::qWait(200);
+    QCOMPARE(canvas.calls, calls);
+    QCOMPARE(ids(changed), announced);
+    if (change.isEmpty()) {
+        // Still at the last picture.
+        source.next();
+        QCOMPARE(ids(changed), QList<int>{2});
+    }
+}
+
+void TestPhotograph::namesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("Latin-1 e acute") << QByteArray("caf\xe9.png");
+    QTest::newRow("lone continuation byte") << QByteArray("\x80x.jpg");
+    QTest::newRow("sequence cut short") << QByteArray("ab\xe2\x82.png");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf.bmp");
+    QTest::newRow("valid UTF-8 beside odd bytes") << QByteArray("\xc3\xa9\xff.png");
+}
+
+// Catches a picture left out of its folder, or listed but not opened, because its name is not
+// valid UTF-8 (Qt's own listing turns the odd bytes into replacement characters, and the name
+// then names no file).
+void TestPhotograph::namesThatAreNotUtf8()
+{
+    QFETCH(QByteArray, name);
+    QCOMPARE(PhotographSource::fileNameBytes(PhotographSource::fileNameText(name)), name);
+    QTemporaryDir folder;
+    const QString suffix = QString::fromLatin1(name.mid(name.lastIndexOf('.') + 1)).toUpper();
+    const QByteArray bytes = encodedImage(QSize(14, 8), Qt::green, suffix.toLatin1().constData());
+    {
+        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(file >= 0);
+        QCOMPARE(::write(file, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(file);
+    }
+    QVERIFY(writeImage(folder.filePath("z.png"), QSize(20, 8), Qt::green));
+
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    // As the file dialog gives the name: its odd bytes replaced.
+    QVERIFY(source.setDirectory(QDir(folder.path()), QFile::decodeName(name)));
+    QCOMPARE(source.photographCount(), 2);
+    QVERIFY(canvas.waitForImages(1));
+    QCOMPARE(canvas.calls, QStringList{"image 14x8"});
+    const QStringList paths = source.fileNameList();
+    const int odd = paths.first().endsWith(QLatin1String("/z.png")) ? 1 : 0;
+    QCOMPARE(ThumbnailLoader::loadThumbnail(paths.at(odd)).size(), QSize(56, 32));
+    source.selectPhotograph(1 - odd);
+    QVERIFY(canvas.waitForImages(2));
+    source.selectPhotograph(odd);
+    QVERIFY(canvas.waitForImages(3));
+    QCOMPARE(canvas.calls, (QStringList{"image 14x8", "image 20x8", "image 14x8"}));
 }
 
 TAVOLUX_TEST_MAIN(TestPhotograph)
