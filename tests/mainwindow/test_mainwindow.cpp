@@ -1819,8 +1819,13 @@ void TestMainWindow::failedRebuildShowsNoRecording()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.startResult = UVC_ERROR_IO; });
     QTest::ignoreMessage(QtWarningMsg, "uvc_start_streaming() failed.");
+    // The recording that ended at once is said, as every recording that ends by itself.
+    bool told = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
+                             &told);
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
     QTRY_VERIFY(!window->recording);
+    QTRY_VERIFY(told);
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
     QVERIFY(!window->liveSource->isRecording());
