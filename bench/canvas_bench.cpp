@@ -5,7 +5,10 @@
 //   identity/WxH   no rotation, no drawing, no effect, best fit, no mask
 //   presenter/WxH  a quarter turn, a dirty drawing layer, black and white, zoom 2, circle mask
 //   blackWhite/WxH, negative/WxH, mosaic/WxH   each effect alone
-//   paint/3264x2448  painting a 3264 x 2448 picture into a 900 x 580 widget
+//   paint/WxH/AxB   the GUI thread's part of painting a W x H picture into an A x B widget, the
+//                   picture having been scaled for it when it came
+//   screen/WxH/AxB, qtSmooth/WxH/AxB   a W x H picture scaled to fit A x B for the screen: the
+//                   canvas's own scaling and QImage::scaled with Qt::SmoothTransformation
 
 #include "canvas/imagecanvas.h"
 
@@ -88,18 +91,48 @@ void presenter(ImageCanvas &canvas)
     canvas.maskMode = ImageCanvas::MaskCircle;
 }
 
-void paintPicture(benchmark::State &state)
+void paintPicture(benchmark::State &state, QSize size, QSize area)
 {
-    const QSize size(3264, 2448);
     Host host;
     ImageCanvas canvas(&host);
-    canvas.resize(900, 580);
+    canvas.resize(area);
     std::vector<unsigned char> frame = makeFrame(size);
-    canvas.imageCaptured(frame.data(), size.width(), size.height(), false, false);
     QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    // The first painting makes the canvas take the widget's size; the next picture is then
+    // scaled for it as it comes.
+    canvas.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+    canvas.imageCaptured(frame.data(), size.width(), size.height(), false, false);
     for (auto _ : state) {
         canvas.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
         benchmark::ClobberMemory();
+    }
+}
+
+QImage framePicture(const QSize &size)
+{
+    std::vector<unsigned char> frame = makeFrame(size);
+    return QImage(frame.data(), size.width(), size.height(), size.width() * 3,
+                  QImage::Format_RGB888)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void scaleForScreen(benchmark::State &state, QSize size, QSize area)
+{
+    const QImage picture = framePicture(size);
+    const QSize fitted = ImageCanvas::screenSize(size, area);
+    for (auto _ : state) {
+        QImage scaled = ImageCanvas::scaledForScreen(picture, fitted);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+void scaleQtSmooth(benchmark::State &state, QSize size, QSize area)
+{
+    const QImage picture = framePicture(size);
+    const QSize fitted = ImageCanvas::screenSize(size, area);
+    for (auto _ : state) {
+        QImage scaled = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(scaled.constBits());
     }
 }
 
@@ -125,7 +158,20 @@ void registerCases()
                                          runPipeline, size, entry.second)
                 ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("paint/3264x2448", paintPicture)->Unit(benchmark::kMillisecond);
+    const QList<QSize> screenPictures = {QSize(1920, 1080), QSize(3264, 2448)};
+    const QList<QSize> screenAreas = {QSize(900, 580), QSize(1840, 1000)};
+    for (const QSize &size : screenPictures) {
+        for (const QSize &area : screenAreas) {
+            const std::string name =
+                sizeName(size).toStdString() + "/" + sizeName(area).toStdString();
+            benchmark::RegisterBenchmark(("screen/" + name).c_str(), scaleForScreen, size, area)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("qtSmooth/" + name).c_str(), scaleQtSmooth, size, area)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("paint/" + name).c_str(), paintPicture, size, area)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
 }
 
 } // namespace

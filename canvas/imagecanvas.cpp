@@ -10,7 +10,116 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <libyuv/scale_argb.h>
+
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// The colour of a 1/256 of the way from a to b, on all four bytes of the words at once (two
+// 16-bit lanes per half). The weights sum to 256, so equal pixels stay exactly what they are.
+inline quint32 interpolate(quint32 a, quint32 b, quint32 towardB)
+{
+    const quint32 towardA = 256 - towardB;
+    const quint32 low =
+        (((a & 0x00ff00ffu) * towardA + (b & 0x00ff00ffu) * towardB + 0x00800080u) >> 8) &
+        0x00ff00ffu;
+    const quint32 high =
+        (((a >> 8) & 0x00ff00ffu) * towardA + ((b >> 8) & 0x00ff00ffu) * towardB + 0x00800080u) &
+        0xff00ff00u;
+    return low | high;
+}
+
+// For each target position of a run of targetCount, the source position under its centre in
+// 1/256 pixels: the first of the two source pixels, the second (clamped) and the weight of the
+// second.
+struct Taps
+{
+    std::vector<int> first;
+    std::vector<int> second;
+    std::vector<quint32> weight;
+};
+
+Taps bilinearTaps(int sourceCount, int targetCount)
+{
+    Taps taps;
+    taps.first.resize(size_t(targetCount));
+    taps.second.resize(size_t(targetCount));
+    taps.weight.resize(size_t(targetCount));
+    for (int i = 0; i < targetCount; ++i) {
+        const qint64 position =
+            std::max<qint64>(0, (qint64(2 * i + 1) * sourceCount * 128) / targetCount - 128);
+        int first = int(position >> 8);
+        quint32 weight = quint32(position & 255);
+        if (first >= sourceCount - 1) {
+            first = sourceCount - 1;
+            weight = 0;
+        }
+        taps.first[size_t(i)] = first;
+        taps.second[size_t(i)] = std::min(first + 1, sourceCount - 1);
+        taps.weight[size_t(i)] = weight;
+    }
+    return taps;
+}
+
+// One row of pixels blended a towardB / 256 of the way from row a to row b, four pixels at a
+// time as 16-bit lanes; the same rounding as interpolate().
+void blendRows(const quint32 *a, const quint32 *b, quint32 *out, int width, quint32 towardB)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightA = _mm_set1_epi16(short(256 - towardB));
+    const __m128i weightB = _mm_set1_epi16(short(towardB));
+    const __m128i half = _mm_set1_epi16(128);
+    auto blend = [&](__m128i pa, __m128i pb) {
+        const __m128i sum =
+            _mm_add_epi16(_mm_mullo_epi16(pa, weightA), _mm_mullo_epi16(pb, weightB));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
+        const __m128i low = blend(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
+        const __m128i high = blend(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(low, high));
+    }
+    for (; x < width; ++x)
+        out[x] = interpolate(a[x], b[x], towardB);
+}
+
+// Bilinear scaling of RGB32 pictures: for each target row the two source rows are blended
+// (whole rows, in SIMD), then the blended row is scaled across.
+void scaleBilinear(const QImage &source, QImage &target)
+{
+    const int sourceWidth = source.width();
+    const int targetWidth = target.width();
+    const Taps across = bilinearTaps(sourceWidth, targetWidth);
+    const Taps down = bilinearTaps(source.height(), target.height());
+    std::vector<quint32> blended(static_cast<size_t>(sourceWidth));
+    const int *first = across.first.data();
+    const int *second = across.second.data();
+    const quint32 *weight = across.weight.data();
+    for (int y = 0; y < target.height(); ++y) {
+        const quint32 towardLower = down.weight[size_t(y)];
+        const quint32 *row =
+            reinterpret_cast<const quint32 *>(source.constScanLine(down.first[size_t(y)]));
+        if (towardLower != 0) {
+            blendRows(
+                row,
+                reinterpret_cast<const quint32 *>(source.constScanLine(down.second[size_t(y)])),
+                blended.data(), sourceWidth, towardLower);
+            row = blended.data();
+        }
+        quint32 *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        for (int x = 0; x < targetWidth; ++x)
+            out[x] = interpolate(row[first[x]], row[second[x]], weight[x]);
+    }
+}
+
+} // namespace
 
 // Construction, intake and painting. The pipeline itself is in imagecanvaspipeline.cpp, the view
 // transform in imagecanvasview.cpp, the tools in imagecanvastools.cpp, the byte loops of masks
@@ -18,6 +127,7 @@
 
 ImageCanvas::ImageCanvas(QWidget *parent) : QWidget(parent)
 {
+    paintArea = size();
     textEdit = new QTextEdit(this);
     textEdit->hide();
     textEdit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -145,23 +255,124 @@ QImage ImageCanvas::currentImage() const
     return currentFrame.copy();
 }
 
+QSize ImageCanvas::screenSize(const QSize &pictureSize, const QSize &area)
+{
+    if (pictureSize.isEmpty())
+        return QSize();
+    const double f = std::min(double(area.width()) / pictureSize.width(),
+                              double(area.height()) / pictureSize.height());
+    return QSize(int(pictureSize.width() * f), int(pictureSize.height() * f));
+}
+
+QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return QImage();
+    if (size == picture.size())
+        return picture;
+    QImage source = picture;
+    if (source.format() != QImage::Format_RGB32)
+        source = source.convertToFormat(QImage::Format_RGB32);
+    QImage result(size, QImage::Format_RGB32);
+    if (source.isNull() || result.isNull())
+        return QImage();
+
+    // Each halving averages whole 2 x 2 blocks (libyuv); the halves are kept per thread for the
+    // next picture. What is left, less than a halving, is bilinear, which then still takes every
+    // source pixel into account. libyuv's own bilinear step is not used: its weights sum to
+    // 127/128, which dims white to 253.
+    thread_local std::vector<QImage> halves;
+    const QImage *current = &source;
+    size_t level = 0;
+    while (current->width() >= 2 * size.width() && current->height() >= 2 * size.height()) {
+        if (halves.size() <= level)
+            halves.resize(level + 1);
+        QImage &half = halves[level];
+        const QSize halfSize(current->width() / 2, current->height() / 2);
+        if (half.size() != halfSize)
+            half = QImage(halfSize, QImage::Format_RGB32);
+        if (half.isNull())
+            return QImage();
+        libyuv::ARGBScale(current->constBits(), current->bytesPerLine(), halfSize.width() * 2,
+                          halfSize.height() * 2, half.bits(), half.bytesPerLine(), halfSize.width(),
+                          halfSize.height(), libyuv::kFilterBox);
+        current = &half;
+        ++level;
+    }
+    if (current->size() == size)
+        return current->copy();
+    scaleBilinear(*current, result);
+    return result;
+}
+
+QImage ImageCanvas::prepareScreenImage(const QImage &picture, quint64 serial, const QSize &area)
+{
+    const QSize size = screenSize(picture.size(), area);
+    QImage scaled;
+    if (!size.isEmpty() && size != picture.size())
+        scaled = scaledForScreen(picture, size);
+    QMutexLocker locker(&mutex);
+    // A newer picture has come meanwhile: its own scaling replaces this one.
+    if (serial == displaySerial) {
+        screenImage = scaled;
+        screenSerial = serial;
+    }
+    return scaled;
+}
+
 void ImageCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QMutexLocker locker(&mutex);
     const int ww = width();
     const int wh = height();
-    if (!drawingBoardMode)
-        painter.fillRect(QRect(2, 2, ww - 4, wh - 4), Qt::black);
-    if (!displayImage.isNull()) {
-        const int iw = displayImage.width();
-        const int ih = displayImage.height();
-        const double f = std::min(double(ww) / iw, double(wh) / ih);
-        const int dw = int(iw * f);
-        const int dh = int(ih * f);
-        painter.drawImage(QRect((ww - dw) / 2, (wh - dh) / 2, dw, dh), displayImage);
+    const QSize area = size();
+    QImage picture;
+    QImage screen;
+    quint64 serial = 0;
+    bool scaleNow = false;
+    bool board = false;
+    QSize target;
+    {
+        // Only the pictures are taken here; the drawing runs without the lock.
+        QMutexLocker locker(&mutex);
+        paintArea = area;
+        board = drawingBoardMode;
+        picture = displayImage;
+        serial = displaySerial;
+        target = screenSize(picture.size(), area);
+        if (!target.isEmpty() && target != picture.size()) {
+            // The last scaling, unless it is out of date and no fresh one is on its way.
+            const bool fresh = screenSerial == serial;
+            const bool coming = pendingSerial == serial && pendingArea == area;
+            if (screenImage.size() == target && (fresh || coming))
+                screen = screenImage;
+            else
+                scaleNow = true;
+        }
     }
-    paintOverlays(&painter);
+    if (scaleNow)
+        screen = prepareScreenImage(picture, serial, area);
+
+    const QRect background(2, 2, ww - 4, wh - 4);
+    const QRect pictureRect(QPoint((ww - target.width()) / 2, (wh - target.height()) / 2), target);
+    if (!board) {
+        // Black around the picture only: the picture is opaque and covers the rest.
+        for (const QRect &bar : QRegion(background).subtracted(QRegion(pictureRect)))
+            painter.fillRect(bar, Qt::black);
+    }
+    if (!target.isEmpty()) {
+        const QPoint origin = pictureRect.topLeft();
+        if (!screen.isNull())
+            painter.drawImage(origin, screen);
+        else if (target == picture.size())
+            painter.drawImage(origin, picture);
+        else
+            painter.drawImage(QRect(origin, target), picture);
+    }
+    {
+        QMutexLocker locker(&mutex);
+        paintOverlays(&painter);
+    }
     painter.setPen(
         QPen(QColor(QStringLiteral("#484848")), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);

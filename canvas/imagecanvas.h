@@ -148,6 +148,14 @@ public:
     // A copy of the last processed picture (any thread; locked).
     QImage currentImage() const;
 
+    // --- painting (any thread; no lock) ---
+    // The size that a picture of pictureSize takes when painted fitted into area, aspect kept.
+    static QSize screenSize(const QSize &pictureSize, const QSize &area);
+    // picture scaled to size for the screen: averaged over whole 2 x 2 blocks while it halves
+    // and bilinear for the rest of a reduction and for an enlargement; the picture itself at its
+    // own size. RGB32 in and out.
+    static QImage scaledForScreen(const QImage &picture, const QSize &size);
+
     OSDProcessor *osd = nullptr;
     QTextEdit *textEdit = nullptr;
     QPoint textPosition;
@@ -243,6 +251,11 @@ private:
     // picture.
     bool displayMapping(double *factor, QPoint *origin) const;
 
+    // Scales a new processed picture (number serial) for the widget area; called without the
+    // lock, on the thread that made the picture or on the GUI thread when painting needs it.
+    // Returns the scaled picture (null at 1:1).
+    QImage prepareScreenImage(const QImage &picture, quint64 serial, const QSize &area);
+
     // The overlay painter's two calls, each only when the main window has set one.
     void paintOverlays(QPainter *painter);
     void notifySnapshot();
@@ -266,4 +279,15 @@ private:
     std::vector<int> columnTable;
     // Whether sourceImage came in the caller's ARGB32 layout (for a frozen picture's weights).
     bool sourceArgbLayout = false;
+
+    // What the screen shows (lock held): displayImage scaled to the widget. displaySerial counts
+    // the processed pictures; screenSerial is the one screenImage was made from, pendingSerial
+    // the one being scaled on a delivering thread for pendingArea. paintArea is the widget's
+    // size as the GUI thread last saw it.
+    QImage screenImage;
+    quint64 displaySerial = 0;
+    quint64 screenSerial = 0;
+    quint64 pendingSerial = 0;
+    QSize pendingArea;
+    QSize paintArea;
 };

@@ -9,7 +9,8 @@
 #include <cstring>
 
 // The per-frame pipeline. Its order is fixed: freeze, size change, rotation, drawing layer,
-// effect, view cut-out, mask, fit, snapshot, keep, write-back, repaint request.
+// effect, view cut-out, mask, fit, snapshot, keep, write-back, scaling for the screen, repaint
+// request.
 //
 // Internally every picture is RGB32 (0xFFRRGGBB words): the layer blends onto it, the nearest-
 // pixel loops move whole words and painting scales it without a conversion. The pixel values are
@@ -80,6 +81,9 @@ void ImageCanvas::runPipeline(const Intake &intake)
 {
     if (qint64(intake.width) * intake.height * 4 > largestPictureBytes)
         return;
+    QImage shown;
+    quint64 serial = 0;
+    QSize area;
     {
         QMutexLocker locker(&mutex);
         // Let go of the last result first: the working pictures are then held by this canvas
@@ -106,11 +110,17 @@ void ImageCanvas::runPipeline(const Intake &intake)
             takeDueSnapshot(result);
         currentFrame = result;
         displayImage = result;
+        shown = result;
+        serial = pendingSerial = ++displaySerial;
+        area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.
         const bool untouched = sourceFromCaller && result.constBits() == sourceImage.constBits();
         if (intake.writeBack && result.size() == size && !untouched)
             writeBack(result, intake);
     }
+    // Scaled for the screen here, outside the lock, so that painting only draws.
+    prepareScreenImage(shown, serial, area);
+    shown = QImage();
     emit updateFromWorker();
 }
 
