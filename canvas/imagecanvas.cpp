@@ -127,7 +127,6 @@ void scaleBilinear(const QImage &source, QImage &target)
 
 ImageCanvas::ImageCanvas(QWidget *parent) : QWidget(parent)
 {
-    paintArea = size();
     textEdit = new QTextEdit(this);
     textEdit->hide();
     textEdit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -186,12 +185,9 @@ void ImageCanvas::imageCaptured(void *data, int width, int height, bool flipVert
     uchar *bytes = static_cast<uchar *>(data);
     const qint64 pixelBytes = argb32 ? 4 : 3;
     const qint64 rowBytes = qint64(width) * pixelBytes;
-    if (argb32) {
-        const qint64 total = rowBytes * height;
-        for (qint64 offset = 3; offset < total; offset += 4)
-            bytes[offset] = 255;
-    }
     Intake intake;
+    // The pipeline sets the alpha bytes while it takes the picture in, before it uses it.
+    intake.alphaInPlace = argb32;
     intake.width = width;
     intake.height = height;
     intake.words = argb32;
@@ -309,7 +305,7 @@ QImage ImageCanvas::prepareScreenImage(const QImage &picture, quint64 serial, co
 {
     const QSize size = screenSize(picture.size(), area);
     QImage scaled;
-    if (!size.isEmpty() && size != picture.size())
+    if (area.isValid() && !size.isEmpty() && size != picture.size())
         scaled = scaledForScreen(picture, size);
     QMutexLocker locker(&mutex);
     // A newer picture has come meanwhile: its own scaling replaces this one.
@@ -377,6 +373,12 @@ void ImageCanvas::paintEvent(QPaintEvent *)
         QPen(QColor(QStringLiteral("#484848")), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(1, 1), QPoint(ww - 2, wh - 2)));
+}
+
+void ImageCanvas::hideEvent(QHideEvent *)
+{
+    QMutexLocker locker(&mutex);
+    paintArea = QSize();
 }
 
 void ImageCanvas::paintOverlays(QPainter *painter)

@@ -211,6 +211,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // One picture handed to the pipeline: rows of packed 3-byte RGB or of 0xAARRGGBB words.
@@ -224,12 +225,16 @@ private:
         bool argbLayout = false; // the caller's layout for the black-and-white weights
         uchar *writeBack = nullptr;
         bool writeFlipped = false;
+        bool alphaInPlace = false; // the alpha bytes of writeBack are to be set to 255
     };
 
     // The pipeline; takes the lock. Writes the result into intake.writeBack when set.
     void runPipeline(const Intake &intake);
     // Pipeline pieces, lock held (any thread).
+    // False when the picture could not be kept. Sets the caller's alpha bytes on the way.
     bool takeIntoSource(const Intake &intake);
+    // Sets the alpha byte of every pixel of the caller's buffer when the intake asks for it.
+    static void setCallerAlpha(const Intake &intake);
     void applyNewFrameSize(const QSize &size);
     QImage renderView(const QImage &picture, bool argbLayout);
     void takeDueSnapshot(const QImage &result);
@@ -283,7 +288,8 @@ private:
     // What the screen shows (lock held): displayImage scaled to the widget. displaySerial counts
     // the processed pictures; screenSerial is the one screenImage was made from, pendingSerial
     // the one being scaled on a delivering thread for pendingArea. paintArea is the widget's
-    // size as the GUI thread last saw it.
+    // size as the GUI thread last painted it, invalid while the widget is hidden (nothing is
+    // scaled for a screen that does not show it).
     QImage screenImage;
     quint64 displaySerial = 0;
     quint64 screenSerial = 0;

@@ -3,6 +3,11 @@
 #include <QMutexLocker>
 #include <QPainter>
 
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
+
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -44,43 +49,60 @@ void fillWords(uchar *firstPixel, qint64 bytesPerLine, int width, int height, qu
     }
 }
 
-// One row of packed R, G, B bytes to opaque 0xFFRRGGBB words. Each pixel but the last is read
-// as one unaligned 32-bit word (its three bytes and the next pixel's first), which stays inside
-// the row.
-void rgbToWords(const uchar *in, quint32 *out, int width)
+// One row of 4-byte words made opaque into out; with backInto set, the opaque words also go
+// back into that row (the caller's buffer), but only where a word was not opaque already, so
+// that a buffer that needs nothing is only read.
+void opaqueWords(const uchar *in, quint32 *out, uchar *backInto, int width)
 {
-    const int whole = width - 1;
-    for (int x = 0; x < whole; ++x) {
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i *source = reinterpret_cast<const __m128i *>(in);
+    __m128i *target = reinterpret_cast<__m128i *>(out);
+    __m128i *back = reinterpret_cast<__m128i *>(backInto);
+    int x = 0;
+    // Sixteen pixels a step: four vectors, one test whether any of them was not opaque.
+    for (; x + 16 <= width; x += 16, source += 4, target += 4) {
+        const __m128i w0 = _mm_loadu_si128(source);
+        const __m128i w1 = _mm_loadu_si128(source + 1);
+        const __m128i w2 = _mm_loadu_si128(source + 2);
+        const __m128i w3 = _mm_loadu_si128(source + 3);
+        const __m128i o0 = _mm_or_si128(w0, alpha);
+        const __m128i o1 = _mm_or_si128(w1, alpha);
+        const __m128i o2 = _mm_or_si128(w2, alpha);
+        const __m128i o3 = _mm_or_si128(w3, alpha);
+        _mm_storeu_si128(target, o0);
+        _mm_storeu_si128(target + 1, o1);
+        _mm_storeu_si128(target + 2, o2);
+        _mm_storeu_si128(target + 3, o3);
+        if (back) {
+            const __m128i same =
+                _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(w0, o0), _mm_cmpeq_epi32(w1, o1)),
+                              _mm_and_si128(_mm_cmpeq_epi32(w2, o2), _mm_cmpeq_epi32(w3, o3)));
+            if (_mm_movemask_epi8(same) != 0xffff) {
+                _mm_storeu_si128(back, o0);
+                _mm_storeu_si128(back + 1, o1);
+                _mm_storeu_si128(back + 2, o2);
+                _mm_storeu_si128(back + 3, o3);
+            }
+            back += 4;
+        }
+    }
+    for (; x < width; ++x) {
         quint32 word;
-        std::memcpy(&word, in + qint64(x) * 3, 4); // R | G << 8 | B << 16 | next << 24
-        out[x] = __builtin_bswap32(word << 8) | 0xff000000u;
+        std::memcpy(&word, in + qint64(x) * 4, 4);
+        out[x] = word | 0xff000000u;
+        if (backInto && out[x] != word)
+            std::memcpy(backInto + qint64(x) * 4, &out[x], 4);
     }
-    const uchar *last = in + qint64(whole) * 3;
-    out[whole] = 0xff000000u | quint32(last[0]) << 16 | quint32(last[1]) << 8 | last[2];
-}
-
-// One row of words back to packed R, G, B bytes. Each pixel but the last is stored as one
-// 32-bit word whose fourth byte the next pixel overwrites.
-void wordsToRgb(const quint32 *in, uchar *out, int width)
-{
-    const int whole = width - 1;
-    for (int x = 0; x < whole; ++x) {
-        const quint32 word = __builtin_bswap32(in[x]) >> 8; // R | G << 8 | B << 16
-        std::memcpy(out + qint64(x) * 3, &word, 4);
-    }
-    const quint32 pixel = in[whole];
-    uchar *last = out + qint64(whole) * 3;
-    last[0] = uchar(pixel >> 16);
-    last[1] = uchar(pixel >> 8);
-    last[2] = uchar(pixel);
 }
 
 } // namespace
 
 void ImageCanvas::runPipeline(const Intake &intake)
 {
-    if (qint64(intake.width) * intake.height * 4 > largestPictureBytes)
+    if (qint64(intake.width) * intake.height * 4 > largestPictureBytes) {
+        setCallerAlpha(intake);
         return;
+    }
     QImage shown;
     quint64 serial = 0;
     QSize area;
@@ -94,12 +116,17 @@ void ImageCanvas::runPipeline(const Intake &intake)
         const QSize size(intake.width, intake.height);
         bool argbLayout = sourceArgbLayout;
         bool sourceFromCaller = false;
+        bool alphaSet = false;
         if (!(frozen && !sourceImage.isNull() && sourceImage.size() == size)) {
-            if (!takeIntoSource(intake))
+            alphaSet = takeIntoSource(intake);
+            if (!alphaSet)
                 sourceImage = QImage();
             argbLayout = sourceArgbLayout = intake.argbLayout;
             sourceFromCaller = intake.writeBack != nullptr;
         }
+        // The caller's alpha bytes are set whether or not the picture was taken in.
+        if (!alphaSet)
+            setCallerAlpha(intake);
         if (sourceImage.size() != frameSize)
             applyNewFrameSize(sourceImage.size());
 
@@ -141,19 +168,22 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
 
     uchar *target = sourceImage.bits();
     const qint64 targetStride = sourceImage.bytesPerLine();
+    if (!intake.words) {
+        // libyuv's SIMD shuffle: RAW is R, G, B in memory, ARGB the bytes of 0xAARRGGBB words.
+        libyuv::RAWToARGB(intake.firstRow, int(intake.stride), target, int(targetStride),
+                          intake.width, intake.height);
+        return true;
+    }
+    const qint64 rowBytes = qint64(intake.width) * 4;
     for (int y = 0; y < intake.height; ++y) {
         const uchar *in = intake.firstRow + y * intake.stride;
         quint32 *out = reinterpret_cast<quint32 *>(target + y * targetStride);
-        if (intake.words) {
-            std::memcpy(out, in, size_t(intake.width) * 4);
-            // A caller's ARGB32 buffer already has its alpha set; a QImage's may not.
-            if (!intake.argbLayout) {
-                for (int x = 0; x < intake.width; ++x)
-                    out[x] |= 0xff000000u;
-            }
-        } else {
-            rgbToWords(in, out, intake.width);
-        }
+        // A caller's ARGB32 buffer gets its alpha set in the same pass; a QImage's is only read.
+        uchar *callerRow = nullptr;
+        if (intake.alphaInPlace)
+            callerRow =
+                intake.writeBack + (intake.writeFlipped ? intake.height - 1 - y : y) * rowBytes;
+        opaqueWords(in, out, callerRow, intake.width);
     }
     return true;
 }
@@ -248,16 +278,26 @@ void ImageCanvas::writeBack(const QImage &result, const Intake &intake)
     const int width = result.width();
     const int height = result.height();
     const qint64 rowBytes = qint64(width) * (intake.words ? 4 : 3);
-    for (int y = 0; y < height; ++y) {
-        const quint32 *in = reinterpret_cast<const quint32 *>(result.constScanLine(y));
-        uchar *out = intake.writeBack + (intake.writeFlipped ? height - 1 - y : y) * rowBytes;
-        if (intake.words) {
-            // RGB32: every pixel is already 0xFFRRGGBB.
-            std::memcpy(out, in, size_t(rowBytes));
-        } else {
-            wordsToRgb(in, out, width);
-        }
+    if (!intake.words) {
+        // A negative height reads the result bottom up.
+        libyuv::ARGBToRAW(result.constBits(), int(result.bytesPerLine()), intake.writeBack,
+                          int(rowBytes), width, intake.writeFlipped ? -height : height);
+        return;
     }
+    for (int y = 0; y < height; ++y) {
+        // RGB32: every pixel is already 0xFFRRGGBB.
+        uchar *out = intake.writeBack + (intake.writeFlipped ? height - 1 - y : y) * rowBytes;
+        std::memcpy(out, result.constScanLine(y), size_t(rowBytes));
+    }
+}
+
+void ImageCanvas::setCallerAlpha(const Intake &intake)
+{
+    if (!intake.alphaInPlace)
+        return;
+    const qint64 total = qint64(intake.width) * intake.height * 4;
+    for (qint64 offset = 3; offset < total; offset += 4)
+        intake.writeBack[offset] = 255;
 }
 
 void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRect &region,

@@ -271,6 +271,8 @@ private slots:
     void writeBack();
     void untreatedFrameComesBackAsItWas_data();
     void untreatedFrameComesBackAsItWas();
+    void callerAlphaIsSetEverywhere_data();
+    void callerAlphaIsSetEverywhere();
     void badInputLeavesBufferAlone_data();
     void badInputLeavesBufferAlone();
     void nullPicturePaintsOnlyBackgroundAndFrame();
@@ -391,6 +393,34 @@ void TestCanvas::untreatedFrameComesBackAsItWas()
         QCOMPARE(canvas.currentImage().pixel(2, flip ? h - 1 - 3 : 3),
                  treated ? (0xff000000u | ~distinctColour(2, 3)) : distinctColour(2, 3));
     }
+}
+
+void TestCanvas::callerAlphaIsSetEverywhere_data()
+{
+    QTest::addColumn<int>("everyNth");
+    QTest::addColumn<bool>("flip");
+    QTest::newRow("none opaque") << 1 << false;
+    QTest::newRow("one in 16 not opaque") << 16 << false;
+    QTest::newRow("one in 23 not opaque, flipped") << 23 << true;
+    QTest::newRow("the last pixel only") << 37 * 3 << false;
+}
+
+// Rows wider than the 16-pixel steps of the intake, with opaque and not opaque pixels mixed:
+// every alpha byte of the caller's buffer ends 255, every colour as it was.
+void TestCanvas::callerAlphaIsSetEverywhere()
+{
+    QFETCH(int, everyNth);
+    QFETCH(bool, flip);
+    const int w = 37;
+    const int h = 3;
+    QByteArray frame = makeFrame(w, h, distinctColour, true, 255);
+    for (int i = everyNth - 1; i < w * h; i += everyNth)
+        frame[i * 4 + 3] = char(0x12);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.imageCaptured(frame.data(), w, h, flip, true);
+    QCOMPARE(frame, makeFrame(w, h, distinctColour, true, 255));
+    QCOMPARE(canvas.currentImage().pixel(36, flip ? 0 : 2), distinctColour(36, 2));
 }
 
 void TestCanvas::badInputLeavesBufferAlone_data()
