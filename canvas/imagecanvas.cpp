@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -277,7 +278,8 @@ QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
     // next picture. What is left, less than a halving, is bilinear, which then still takes every
     // source pixel into account. libyuv's own bilinear step is not used: its weights sum to
     // 127/128, which dims white to 253.
-    thread_local std::vector<QImage> halves;
+    // A deque, as current points into it while it grows.
+    thread_local std::deque<QImage> halves;
     const QImage *current = &source;
     size_t level = 0;
     while (current->width() >= 2 * size.width() && current->height() >= 2 * size.height()) {
