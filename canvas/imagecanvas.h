@@ -272,6 +272,10 @@ private:
 
     // Byte loops on the RGB32 working pictures (any thread).
     static void applyEffect(QImage &picture, int effect, bool argbLayout);
+    // The region of source treated into target in one pass, for the effects that treat each
+    // pixel alone; false (and nothing done) for the others.
+    static bool applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
+                                   int effect, bool argbLayout);
     static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask);
     static void fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
                             QImage &target);

@@ -19,41 +19,41 @@ namespace {
 constexpr quint32 alphaBits = 0xff000000u;
 
 // g = (5 * b0 + 9 * b1 + 2 * b2) >> 4 over the caller's first three bytes, red and blue being
-// weighed by weightRed and weightBlue; constant weights let the loop vectorise.
-template <quint32 weightRed, quint32 weightBlue> void blackWhiteRows(QImage &picture)
+// weighed by weightRed and weightBlue; constant weights let the loop vectorise. in may be out.
+template <quint32 weightRed, quint32 weightBlue>
+void blackWhiteRow(const quint32 *in, quint32 *out, int width)
 {
-    const int width = picture.width();
-    for (int y = 0; y < picture.height(); ++y) {
-        quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const quint32 pixel = row[x];
-            const quint32 red = (pixel >> 16) & 0xff;
-            const quint32 green = (pixel >> 8) & 0xff;
-            const quint32 blue = pixel & 0xff;
-            // Shifts and adds only: SSE2 has no 32-bit multiply to vectorise with.
-            const quint32 weighed = (weightRed == 5 ? (red << 2) + red : red << 1) + (green << 3) +
-                                    green + (weightBlue == 5 ? (blue << 2) + blue : blue << 1);
-            const quint32 grey = weighed >> 4;
-            row[x] = (pixel & alphaBits) | grey << 16 | grey << 8 | grey;
-        }
+    for (int x = 0; x < width; ++x) {
+        const quint32 pixel = in[x];
+        const quint32 red = (pixel >> 16) & 0xff;
+        const quint32 green = (pixel >> 8) & 0xff;
+        const quint32 blue = pixel & 0xff;
+        // Shifts and adds only: SSE2 has no 32-bit multiply to vectorise with.
+        const quint32 weighed = (weightRed == 5 ? (red << 2) + red : red << 1) + (green << 3) +
+                                green + (weightBlue == 5 ? (blue << 2) + blue : blue << 1);
+        const quint32 grey = weighed >> 4;
+        out[x] = (pixel & alphaBits) | grey << 16 | grey << 8 | grey;
     }
 }
 
-void blackWhite(QImage &picture, bool argbLayout)
+void negativeRow(const quint32 *in, quint32 *out, int width)
 {
-    if (argbLayout)
-        blackWhiteRows<2, 5>(picture);
-    else
-        blackWhiteRows<5, 2>(picture);
+    for (int x = 0; x < width; ++x)
+        out[x] = in[x] ^ 0x00ffffffu;
 }
 
-void negative(QImage &picture)
+using EffectRow = void (*)(const quint32 *in, quint32 *out, int width);
+
+// The row function of an effect that treats each pixel alone; null for any other.
+EffectRow pixelEffectRow(int effect, bool argbLayout)
 {
-    const int width = picture.width();
-    for (int y = 0; y < picture.height(); ++y) {
-        quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] ^= 0x00ffffffu;
+    switch (effect) {
+    case ImageCanvas::EffectBlackWhite:
+        return argbLayout ? blackWhiteRow<2, 5> : blackWhiteRow<5, 2>;
+    case ImageCanvas::EffectNegative:
+        return negativeRow;
+    default:
+        return nullptr;
     }
 }
 
@@ -125,19 +125,29 @@ qint64 integerRoot(qint64 value)
 
 void ImageCanvas::applyEffect(QImage &picture, int effect, bool argbLayout)
 {
-    switch (effect) {
-    case EffectBlackWhite:
-        blackWhite(picture, argbLayout);
-        break;
-    case EffectNegative:
-        negative(picture);
-        break;
-    case EffectMosaic:
+    if (effect == EffectMosaic) {
         mosaic(picture);
-        break;
-    default:
-        break;
+        return;
     }
+    const EffectRow row = pixelEffectRow(effect, argbLayout);
+    if (!row)
+        return;
+    for (int y = 0; y < picture.height(); ++y) {
+        quint32 *pixels = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        row(pixels, pixels, picture.width());
+    }
+}
+
+bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
+                                     int effect, bool argbLayout)
+{
+    const EffectRow row = pixelEffectRow(effect, argbLayout);
+    if (!row)
+        return false;
+    for (int y = 0; y < region.height(); ++y)
+        row(reinterpret_cast<const quint32 *>(source.constScanLine(region.y() + y)) + region.x(),
+            reinterpret_cast<quint32 *>(target.scanLine(y)), region.width());
+    return true;
 }
 
 void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask)

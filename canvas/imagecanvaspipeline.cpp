@@ -229,12 +229,16 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout)
     if (r != 0 || layerApplies || effectApplies || maskApplies) {
         if (!ensureWorking(viewImage, region.width(), region.height()))
             return QImage();
-        fetchTurned(picture, r, region, viewImage);
-        if (layerApplies) {
-            QPainter painter(&viewImage);
-            painter.drawImage(QPoint(0, 0), drawingLayer, region);
+        // Unturned and without drawing, a per-pixel effect is the pass that copies the region.
+        if (r != 0 || layerApplies ||
+            !applyEffectCopying(picture, region, viewImage, effectMode, argbLayout)) {
+            fetchTurned(picture, r, region, viewImage);
+            if (layerApplies) {
+                QPainter painter(&viewImage);
+                painter.drawImage(QPoint(0, 0), drawingLayer, region);
+            }
+            applyEffect(viewImage, effectMode, argbLayout);
         }
-        applyEffect(viewImage, effectMode, argbLayout);
         if (maskApplies)
             applyMask(viewImage.bits() + qint64(cut.y() - region.y()) * viewImage.bytesPerLine() +
                           qint64(cut.x() - region.x()) * 4,
