@@ -103,6 +103,18 @@ void scaleBilinear(const QImage &source, QImage &target)
     const int *first = across.first.data();
     const int *second = across.second.data();
     const quint32 *weight = across.weight.data();
+    // Each target pixel's weight in the four 16-bit lanes of its colour bytes.
+    std::vector<quint16> laneWeights(static_cast<size_t>(targetWidth) * 4);
+    for (int x = 0; x < targetWidth; ++x)
+        std::fill_n(laneWeights.begin() + x * 4, 4, quint16(weight[x]));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    auto blend = [&](__m128i pa, __m128i pb, __m128i towardB) {
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, _mm_sub_epi16(whole, towardB)),
+                                          _mm_mullo_epi16(pb, towardB));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
     for (int y = 0; y < target.height(); ++y) {
         const quint32 towardLower = down.weight[size_t(y)];
         const quint32 *row =
@@ -115,7 +127,20 @@ void scaleBilinear(const QImage &source, QImage &target)
             row = blended.data();
         }
         quint32 *out = reinterpret_cast<quint32 *>(target.scanLine(y));
-        for (int x = 0; x < targetWidth; ++x)
+        int x = 0;
+        for (; x + 4 <= targetWidth; x += 4) {
+            const __m128i a = _mm_set_epi32(int(row[first[x + 3]]), int(row[first[x + 2]]),
+                                            int(row[first[x + 1]]), int(row[first[x]]));
+            const __m128i b = _mm_set_epi32(int(row[second[x + 3]]), int(row[second[x + 2]]),
+                                            int(row[second[x + 1]]), int(row[second[x]]));
+            const __m128i *lanes = reinterpret_cast<const __m128i *>(laneWeights.data() + x * 4);
+            const __m128i low = blend(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                      _mm_loadu_si128(lanes));
+            const __m128i high = blend(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                       _mm_loadu_si128(lanes + 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(low, high));
+        }
+        for (; x < targetWidth; ++x)
             out[x] = interpolate(row[first[x]], row[second[x]], weight[x]);
     }
 }
