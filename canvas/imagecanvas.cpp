@@ -300,10 +300,9 @@ QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
         return QImage();
 
     // Each halving averages whole 2 x 2 blocks (libyuv); the halves are kept per thread for the
-    // next picture. What is left, less than a halving, is bilinear, which then still takes every
-    // source pixel into account. libyuv's own bilinear step is not used: its weights sum to
-    // 127/128, which dims white to 253.
-    // A deque, as current points into it while it grows.
+    // next picture, in a deque because current points into it while it grows. What is left,
+    // less than a halving, is bilinear, which then still takes every source pixel into account.
+    // libyuv's own bilinear step is not used: its weights sum to 127/128, which dims white to 253.
     thread_local std::deque<QImage> halves;
     const QImage *current = &source;
     size_t level = 0;
