@@ -17,6 +17,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 class OSDProcessor;
@@ -236,9 +237,15 @@ private:
     // Sets the alpha byte of every pixel of the caller's buffer when the intake asks for it.
     static void setCallerAlpha(const Intake &intake);
     void applyNewFrameSize(const QSize &size);
-    QImage renderView(const QImage &picture, bool argbLayout);
+    // The view of picture fitted into the frame size. When it scales, it writes each finished
+    // row into intake's write-back buffer at once (while the row is still in the cache) and sets
+    // *writtenBack.
+    QImage renderView(const QImage &picture, bool argbLayout, const Intake &intake,
+                      bool *writtenBack);
     void takeDueSnapshot(const QImage &result);
     static void writeBack(const QImage &result, const Intake &intake);
+    // Rows from .. to - 1 of result into the caller's buffer.
+    static void writeBackRows(const QImage &result, const Intake &intake, int from, int to);
 
     // View helpers, lock held or GUI thread between frames.
     int turns() const;
@@ -279,8 +286,10 @@ private:
     static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask);
     static void fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
                             QImage &target);
+    // rowFinished, when set, hears each target row as soon as it is written.
     static void scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
-                             QImage &target, const QRect &placement, std::vector<int> &columnTable);
+                             QImage &target, const QRect &placement, std::vector<int> &columnTable,
+                             const std::function<void(int targetRow)> &rowFinished);
 
     // Working pictures reused from frame to frame (lock held).
     QImage viewImage;

@@ -131,8 +131,9 @@ void ImageCanvas::runPipeline(const Intake &intake)
             applyNewFrameSize(sourceImage.size());
 
         QImage result;
+        bool writtenBack = false;
         if (!sourceImage.isNull())
-            result = renderView(sourceImage, argbLayout);
+            result = renderView(sourceImage, argbLayout, intake, &writtenBack);
         if (!result.isNull())
             takeDueSnapshot(result);
         currentFrame = result;
@@ -142,7 +143,7 @@ void ImageCanvas::runPipeline(const Intake &intake)
         area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.
         const bool untouched = sourceFromCaller && result.constBits() == sourceImage.constBits();
-        if (intake.writeBack && result.size() == size && !untouched)
+        if (intake.writeBack && result.size() == size && !untouched && !writtenBack)
             writeBack(result, intake);
     }
     // Scaled for the screen here, outside the lock, so that painting only draws.
@@ -197,7 +198,8 @@ void ImageCanvas::applyNewFrameSize(const QSize &size)
     refitView();
 }
 
-QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout)
+QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Intake &intake,
+                               bool *writtenBack)
 {
     const int W = frameSize.width();
     const int H = frameSize.height();
@@ -273,22 +275,41 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout)
     }
     const uchar *cutPixels = view->constBits() + qint64(cutInView.y()) * view->bytesPerLine() +
                              qint64(cutInView.x()) * 4;
-    scaleNearest(cutPixels, view->bytesPerLine(), cw, ch, fitImage, placement, columnTable);
+    std::function<void(int)> rowFinished;
+    if (intake.writeBack && QSize(intake.width, intake.height) == QSize(W, H)) {
+        // The bars' rows above and below go back now, each scaled row as it is finished.
+        writeBackRows(fitImage, intake, 0, placement.top());
+        writeBackRows(fitImage, intake, placement.bottom() + 1, H);
+        rowFinished = [this, &intake](int row) { writeBackRows(fitImage, intake, row, row + 1); };
+        *writtenBack = true;
+    }
+    scaleNearest(cutPixels, view->bytesPerLine(), cw, ch, fitImage, placement, columnTable,
+                 rowFinished);
     return fitImage;
 }
 
 void ImageCanvas::writeBack(const QImage &result, const Intake &intake)
 {
+    writeBackRows(result, intake, 0, result.height());
+}
+
+void ImageCanvas::writeBackRows(const QImage &result, const Intake &intake, int from, int to)
+{
     const int width = result.width();
     const int height = result.height();
+    if (from >= to)
+        return;
     const qint64 rowBytes = qint64(width) * (intake.words ? 4 : 3);
     if (!intake.words) {
-        // A negative height reads the result bottom up.
-        libyuv::ARGBToRAW(result.constBits(), int(result.bytesPerLine()), intake.writeBack,
-                          int(rowBytes), width, intake.writeFlipped ? -height : height);
+        // Flipped, the rows go bottom up: a negative height reads the result that way.
+        const int count = to - from;
+        const int firstOut = intake.writeFlipped ? height - to : from;
+        libyuv::ARGBToRAW(result.constScanLine(from), int(result.bytesPerLine()),
+                          intake.writeBack + firstOut * rowBytes, int(rowBytes), width,
+                          intake.writeFlipped ? -count : count);
         return;
     }
-    for (int y = 0; y < height; ++y) {
+    for (int y = from; y < to; ++y) {
         // RGB32: every pixel is already 0xFFRRGGBB.
         uchar *out = intake.writeBack + (intake.writeFlipped ? height - 1 - y : y) * rowBytes;
         std::memcpy(out, result.constScanLine(y), size_t(rowBytes));
@@ -363,7 +384,8 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
 
 void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
                                QImage &target, const QRect &placement,
-                               std::vector<int> &columnTable)
+                               std::vector<int> &columnTable,
+                               const std::function<void(int targetRow)> &rowFinished)
 {
     // Each target pixel takes the source pixel under its centre.
     const int sw = placement.width();
@@ -383,12 +405,14 @@ void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int
             placement.x();
         if (sy == previousRow) {
             std::memcpy(out, previousOut, size_t(sw) * 4);
-            continue;
+        } else {
+            const quint32 *in = reinterpret_cast<const quint32 *>(firstPixel + sy * bytesPerLine);
+            for (int x = 0; x < sw; ++x)
+                out[x] = in[columns[x]];
+            previousRow = sy;
+            previousOut = out;
         }
-        const quint32 *in = reinterpret_cast<const quint32 *>(firstPixel + sy * bytesPerLine);
-        for (int x = 0; x < sw; ++x)
-            out[x] = in[columns[x]];
-        previousRow = sy;
-        previousOut = out;
+        if (rowFinished)
+            rowFinished(placement.y() + y);
     }
 }

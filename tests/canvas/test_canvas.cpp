@@ -271,6 +271,8 @@ private slots:
     void writeBack();
     void untreatedFrameComesBackAsItWas_data();
     void untreatedFrameComesBackAsItWas();
+    void bufferHoldsTheFittedPicture_data();
+    void bufferHoldsTheFittedPicture();
     void callerAlphaIsSetEverywhere_data();
     void callerAlphaIsSetEverywhere();
     void badInputLeavesBufferAlone_data();
@@ -393,6 +395,52 @@ void TestCanvas::untreatedFrameComesBackAsItWas()
         QCOMPARE(canvas.currentImage().pixel(2, flip ? h - 1 - 3 : 3),
                  treated ? (0xff000000u | ~distinctColour(2, 3)) : distinctColour(2, 3));
     }
+}
+
+void TestCanvas::bufferHoldsTheFittedPicture_data()
+{
+    QTest::addColumn<bool>("argb32");
+    QTest::addColumn<bool>("flip");
+    QTest::addColumn<bool>("turned");
+    for (const bool argb32 : {false, true}) {
+        for (const bool flip : {false, true}) {
+            for (const bool turned : {false, true}) {
+                QTest::addRow("%s%s, %s", argb32 ? "ARGB32" : "RGB888", flip ? " flipped" : "",
+                              turned ? "turned and letterboxed" : "zoomed")
+                    << argb32 << flip << turned;
+            }
+        }
+    }
+}
+
+// A picture that is scaled into the frame (zoomed, or turned with black bars above and below)
+// comes back into the caller's buffer whole, bars included, in the caller's layout and row
+// order.
+void TestCanvas::bufferHoldsTheFittedPicture()
+{
+    QFETCH(bool, argb32);
+    QFETCH(bool, flip);
+    QFETCH(bool, turned);
+    const int w = turned ? 24 : 40;
+    const int h = turned ? 40 : 24;
+    Host host;
+    ImageCanvas canvas(&host);
+    QByteArray frame = makeFrame(w, h, distinctColour, argb32, 255);
+    canvas.imageCaptured(frame.data(), w, h, flip, argb32);
+    if (turned)
+        canvas.rotate();
+    else
+        canvas.zoomIn();
+    frame = makeFrame(w, h, distinctColour, argb32, 255);
+    canvas.imageCaptured(frame.data(), w, h, flip, argb32);
+
+    const QImage shown = canvas.currentImage();
+    QCOMPARE(shown.size(), QSize(w, h));
+    // The top bar of the turned picture is black; the zoomed picture has none.
+    QCOMPARE(shown.pixel(w / 2, 0) == qRgb(0, 0, 0), turned);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            QCOMPARE(framePixel(frame, w, x, flip ? h - 1 - y : y, argb32), shown.pixel(x, y));
 }
 
 void TestCanvas::callerAlphaIsSetEverywhere_data()
