@@ -7,6 +7,7 @@
 #include <libyuv/convert_from_argb.h>
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <climits>
@@ -358,28 +359,54 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
         }
         return;
     }
-    // A quarter turn walks the source by columns; tiles keep both sides in the cache.
+    // A quarter turn walks the source by columns. Blocks of 4 x 4 pixels are turned in SIMD
+    // registers (four rows of the source become four columns of the target), and tiles of
+    // blocks keep both sides in the cache; the edges that fill no whole block go pixel by pixel.
+    auto turnedPixel = [&](int x, int y) {
+        const int tx = region.x() + x;
+        const int ty = region.y() + y;
+        // 1: turned (tx, ty) = source (ty, H - 1 - tx); 3: turned (tx, ty) = source (W - 1 - ty,
+        // tx)
+        return quarterTurns == 1 ? sourceRow(H - 1 - tx)[ty] : sourceRow(tx)[W - 1 - ty];
+    };
+    const int blockWidth = rw & ~3;
+    const int blockHeight = rh & ~3;
     constexpr int tile = 32;
-    for (int y0 = 0; y0 < rh; y0 += tile) {
-        const int y1 = std::min(rh, y0 + tile);
-        for (int x0 = 0; x0 < rw; x0 += tile) {
-            const int x1 = std::min(rw, x0 + tile);
-            for (int x = x0; x < x1; ++x) {
-                const int tx = region.x() + x;
-                if (quarterTurns == 1) {
-                    // turned (tx, ty) = source (ty, H - 1 - tx)
-                    const quint32 *in = sourceRow(H - 1 - tx) + region.y();
-                    for (int y = y0; y < y1; ++y)
-                        targetRow(y)[x] = in[y];
-                } else {
-                    // turned (tx, ty) = source (W - 1 - ty, tx)
-                    const quint32 *in = sourceRow(tx) + (W - 1 - region.y());
-                    for (int y = y0; y < y1; ++y)
-                        targetRow(y)[x] = *(in - y);
+    for (int y0 = 0; y0 < blockHeight; y0 += tile) {
+        const int y1 = std::min(blockHeight, y0 + tile);
+        for (int x0 = 0; x0 < blockWidth; x0 += tile) {
+            const int x1 = std::min(blockWidth, x0 + tile);
+            for (int y = y0; y < y1; y += 4) {
+                const int ty = region.y() + y;
+                for (int x = x0; x < x1; x += 4) {
+                    // lanes[i] holds turned column x + i, rows y .. y + 3.
+                    __m128 lanes[4];
+                    for (int i = 0; i < 4; ++i) {
+                        const int tx = region.x() + x + i;
+                        if (quarterTurns == 1) {
+                            lanes[i] = _mm_castsi128_ps(_mm_loadu_si128(
+                                reinterpret_cast<const __m128i *>(sourceRow(H - 1 - tx) + ty)));
+                        } else {
+                            const __m128i backwards = _mm_loadu_si128(
+                                reinterpret_cast<const __m128i *>(sourceRow(tx) + W - 4 - ty));
+                            lanes[i] = _mm_castsi128_ps(
+                                _mm_shuffle_epi32(backwards, _MM_SHUFFLE(0, 1, 2, 3)));
+                        }
+                    }
+                    _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
+                    for (int j = 0; j < 4; ++j)
+                        _mm_storeu_si128(reinterpret_cast<__m128i *>(targetRow(y + j) + x),
+                                         _mm_castps_si128(lanes[j]));
                 }
             }
         }
     }
+    for (int y = 0; y < rh; ++y)
+        for (int x = blockWidth; x < rw; ++x)
+            targetRow(y)[x] = turnedPixel(x, y);
+    for (int y = blockHeight; y < rh; ++y)
+        for (int x = 0; x < blockWidth; ++x)
+            targetRow(y)[x] = turnedPixel(x, y);
 }
 
 void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,

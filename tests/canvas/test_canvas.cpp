@@ -286,6 +286,8 @@ private slots:
     void bestFitSidewaysIsLetterboxed();
     void pipelineMatchesPlainQt_data();
     void pipelineMatchesPlainQt();
+    void turnsMatchQt_data();
+    void turnsMatchQt();
     void mouseMappingLetterboxed_data();
     void mouseMappingLetterboxed();
     void shapes_data();
@@ -779,6 +781,36 @@ void TestCanvas::pipelineMatchesPlainQt()
     for (int y = 0; y < n; y += 5)
         for (int x = 0; x < n; x += 5)
             QCOMPARE(framePixel(frame, n, x, y, argb32), expected.pixel(x, y));
+}
+
+void TestCanvas::turnsMatchQt_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("size");
+    for (const int rotation : {1, 2, 3})
+        for (const int size : {37, 38, 39})
+            QTest::addRow("%d quarters, %d x %d", rotation, size, size) << rotation << size;
+}
+
+// Square pictures whose sides are no multiple of the turning's 4 x 4 blocks: every pixel is
+// where QTransform puts it.
+void TestCanvas::turnsMatchQt()
+{
+    QFETCH(int, rotation);
+    QFETCH(int, size);
+    QImage picture(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            picture.setPixel(x, y, distinctColour(x, y));
+    QByteArray frame = packedFrame(picture);
+    Host host;
+    ImageCanvas canvas(&host);
+    feed(canvas, frame, size, size);
+    for (int i = 0; i < rotation; ++i)
+        canvas.rotate();
+    feed(canvas, frame, size, size);
+    QCOMPARE(canvas.currentImage(),
+             picture.transformed(QTransform().rotate(90 * rotation), Qt::FastTransformation));
 }
 
 void TestCanvas::mouseMappingLetterboxed_data()
