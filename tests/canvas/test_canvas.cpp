@@ -206,7 +206,8 @@ QImage testCard(const QSize &size)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(8);
     painter.setFont(font);
-    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog + Calvin cycle ");
+    const QString text =
+        QStringLiteral("The quick brown fox jumps over the lazy dog + Calvin cycle ");
     for (int y = size.height() / 2 + 8; y < size.height(); y += 10)
         painter.drawText(0, y, text.repeated(size.width() / 200 + 1));
     return card;
@@ -1313,8 +1314,9 @@ void TestCanvas::screenScalingMatchesSmooth()
     if (limit == 0.0)
         QCOMPARE(painted.copy(inside), card.copy(inside));
     const double difference = blockMeanDifference(painted.copy(inside), reference.copy(inside));
-    QVERIFY2(difference <= limit, qPrintable(QStringLiteral("block means differ by %1 levels")
-                                                  .arg(difference, 0, 'f', 2)));
+    QVERIFY2(
+        difference <= limit,
+        qPrintable(QStringLiteral("block means differ by %1 levels").arg(difference, 0, 'f', 2)));
 }
 
 // The scaled picture is made again for a new widget size and for every new picture.
