@@ -1,11 +1,15 @@
 // The canvas pipeline as the camera's streaming thread runs it: packed RGB frames fed through
 // imageCaptured(data, ...) at the live sizes. memcpy/WxH copies the frame once, the memory floor
-// every other figure of the same size is read against.
+// every other figure of the same size is read against. The cases ending in 32 take 32-bit
+// frames (argb32 set) instead, read against memcpy32/WxH.
 //
 //   identity/WxH   no rotation, no drawing, no effect, best fit, no mask
 //   presenter/WxH  a quarter turn, a dirty drawing layer, black and white, zoom 2, circle mask
 //   blackWhite/WxH, negative/WxH, mosaic/WxH   each effect alone
-//   paint/3264x2448  painting a 3264 x 2448 picture into a 900 x 580 widget
+//   paint/WxH/AxB   the GUI thread's part of painting a W x H picture into an A x B widget, the
+//                   picture having been scaled for it when it came
+//   screen/WxH/AxB, qtSmooth/WxH/AxB   a W x H picture scaled to fit A x B for the screen: the
+//                   canvas's own scaling and QImage::scaled with Qt::SmoothTransformation
 
 #include "canvas/imagecanvas.h"
 
@@ -31,9 +35,10 @@ public slots:
 
 const QList<QSize> liveSizes = {QSize(1280, 720), QSize(1920, 1080), QSize(3264, 2448)};
 
-std::vector<unsigned char> makeFrame(const QSize &size)
+std::vector<unsigned char> makeFrame(const QSize &size, int pixelBytes = 3)
 {
-    std::vector<unsigned char> frame(size_t(size.width()) * size_t(size.height()) * 3);
+    std::vector<unsigned char> frame(size_t(size.width()) * size_t(size.height()) *
+                                     size_t(pixelBytes));
     for (size_t i = 0; i < frame.size(); ++i)
         frame[i] = static_cast<unsigned char>((i * 7) ^ (i >> 11));
     return frame;
@@ -44,9 +49,9 @@ QString sizeName(const QSize &size)
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
-void copyFrame(benchmark::State &state, QSize size)
+void copyFrame(benchmark::State &state, QSize size, int pixelBytes)
 {
-    const std::vector<unsigned char> frame = makeFrame(size);
+    const std::vector<unsigned char> frame = makeFrame(size, pixelBytes);
     std::vector<unsigned char> copy(frame.size());
     for (auto _ : state) {
         std::memcpy(copy.data(), frame.data(), frame.size());
@@ -57,16 +62,16 @@ void copyFrame(benchmark::State &state, QSize size)
 }
 
 void runPipeline(benchmark::State &state, QSize size,
-                 const std::function<void(ImageCanvas &)> &setUp)
+                 const std::function<void(ImageCanvas &)> &setUp, bool argb32)
 {
     Host host;
     ImageCanvas canvas(&host);
     canvas.resize(900, 580);
-    std::vector<unsigned char> frame = makeFrame(size);
-    canvas.imageCaptured(frame.data(), size.width(), size.height(), false, false);
+    std::vector<unsigned char> frame = makeFrame(size, argb32 ? 4 : 3);
+    canvas.imageCaptured(frame.data(), size.width(), size.height(), false, argb32);
     setUp(canvas);
     for (auto _ : state) {
-        canvas.streamImageCaptured(frame.data(), size.width(), size.height(), false, false);
+        canvas.streamImageCaptured(frame.data(), size.width(), size.height(), false, argb32);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(frame.size()));
@@ -88,18 +93,48 @@ void presenter(ImageCanvas &canvas)
     canvas.maskMode = ImageCanvas::MaskCircle;
 }
 
-void paintPicture(benchmark::State &state)
+void paintPicture(benchmark::State &state, QSize size, QSize area)
 {
-    const QSize size(3264, 2448);
     Host host;
     ImageCanvas canvas(&host);
-    canvas.resize(900, 580);
+    canvas.resize(area);
     std::vector<unsigned char> frame = makeFrame(size);
-    canvas.imageCaptured(frame.data(), size.width(), size.height(), false, false);
     QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    // The first painting makes the canvas take the widget's size; the next picture is then
+    // scaled for it as it comes.
+    canvas.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+    canvas.imageCaptured(frame.data(), size.width(), size.height(), false, false);
     for (auto _ : state) {
         canvas.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
         benchmark::ClobberMemory();
+    }
+}
+
+QImage framePicture(const QSize &size)
+{
+    std::vector<unsigned char> frame = makeFrame(size);
+    return QImage(frame.data(), size.width(), size.height(), size.width() * 3,
+                  QImage::Format_RGB888)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void scaleForScreen(benchmark::State &state, QSize size, QSize area)
+{
+    const QImage picture = framePicture(size);
+    const QSize fitted = ImageCanvas::screenSize(size, area);
+    for (auto _ : state) {
+        QImage scaled = ImageCanvas::scaledForScreen(picture, fitted);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+void scaleQtSmooth(benchmark::State &state, QSize size, QSize area)
+{
+    const QImage picture = framePicture(size);
+    const QSize fitted = ImageCanvas::screenSize(size, area);
+    for (auto _ : state) {
+        QImage scaled = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(scaled.constBits());
     }
 }
 
@@ -118,14 +153,33 @@ void registerCases()
     };
     for (const QSize &size : liveSizes) {
         const std::string name = sizeName(size).toStdString();
-        benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), copyFrame, size)
+        benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), copyFrame, size, 3)
             ->Unit(benchmark::kMillisecond);
         for (const auto &entry : cases)
             benchmark::RegisterBenchmark((entry.first.toStdString() + "/" + name).c_str(),
-                                         runPipeline, size, entry.second)
+                                         runPipeline, size, entry.second, false)
+                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("memcpy32/" + name).c_str(), copyFrame, size, 4)
+            ->Unit(benchmark::kMillisecond);
+        for (const auto &entry : cases)
+            benchmark::RegisterBenchmark((entry.first.toStdString() + "32/" + name).c_str(),
+                                         runPipeline, size, entry.second, true)
                 ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("paint/3264x2448", paintPicture)->Unit(benchmark::kMillisecond);
+    const QList<QSize> screenPictures = {QSize(1920, 1080), QSize(3264, 2448)};
+    const QList<QSize> screenAreas = {QSize(900, 580), QSize(1840, 1000)};
+    for (const QSize &size : screenPictures) {
+        for (const QSize &area : screenAreas) {
+            const std::string name =
+                sizeName(size).toStdString() + "/" + sizeName(area).toStdString();
+            benchmark::RegisterBenchmark(("screen/" + name).c_str(), scaleForScreen, size, area)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("qtSmooth/" + name).c_str(), scaleQtSmooth, size, area)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("paint/" + name).c_str(), paintPicture, size, area)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
 }
 
 } // namespace

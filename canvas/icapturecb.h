@@ -19,6 +19,14 @@ public:
     // stream for the frame watchdog.
     virtual void streamImageCaptured(void *data, int width, int height, bool flipVertical,
                                      bool argb32) = 0;
+    // One frame of the live camera decoded into the 32-bit layout: a stream frame like
+    // streamImageCaptured(data, width, height, false, true), except that the colour effects weigh
+    // its red, green and blue as they weigh a 3-byte frame's, so that the camera's picture in
+    // black and white keeps the greys it had when its frames came as R, G, B bytes.
+    virtual void cameraFrameCaptured(void *data, int width, int height)
+    {
+        streamImageCaptured(data, width, height, false, true);
+    }
     virtual void startAutoRefresh() = 0;
     virtual void stopAutoRefresh() = 0;
 

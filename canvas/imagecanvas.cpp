@@ -10,7 +10,142 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <libyuv/scale_argb.h>
+
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace {
+
+// The colour of a 1/256 of the way from a to b, on all four bytes of the words at once (two
+// 16-bit lanes per half). The weights sum to 256, so equal pixels stay exactly what they are.
+inline quint32 interpolate(quint32 a, quint32 b, quint32 towardB)
+{
+    const quint32 towardA = 256 - towardB;
+    const quint32 low =
+        (((a & 0x00ff00ffu) * towardA + (b & 0x00ff00ffu) * towardB + 0x00800080u) >> 8) &
+        0x00ff00ffu;
+    const quint32 high =
+        (((a >> 8) & 0x00ff00ffu) * towardA + ((b >> 8) & 0x00ff00ffu) * towardB + 0x00800080u) &
+        0xff00ff00u;
+    return low | high;
+}
+
+// For each target position of a run of targetCount, the source position under its centre in
+// 1/256 pixels: the first of the two source pixels, the second (clamped) and the weight of the
+// second.
+struct Taps
+{
+    std::vector<int> first;
+    std::vector<int> second;
+    std::vector<quint32> weight;
+};
+
+Taps bilinearTaps(int sourceCount, int targetCount)
+{
+    Taps taps;
+    taps.first.resize(size_t(targetCount));
+    taps.second.resize(size_t(targetCount));
+    taps.weight.resize(size_t(targetCount));
+    for (int i = 0; i < targetCount; ++i) {
+        const qint64 position =
+            std::max<qint64>(0, (qint64(2 * i + 1) * sourceCount * 128) / targetCount - 128);
+        int first = int(position >> 8);
+        quint32 weight = quint32(position & 255);
+        if (first >= sourceCount - 1) {
+            first = sourceCount - 1;
+            weight = 0;
+        }
+        taps.first[size_t(i)] = first;
+        taps.second[size_t(i)] = std::min(first + 1, sourceCount - 1);
+        taps.weight[size_t(i)] = weight;
+    }
+    return taps;
+}
+
+// One row of pixels blended a towardB / 256 of the way from row a to row b, four pixels at a
+// time as 16-bit lanes; the same rounding as interpolate().
+void blendRows(const quint32 *a, const quint32 *b, quint32 *out, int width, quint32 towardB)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightA = _mm_set1_epi16(short(256 - towardB));
+    const __m128i weightB = _mm_set1_epi16(short(towardB));
+    const __m128i half = _mm_set1_epi16(128);
+    auto blend = [&](__m128i pa, __m128i pb) {
+        const __m128i sum =
+            _mm_add_epi16(_mm_mullo_epi16(pa, weightA), _mm_mullo_epi16(pb, weightB));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
+        const __m128i low = blend(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
+        const __m128i high = blend(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(low, high));
+    }
+    for (; x < width; ++x)
+        out[x] = interpolate(a[x], b[x], towardB);
+}
+
+// Bilinear scaling of RGB32 pictures: for each target row the two source rows are blended
+// (whole rows, in SIMD), then the blended row is scaled across.
+void scaleBilinear(const QImage &source, QImage &target)
+{
+    const int sourceWidth = source.width();
+    const int targetWidth = target.width();
+    const Taps across = bilinearTaps(sourceWidth, targetWidth);
+    const Taps down = bilinearTaps(source.height(), target.height());
+    std::vector<quint32> blended(static_cast<size_t>(sourceWidth));
+    const int *first = across.first.data();
+    const int *second = across.second.data();
+    const quint32 *weight = across.weight.data();
+    // Each target pixel's weight in the four 16-bit lanes of its colour bytes.
+    std::vector<quint16> laneWeights(static_cast<size_t>(targetWidth) * 4);
+    for (int x = 0; x < targetWidth; ++x)
+        std::fill_n(laneWeights.begin() + x * 4, 4, quint16(weight[x]));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    auto blend = [&](__m128i pa, __m128i pb, __m128i towardB) {
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, _mm_sub_epi16(whole, towardB)),
+                                          _mm_mullo_epi16(pb, towardB));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    for (int y = 0; y < target.height(); ++y) {
+        const quint32 towardLower = down.weight[size_t(y)];
+        const quint32 *row =
+            reinterpret_cast<const quint32 *>(source.constScanLine(down.first[size_t(y)]));
+        if (towardLower != 0) {
+            blendRows(
+                row,
+                reinterpret_cast<const quint32 *>(source.constScanLine(down.second[size_t(y)])),
+                blended.data(), sourceWidth, towardLower);
+            row = blended.data();
+        }
+        quint32 *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        int x = 0;
+        for (; x + 4 <= targetWidth; x += 4) {
+            const __m128i a = _mm_set_epi32(int(row[first[x + 3]]), int(row[first[x + 2]]),
+                                            int(row[first[x + 1]]), int(row[first[x]]));
+            const __m128i b = _mm_set_epi32(int(row[second[x + 3]]), int(row[second[x + 2]]),
+                                            int(row[second[x + 1]]), int(row[second[x]]));
+            const __m128i *lanes = reinterpret_cast<const __m128i *>(laneWeights.data() + x * 4);
+            const __m128i low = blend(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                      _mm_loadu_si128(lanes));
+            const __m128i high = blend(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                       _mm_loadu_si128(lanes + 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(low, high));
+        }
+        for (; x < targetWidth; ++x)
+            out[x] = interpolate(row[first[x]], row[second[x]], weight[x]);
+    }
+}
+
+} // namespace
 
 // Construction, intake and painting. The pipeline itself is in imagecanvaspipeline.cpp, the view
 // transform in imagecanvasview.cpp, the tools in imagecanvastools.cpp, the byte loops of masks
@@ -71,21 +206,24 @@ void ImageCanvas::imageCaptured(const QImage &image)
 
 void ImageCanvas::imageCaptured(void *data, int width, int height, bool flipVertical, bool argb32)
 {
+    captureRaw(data, width, height, flipVertical, argb32, argb32);
+}
+
+void ImageCanvas::captureRaw(void *data, int width, int height, bool flipVertical, bool argb32,
+                             bool argbWeights)
+{
     if (!data || width <= 0 || height <= 0)
         return;
     uchar *bytes = static_cast<uchar *>(data);
     const qint64 pixelBytes = argb32 ? 4 : 3;
     const qint64 rowBytes = qint64(width) * pixelBytes;
-    if (argb32) {
-        const qint64 total = rowBytes * height;
-        for (qint64 offset = 3; offset < total; offset += 4)
-            bytes[offset] = 255;
-    }
     Intake intake;
+    // The pipeline sets the alpha bytes while it takes the picture in, before it uses it.
+    intake.alphaInPlace = argb32;
     intake.width = width;
     intake.height = height;
     intake.words = argb32;
-    intake.argbLayout = argb32;
+    intake.argbLayout = argbWeights;
     intake.firstRow = flipVertical ? bytes + rowBytes * (height - 1) : bytes;
     intake.stride = flipVertical ? -rowBytes : rowBytes;
     intake.writeBack = bytes;
@@ -117,6 +255,12 @@ void ImageCanvas::streamImageCaptured(void *data, int width, int height, bool fl
     imageCaptured(data, width, height, flipVertical, argb32);
 }
 
+void ImageCanvas::cameraFrameCaptured(void *data, int width, int height)
+{
+    emit streamFrameUpdate();
+    captureRaw(data, width, height, false, true, false);
+}
+
 void ImageCanvas::setDrawingBoardMode(bool on)
 {
     drawingBoardMode = on;
@@ -145,27 +289,134 @@ QImage ImageCanvas::currentImage() const
     return currentFrame.copy();
 }
 
+QSize ImageCanvas::screenSize(const QSize &pictureSize, const QSize &area)
+{
+    if (pictureSize.isEmpty())
+        return QSize();
+    const double f = std::min(double(area.width()) / pictureSize.width(),
+                              double(area.height()) / pictureSize.height());
+    return QSize(int(pictureSize.width() * f), int(pictureSize.height() * f));
+}
+
+QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return QImage();
+    if (size == picture.size())
+        return picture;
+    QImage source = picture;
+    if (source.format() != QImage::Format_RGB32)
+        source = source.convertToFormat(QImage::Format_RGB32);
+    QImage result(size, QImage::Format_RGB32);
+    if (source.isNull() || result.isNull())
+        return QImage();
+
+    // Each halving averages whole 2 x 2 blocks (libyuv); the halves are kept per thread for the
+    // next picture, in a deque because current points into it while it grows. What is left,
+    // less than a halving, is bilinear, which then still takes every source pixel into account.
+    // libyuv's own bilinear step is not used: its weights sum to 127/128, which dims white to 253.
+    thread_local std::deque<QImage> halves;
+    const QImage *current = &source;
+    size_t level = 0;
+    while (current->width() >= 2 * size.width() && current->height() >= 2 * size.height()) {
+        if (halves.size() <= level)
+            halves.resize(level + 1);
+        QImage &half = halves[level];
+        const QSize halfSize(current->width() / 2, current->height() / 2);
+        if (half.size() != halfSize)
+            half = QImage(halfSize, QImage::Format_RGB32);
+        if (half.isNull())
+            return QImage();
+        libyuv::ARGBScale(current->constBits(), current->bytesPerLine(), halfSize.width() * 2,
+                          halfSize.height() * 2, half.bits(), half.bytesPerLine(), halfSize.width(),
+                          halfSize.height(), libyuv::kFilterBox);
+        current = &half;
+        ++level;
+    }
+    if (current->size() == size)
+        return current->copy();
+    scaleBilinear(*current, result);
+    return result;
+}
+
+QImage ImageCanvas::prepareScreenImage(const QImage &picture, quint64 serial, const QSize &area)
+{
+    const QSize size = screenSize(picture.size(), area);
+    QImage scaled;
+    if (area.isValid() && !size.isEmpty() && size != picture.size())
+        scaled = scaledForScreen(picture, size);
+    QMutexLocker locker(&mutex);
+    // A newer picture has come meanwhile: its own scaling replaces this one.
+    if (serial == displaySerial) {
+        screenImage = scaled;
+        screenSerial = serial;
+    }
+    return scaled;
+}
+
 void ImageCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QMutexLocker locker(&mutex);
     const int ww = width();
     const int wh = height();
-    if (!drawingBoardMode)
-        painter.fillRect(QRect(2, 2, ww - 4, wh - 4), Qt::black);
-    if (!displayImage.isNull()) {
-        const int iw = displayImage.width();
-        const int ih = displayImage.height();
-        const double f = std::min(double(ww) / iw, double(wh) / ih);
-        const int dw = int(iw * f);
-        const int dh = int(ih * f);
-        painter.drawImage(QRect((ww - dw) / 2, (wh - dh) / 2, dw, dh), displayImage);
+    const QSize area = size();
+    QImage picture;
+    QImage screen;
+    quint64 serial = 0;
+    bool scaleNow = false;
+    bool board = false;
+    QSize target;
+    {
+        // Only the pictures are taken here; the drawing runs without the lock.
+        QMutexLocker locker(&mutex);
+        paintArea = area;
+        board = drawingBoardMode;
+        picture = displayImage;
+        serial = displaySerial;
+        target = screenSize(picture.size(), area);
+        if (!target.isEmpty() && target != picture.size()) {
+            // The last scaling, unless it is out of date and no fresh one is on its way.
+            const bool fresh = screenSerial == serial;
+            const bool coming = pendingSerial == serial && pendingArea == area;
+            if (screenImage.size() == target && (fresh || coming))
+                screen = screenImage;
+            else
+                scaleNow = true;
+        }
     }
-    paintOverlays(&painter);
+    if (scaleNow)
+        screen = prepareScreenImage(picture, serial, area);
+
+    const QRect background(2, 2, ww - 4, wh - 4);
+    const QRect pictureRect(QPoint((ww - target.width()) / 2, (wh - target.height()) / 2), target);
+    if (!board) {
+        // Black around the picture only: the picture is opaque and covers the rest.
+        for (const QRect &bar : QRegion(background).subtracted(QRegion(pictureRect)))
+            painter.fillRect(bar, Qt::black);
+    }
+    if (!target.isEmpty()) {
+        const QPoint origin = pictureRect.topLeft();
+        if (!screen.isNull())
+            painter.drawImage(origin, screen);
+        else if (target == picture.size())
+            painter.drawImage(origin, picture);
+        else
+            painter.drawImage(QRect(origin, target), picture);
+    }
+    {
+        QMutexLocker locker(&mutex);
+        paintOverlays(&painter);
+    }
     painter.setPen(
         QPen(QColor(QStringLiteral("#484848")), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(1, 1), QPoint(ww - 2, wh - 2)));
+}
+
+void ImageCanvas::hideEvent(QHideEvent *)
+{
+    QMutexLocker locker(&mutex);
+    paintArea = QSize();
 }
 
 void ImageCanvas::paintOverlays(QPainter *painter)

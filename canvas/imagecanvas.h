@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class IPictureTap;
@@ -100,6 +101,7 @@ public:
     // does.
     void streamImageCaptured(void *data, int width, int height, bool flipVertical,
                              bool argb32) override;
+    void cameraFrameCaptured(void *data, int width, int height) override;
 
     // --- GUI thread ---
     void setDrawingBoardMode(bool on);
@@ -188,6 +190,14 @@ public:
     // A copy of the last processed picture (any thread; locked).
     QImage currentImage() const;
 
+    // --- painting (any thread; no lock) ---
+    // The size that a picture of pictureSize takes when painted fitted into area, aspect kept.
+    static QSize screenSize(const QSize &pictureSize, const QSize &area);
+    // picture scaled to size for the screen: averaged over whole 2 x 2 blocks while it halves
+    // and bilinear for the rest of a reduction and for an enlargement; the picture itself at its
+    // own size. RGB32 in and out.
+    static QImage scaledForScreen(const QImage &picture, const QSize &size);
+
     OSDProcessor *osd = nullptr;
     QTextEdit *textEdit = nullptr;
     QPoint textPosition;
@@ -259,6 +269,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // One picture handed to the pipeline: rows of packed 3-byte RGB or of 0xAARRGGBB words.
@@ -272,6 +283,7 @@ private:
         bool argbLayout = false; // the caller's layout for the black-and-white weights
         uchar *writeBack = nullptr;
         bool writeFlipped = false;
+        bool alphaInPlace = false; // the alpha bytes of writeBack are to be set to 255
     };
 
     // The watcher of the processed pictures, or null; guarded by the lock.
@@ -279,12 +291,25 @@ private:
 
     // The pipeline; takes the lock. Writes the result into intake.writeBack when set.
     void runPipeline(const Intake &intake);
+    // A raw picture into the pipeline; argbWeights: the effects weigh its bytes as the 32-bit
+    // layout's (B, G, R in memory) rather than as R, G, B.
+    void captureRaw(void *data, int width, int height, bool flipVertical, bool argb32,
+                    bool argbWeights);
     // Pipeline pieces, lock held (any thread).
+    // False when the picture could not be kept. Sets the caller's alpha bytes on the way.
     bool takeIntoSource(const Intake &intake);
+    // Sets the alpha byte of every pixel of the caller's buffer when the intake asks for it.
+    static void setCallerAlpha(const Intake &intake);
     void applyNewFrameSize(const QSize &size);
-    QImage renderView(const QImage &picture, bool argbLayout);
+    // The view of picture fitted into the frame size. When it scales, it writes each finished
+    // row into intake's write-back buffer at once (while the row is still in the cache) and sets
+    // *writtenBack.
+    QImage renderView(const QImage &picture, bool argbLayout, const Intake &intake,
+                      bool *writtenBack);
     void takeDueSnapshot(const QImage &result);
     static void writeBack(const QImage &result, const Intake &intake);
+    // Rows from .. to - 1 of result into the caller's buffer.
+    static void writeBackRows(const QImage &result, const Intake &intake, int from, int to);
 
     // View helpers, lock held or GUI thread between frames.
     int turns() const;
@@ -301,6 +326,11 @@ private:
     // The painting's scale factor and top-left of the picture in the widget; false without a
     // picture.
     bool displayMapping(double *factor, QPoint *origin) const;
+
+    // Scales a new processed picture (number serial) for the widget area; called without the
+    // lock, on the thread that made the picture or on the GUI thread when painting needs it.
+    // Returns the scaled picture (null at 1:1).
+    QImage prepareScreenImage(const QImage &picture, quint64 serial, const QSize &area);
 
     // The overlay painter's two calls, each only when the main window has set one.
     void paintOverlays(QPainter *painter);
@@ -337,11 +367,17 @@ private:
 
     // Byte loops on the RGB32 working pictures (any thread).
     static void applyEffect(QImage &picture, int effect, bool argbLayout);
+    // The region of source treated into target in one pass, for the effects that treat each
+    // pixel alone; false (and nothing done) for the others.
+    static bool applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
+                                   int effect, bool argbLayout);
     static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask);
     static void fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
                             QImage &target);
+    // rowFinished, when set, hears each target row as soon as it is written.
     static void scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
-                             QImage &target, const QRect &placement, std::vector<int> &columnTable);
+                             QImage &target, const QRect &placement, std::vector<int> &columnTable,
+                             const std::function<void(int targetRow)> &rowFinished);
 
     // Working pictures reused from frame to frame (lock held).
     QImage viewImage;
@@ -365,4 +401,15 @@ private:
     qint64 historyTotal = 0;
     std::atomic<int> undoCount{0};
     std::atomic<int> redoCount{0};
+    // What the screen shows (lock held): displayImage scaled to the widget. displaySerial counts
+    // the processed pictures; screenSerial is the one screenImage was made from, pendingSerial
+    // the one being scaled on a delivering thread for pendingArea. paintArea is the widget's
+    // size as the GUI thread last painted it, invalid while the widget is hidden (nothing is
+    // scaled for a screen that does not show it).
+    QImage screenImage;
+    quint64 displaySerial = 0;
+    quint64 screenSerial = 0;
+    quint64 pendingSerial = 0;
+    QSize pendingArea;
+    QSize paintArea;
 };

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,41 +21,41 @@ namespace {
 constexpr quint32 alphaBits = 0xff000000u;
 
 // g = (5 * b0 + 9 * b1 + 2 * b2) >> 4 over the caller's first three bytes, red and blue being
-// weighed by weightRed and weightBlue; constant weights let the loop vectorise.
-template <quint32 weightRed, quint32 weightBlue> void blackWhiteRows(QImage &picture)
+// weighed by weightRed and weightBlue; constant weights let the loop vectorise. in may be out.
+template <quint32 weightRed, quint32 weightBlue>
+void blackWhiteRow(const quint32 *in, quint32 *out, int width)
 {
-    const int width = picture.width();
-    for (int y = 0; y < picture.height(); ++y) {
-        quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const quint32 pixel = row[x];
-            const quint32 red = (pixel >> 16) & 0xff;
-            const quint32 green = (pixel >> 8) & 0xff;
-            const quint32 blue = pixel & 0xff;
-            // Shifts and adds only: SSE2 has no 32-bit multiply to vectorise with.
-            const quint32 weighed = (weightRed == 5 ? (red << 2) + red : red << 1) + (green << 3) +
-                                    green + (weightBlue == 5 ? (blue << 2) + blue : blue << 1);
-            const quint32 grey = weighed >> 4;
-            row[x] = (pixel & alphaBits) | grey << 16 | grey << 8 | grey;
-        }
+    for (int x = 0; x < width; ++x) {
+        const quint32 pixel = in[x];
+        const quint32 red = (pixel >> 16) & 0xff;
+        const quint32 green = (pixel >> 8) & 0xff;
+        const quint32 blue = pixel & 0xff;
+        // Shifts and adds only: SSE2 has no 32-bit multiply to vectorise with.
+        const quint32 weighed = (weightRed == 5 ? (red << 2) + red : red << 1) + (green << 3) +
+                                green + (weightBlue == 5 ? (blue << 2) + blue : blue << 1);
+        const quint32 grey = weighed >> 4;
+        out[x] = (pixel & alphaBits) | grey << 16 | grey << 8 | grey;
     }
 }
 
-void blackWhite(QImage &picture, bool argbLayout)
+void negativeRow(const quint32 *in, quint32 *out, int width)
 {
-    if (argbLayout)
-        blackWhiteRows<2, 5>(picture);
-    else
-        blackWhiteRows<5, 2>(picture);
+    for (int x = 0; x < width; ++x)
+        out[x] = in[x] ^ 0x00ffffffu;
 }
 
-void negative(QImage &picture)
+using EffectRow = void (*)(const quint32 *in, quint32 *out, int width);
+
+// The row function of an effect that treats each pixel alone; null for any other.
+EffectRow pixelEffectRow(int effect, bool argbLayout)
 {
-    const int width = picture.width();
-    for (int y = 0; y < picture.height(); ++y) {
-        quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] ^= 0x00ffffffu;
+    switch (effect) {
+    case ImageCanvas::EffectBlackWhite:
+        return argbLayout ? blackWhiteRow<2, 5> : blackWhiteRow<5, 2>;
+    case ImageCanvas::EffectNegative:
+        return negativeRow;
+    default:
+        return nullptr;
     }
 }
 
@@ -65,13 +67,36 @@ void mosaic(QImage &picture)
     const int width = picture.width();
     const int height = picture.height();
     const int columns = (width + block - 1) / block;
+    const int wholeColumns = width / block;
     std::vector<quint32> sums(size_t(columns) * 3);
+    std::vector<quint32> colours(static_cast<size_t>(columns));
+    uchar *bits = picture.bits();
+    const qint64 bytesPerLine = picture.bytesPerLine();
     for (int y0 = 0; y0 < height; y0 += block) {
         const int y1 = std::min(height, y0 + block);
         std::fill(sums.begin(), sums.end(), 0u);
         for (int y = y0; y < y1; ++y) {
-            const quint32 *row = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
-            for (int column = 0; column < columns; ++column) {
+            const quint32 *row = reinterpret_cast<const quint32 *>(bits + y * bytesPerLine);
+            // Whole blocks in SIMD: eight pixels widened to 16-bit lanes and added up, two
+            // pixels' bytes per lane group, folded into the block's three sums.
+            const __m128i zero = _mm_setzero_si128();
+            int column = 0;
+            for (; column < wholeColumns; ++column) {
+                const __m128i *pixels = reinterpret_cast<const __m128i *>(row + column * block);
+                const __m128i first = _mm_loadu_si128(pixels);
+                const __m128i second = _mm_loadu_si128(pixels + 1);
+                const __m128i lanes = _mm_add_epi16(
+                    _mm_add_epi16(_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero)),
+                    _mm_add_epi16(_mm_unpacklo_epi8(second, zero),
+                                  _mm_unpackhi_epi8(second, zero)));
+                // lanes: b g r a of even pixels, then of odd pixels.
+                const __m128i both = _mm_add_epi16(lanes, _mm_srli_si128(lanes, 8));
+                quint32 *sum = &sums[size_t(column) * 3];
+                sum[0] += quint32(_mm_extract_epi16(both, 2));
+                sum[1] += quint32(_mm_extract_epi16(both, 1));
+                sum[2] += quint32(_mm_extract_epi16(both, 0));
+            }
+            for (; column < columns; ++column) {
                 const int x0 = column * block;
                 const int x1 = std::min(width, x0 + block);
                 quint32 red = 0;
@@ -94,12 +119,13 @@ void mosaic(QImage &picture)
             const int x1 = std::min(width, x0 + block);
             const quint32 count = quint32((x1 - x0) * (y1 - y0));
             const quint32 *sum = &sums[size_t(column) * 3];
-            const quint32 colour = (sum[0] / count) << 16 | (sum[1] / count) << 8 | sum[2] / count;
-            for (int y = y0; y < y1; ++y) {
-                quint32 *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
-                for (int x = x0; x < x1; ++x)
-                    row[x] = (row[x] & alphaBits) | colour;
-            }
+            colours[size_t(column)] =
+                (sum[0] / count) << 16 | (sum[1] / count) << 8 | sum[2] / count;
+        }
+        for (int y = y0; y < y1; ++y) {
+            quint32 *row = reinterpret_cast<quint32 *>(bits + y * bytesPerLine);
+            for (int x = 0; x < width; ++x)
+                row[x] = (row[x] & alphaBits) | colours[size_t(x / block)];
         }
     }
 }
@@ -125,19 +151,29 @@ qint64 integerRoot(qint64 value)
 
 void ImageCanvas::applyEffect(QImage &picture, int effect, bool argbLayout)
 {
-    switch (effect) {
-    case EffectBlackWhite:
-        blackWhite(picture, argbLayout);
-        break;
-    case EffectNegative:
-        negative(picture);
-        break;
-    case EffectMosaic:
+    if (effect == EffectMosaic) {
         mosaic(picture);
-        break;
-    default:
-        break;
+        return;
     }
+    const EffectRow row = pixelEffectRow(effect, argbLayout);
+    if (!row)
+        return;
+    for (int y = 0; y < picture.height(); ++y) {
+        quint32 *pixels = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        row(pixels, pixels, picture.width());
+    }
+}
+
+bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
+                                     int effect, bool argbLayout)
+{
+    const EffectRow row = pixelEffectRow(effect, argbLayout);
+    if (!row)
+        return false;
+    for (int y = 0; y < region.height(); ++y)
+        row(reinterpret_cast<const quint32 *>(source.constScanLine(region.y() + y)) + region.x(),
+            reinterpret_cast<quint32 *>(target.scanLine(y)), region.width());
+    return true;
 }
 
 void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask)

@@ -5,13 +5,20 @@
 #include <QMutexLocker>
 #include <QPainter>
 
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
+
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
 // The per-frame pipeline. Its order is fixed: freeze, size change, rotation, drawing layer,
-// effect, view cut-out, mask, fit, snapshot, keep, write-back, repaint request.
+// effect, view cut-out, mask, fit, snapshot, keep, write-back, scaling for the screen, repaint
+// request.
 //
 // Internally every picture is RGB32 (0xFFRRGGBB words): the layer blends onto it, the nearest-
 // pixel loops move whole words and painting scales it without a conversion. The pixel values are
@@ -45,43 +52,63 @@ void fillWords(uchar *firstPixel, qint64 bytesPerLine, int width, int height, qu
     }
 }
 
-// One row of packed R, G, B bytes to opaque 0xFFRRGGBB words. Each pixel but the last is read
-// as one unaligned 32-bit word (its three bytes and the next pixel's first), which stays inside
-// the row.
-void rgbToWords(const uchar *in, quint32 *out, int width)
+// One row of 4-byte words made opaque into out; with backInto set, the opaque words also go
+// back into that row (the caller's buffer), but only where a word was not opaque already, so
+// that a buffer that needs nothing is only read.
+void opaqueWords(const uchar *in, quint32 *out, uchar *backInto, int width)
 {
-    const int whole = width - 1;
-    for (int x = 0; x < whole; ++x) {
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i *source = reinterpret_cast<const __m128i *>(in);
+    __m128i *target = reinterpret_cast<__m128i *>(out);
+    __m128i *back = reinterpret_cast<__m128i *>(backInto);
+    int x = 0;
+    // Sixteen pixels a step: four vectors, one test whether any of them was not opaque.
+    for (; x + 16 <= width; x += 16, source += 4, target += 4) {
+        const __m128i w0 = _mm_loadu_si128(source);
+        const __m128i w1 = _mm_loadu_si128(source + 1);
+        const __m128i w2 = _mm_loadu_si128(source + 2);
+        const __m128i w3 = _mm_loadu_si128(source + 3);
+        const __m128i o0 = _mm_or_si128(w0, alpha);
+        const __m128i o1 = _mm_or_si128(w1, alpha);
+        const __m128i o2 = _mm_or_si128(w2, alpha);
+        const __m128i o3 = _mm_or_si128(w3, alpha);
+        _mm_storeu_si128(target, o0);
+        _mm_storeu_si128(target + 1, o1);
+        _mm_storeu_si128(target + 2, o2);
+        _mm_storeu_si128(target + 3, o3);
+        if (back) {
+            const __m128i same =
+                _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(w0, o0), _mm_cmpeq_epi32(w1, o1)),
+                              _mm_and_si128(_mm_cmpeq_epi32(w2, o2), _mm_cmpeq_epi32(w3, o3)));
+            if (_mm_movemask_epi8(same) != 0xffff) {
+                _mm_storeu_si128(back, o0);
+                _mm_storeu_si128(back + 1, o1);
+                _mm_storeu_si128(back + 2, o2);
+                _mm_storeu_si128(back + 3, o3);
+            }
+            back += 4;
+        }
+    }
+    for (; x < width; ++x) {
         quint32 word;
-        std::memcpy(&word, in + qint64(x) * 3, 4); // R | G << 8 | B << 16 | next << 24
-        out[x] = __builtin_bswap32(word << 8) | 0xff000000u;
+        std::memcpy(&word, in + qint64(x) * 4, 4);
+        out[x] = word | 0xff000000u;
+        if (backInto && out[x] != word)
+            std::memcpy(backInto + qint64(x) * 4, &out[x], 4);
     }
-    const uchar *last = in + qint64(whole) * 3;
-    out[whole] = 0xff000000u | quint32(last[0]) << 16 | quint32(last[1]) << 8 | last[2];
-}
-
-// One row of words back to packed R, G, B bytes. Each pixel but the last is stored as one
-// 32-bit word whose fourth byte the next pixel overwrites.
-void wordsToRgb(const quint32 *in, uchar *out, int width)
-{
-    const int whole = width - 1;
-    for (int x = 0; x < whole; ++x) {
-        const quint32 word = __builtin_bswap32(in[x]) >> 8; // R | G << 8 | B << 16
-        std::memcpy(out + qint64(x) * 3, &word, 4);
-    }
-    const quint32 pixel = in[whole];
-    uchar *last = out + qint64(whole) * 3;
-    last[0] = uchar(pixel >> 16);
-    last[1] = uchar(pixel >> 8);
-    last[2] = uchar(pixel);
 }
 
 } // namespace
 
 void ImageCanvas::runPipeline(const Intake &intake)
 {
-    if (qint64(intake.width) * intake.height * 4 > largestPictureBytes)
+    if (qint64(intake.width) * intake.height * 4 > largestPictureBytes) {
+        setCallerAlpha(intake);
         return;
+    }
+    QImage shown;
+    quint64 serial = 0;
+    QSize area;
     {
         QMutexLocker locker(&mutex);
         // Let go of the last result first: the working pictures are then held by this canvas
@@ -92,29 +119,41 @@ void ImageCanvas::runPipeline(const Intake &intake)
         const QSize size(intake.width, intake.height);
         bool argbLayout = sourceArgbLayout;
         bool sourceFromCaller = false;
+        bool alphaSet = false;
         if (!(frozen && !sourceImage.isNull() && sourceImage.size() == size)) {
-            if (!takeIntoSource(intake))
+            alphaSet = takeIntoSource(intake);
+            if (!alphaSet)
                 sourceImage = QImage();
             argbLayout = sourceArgbLayout = intake.argbLayout;
             sourceFromCaller = intake.writeBack != nullptr;
         }
+        // The caller's alpha bytes are set whether or not the picture was taken in.
+        if (!alphaSet)
+            setCallerAlpha(intake);
         if (sourceImage.size() != frameSize)
             applyNewFrameSize(sourceImage.size());
 
         QImage result;
+        bool writtenBack = false;
         if (!sourceImage.isNull())
-            result = renderView(sourceImage, argbLayout);
+            result = renderView(sourceImage, argbLayout, intake, &writtenBack);
         if (!result.isNull())
             takeDueSnapshot(result);
         currentFrame = result;
         displayImage = result;
         if (pictureTap && !result.isNull())
             pictureTap->pictureProcessed(result);
+        shown = result;
+        serial = pendingSerial = ++displaySerial;
+        area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.
         const bool untouched = sourceFromCaller && result.constBits() == sourceImage.constBits();
-        if (intake.writeBack && result.size() == size && !untouched)
+        if (intake.writeBack && result.size() == size && !untouched && !writtenBack)
             writeBack(result, intake);
     }
+    // Scaled for the screen here, outside the lock, so that painting only draws.
+    prepareScreenImage(shown, serial, area);
+    shown = QImage();
     emit updateFromWorker();
 }
 
@@ -141,19 +180,22 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
 
     uchar *target = sourceImage.bits();
     const qint64 targetStride = sourceImage.bytesPerLine();
+    if (!intake.words) {
+        // libyuv's SIMD shuffle: RAW is R, G, B in memory, ARGB the bytes of 0xAARRGGBB words.
+        libyuv::RAWToARGB(intake.firstRow, int(intake.stride), target, int(targetStride),
+                          intake.width, intake.height);
+        return true;
+    }
+    const qint64 rowBytes = qint64(intake.width) * 4;
     for (int y = 0; y < intake.height; ++y) {
         const uchar *in = intake.firstRow + y * intake.stride;
         quint32 *out = reinterpret_cast<quint32 *>(target + y * targetStride);
-        if (intake.words) {
-            std::memcpy(out, in, size_t(intake.width) * 4);
-            // A caller's ARGB32 buffer already has its alpha set; a QImage's may not.
-            if (!intake.argbLayout) {
-                for (int x = 0; x < intake.width; ++x)
-                    out[x] |= 0xff000000u;
-            }
-        } else {
-            rgbToWords(in, out, intake.width);
-        }
+        // A caller's ARGB32 buffer gets its alpha set in the same pass; a QImage's is only read.
+        uchar *callerRow = nullptr;
+        if (intake.alphaInPlace)
+            callerRow =
+                intake.writeBack + (intake.writeFlipped ? intake.height - 1 - y : y) * rowBytes;
+        opaqueWords(in, out, callerRow, intake.width);
     }
     return true;
 }
@@ -168,7 +210,8 @@ void ImageCanvas::applyNewFrameSize(const QSize &size)
     refitView();
 }
 
-QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout)
+QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Intake &intake,
+                               bool *writtenBack)
 {
     const int W = frameSize.width();
     const int H = frameSize.height();
@@ -200,12 +243,16 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout)
     if (r != 0 || layerApplies || effectApplies || maskApplies) {
         if (!ensureWorking(viewImage, region.width(), region.height()))
             return QImage();
-        fetchTurned(picture, r, region, viewImage);
-        if (layerApplies) {
-            QPainter painter(&viewImage);
-            painter.drawImage(QPoint(0, 0), drawingLayer, region);
+        // Unturned and without drawing, a per-pixel effect is the pass that copies the region.
+        if (r != 0 || layerApplies ||
+            !applyEffectCopying(picture, region, viewImage, effectMode, argbLayout)) {
+            fetchTurned(picture, r, region, viewImage);
+            if (layerApplies) {
+                QPainter painter(&viewImage);
+                painter.drawImage(QPoint(0, 0), drawingLayer, region);
+            }
+            applyEffect(viewImage, effectMode, argbLayout);
         }
-        applyEffect(viewImage, effectMode, argbLayout);
         if (maskApplies)
             applyMask(viewImage.bits() + qint64(cut.y() - region.y()) * viewImage.bytesPerLine() +
                           qint64(cut.x() - region.x()) * 4,
@@ -240,25 +287,54 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout)
     }
     const uchar *cutPixels = view->constBits() + qint64(cutInView.y()) * view->bytesPerLine() +
                              qint64(cutInView.x()) * 4;
-    scaleNearest(cutPixels, view->bytesPerLine(), cw, ch, fitImage, placement, columnTable);
+    std::function<void(int)> rowFinished;
+    if (intake.writeBack && QSize(intake.width, intake.height) == QSize(W, H)) {
+        // The bars' rows above and below go back now, each scaled row as it is finished.
+        writeBackRows(fitImage, intake, 0, placement.top());
+        writeBackRows(fitImage, intake, placement.bottom() + 1, H);
+        rowFinished = [this, &intake](int row) { writeBackRows(fitImage, intake, row, row + 1); };
+        *writtenBack = true;
+    }
+    scaleNearest(cutPixels, view->bytesPerLine(), cw, ch, fitImage, placement, columnTable,
+                 rowFinished);
     return fitImage;
 }
 
 void ImageCanvas::writeBack(const QImage &result, const Intake &intake)
 {
+    writeBackRows(result, intake, 0, result.height());
+}
+
+void ImageCanvas::writeBackRows(const QImage &result, const Intake &intake, int from, int to)
+{
     const int width = result.width();
     const int height = result.height();
+    if (from >= to)
+        return;
     const qint64 rowBytes = qint64(width) * (intake.words ? 4 : 3);
-    for (int y = 0; y < height; ++y) {
-        const quint32 *in = reinterpret_cast<const quint32 *>(result.constScanLine(y));
-        uchar *out = intake.writeBack + (intake.writeFlipped ? height - 1 - y : y) * rowBytes;
-        if (intake.words) {
-            // RGB32: every pixel is already 0xFFRRGGBB.
-            std::memcpy(out, in, size_t(rowBytes));
-        } else {
-            wordsToRgb(in, out, width);
-        }
+    if (!intake.words) {
+        // Flipped, the rows go bottom up: a negative height reads the result that way.
+        const int count = to - from;
+        const int firstOut = intake.writeFlipped ? height - to : from;
+        libyuv::ARGBToRAW(result.constScanLine(from), int(result.bytesPerLine()),
+                          intake.writeBack + firstOut * rowBytes, int(rowBytes), width,
+                          intake.writeFlipped ? -count : count);
+        return;
     }
+    for (int y = from; y < to; ++y) {
+        // RGB32: every pixel is already 0xFFRRGGBB.
+        uchar *out = intake.writeBack + (intake.writeFlipped ? height - 1 - y : y) * rowBytes;
+        std::memcpy(out, result.constScanLine(y), size_t(rowBytes));
+    }
+}
+
+void ImageCanvas::setCallerAlpha(const Intake &intake)
+{
+    if (!intake.alphaInPlace)
+        return;
+    const qint64 total = qint64(intake.width) * intake.height * 4;
+    for (qint64 offset = 3; offset < total; offset += 4)
+        intake.writeBack[offset] = 255;
 }
 
 void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
@@ -294,33 +370,60 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
         }
         return;
     }
-    // A quarter turn walks the source by columns; tiles keep both sides in the cache.
+    // A quarter turn walks the source by columns. Blocks of 4 x 4 pixels are turned in SIMD
+    // registers (four rows of the source become four columns of the target), and tiles of
+    // blocks keep both sides in the cache; the edges that fill no whole block go pixel by pixel.
+    auto turnedPixel = [&](int x, int y) {
+        const int tx = region.x() + x;
+        const int ty = region.y() + y;
+        // 1: turned (tx, ty) = source (ty, H - 1 - tx); 3: turned (tx, ty) = source (W - 1 - ty,
+        // tx)
+        return quarterTurns == 1 ? sourceRow(H - 1 - tx)[ty] : sourceRow(tx)[W - 1 - ty];
+    };
+    const int blockWidth = rw & ~3;
+    const int blockHeight = rh & ~3;
     constexpr int tile = 32;
-    for (int y0 = 0; y0 < rh; y0 += tile) {
-        const int y1 = std::min(rh, y0 + tile);
-        for (int x0 = 0; x0 < rw; x0 += tile) {
-            const int x1 = std::min(rw, x0 + tile);
-            for (int x = x0; x < x1; ++x) {
-                const int tx = region.x() + x;
-                if (quarterTurns == 1) {
-                    // turned (tx, ty) = source (ty, H - 1 - tx)
-                    const quint32 *in = sourceRow(H - 1 - tx) + region.y();
-                    for (int y = y0; y < y1; ++y)
-                        targetRow(y)[x] = in[y];
-                } else {
-                    // turned (tx, ty) = source (W - 1 - ty, tx)
-                    const quint32 *in = sourceRow(tx) + (W - 1 - region.y());
-                    for (int y = y0; y < y1; ++y)
-                        targetRow(y)[x] = *(in - y);
+    for (int y0 = 0; y0 < blockHeight; y0 += tile) {
+        const int y1 = std::min(blockHeight, y0 + tile);
+        for (int x0 = 0; x0 < blockWidth; x0 += tile) {
+            const int x1 = std::min(blockWidth, x0 + tile);
+            for (int y = y0; y < y1; y += 4) {
+                const int ty = region.y() + y;
+                for (int x = x0; x < x1; x += 4) {
+                    // lanes[i] holds turned column x + i, rows y .. y + 3.
+                    __m128 lanes[4];
+                    for (int i = 0; i < 4; ++i) {
+                        const int tx = region.x() + x + i;
+                        if (quarterTurns == 1) {
+                            lanes[i] = _mm_castsi128_ps(_mm_loadu_si128(
+                                reinterpret_cast<const __m128i *>(sourceRow(H - 1 - tx) + ty)));
+                        } else {
+                            const __m128i backwards = _mm_loadu_si128(
+                                reinterpret_cast<const __m128i *>(sourceRow(tx) + W - 4 - ty));
+                            lanes[i] = _mm_castsi128_ps(
+                                _mm_shuffle_epi32(backwards, _MM_SHUFFLE(0, 1, 2, 3)));
+                        }
+                    }
+                    _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
+                    for (int j = 0; j < 4; ++j)
+                        _mm_storeu_si128(reinterpret_cast<__m128i *>(targetRow(y + j) + x),
+                                         _mm_castps_si128(lanes[j]));
                 }
             }
         }
     }
+    for (int y = 0; y < rh; ++y)
+        for (int x = blockWidth; x < rw; ++x)
+            targetRow(y)[x] = turnedPixel(x, y);
+    for (int y = blockHeight; y < rh; ++y)
+        for (int x = 0; x < blockWidth; ++x)
+            targetRow(y)[x] = turnedPixel(x, y);
 }
 
 void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
                                QImage &target, const QRect &placement,
-                               std::vector<int> &columnTable)
+                               std::vector<int> &columnTable,
+                               const std::function<void(int targetRow)> &rowFinished)
 {
     // Each target pixel takes the source pixel under its centre.
     const int sw = placement.width();
@@ -340,12 +443,14 @@ void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int
             placement.x();
         if (sy == previousRow) {
             std::memcpy(out, previousOut, size_t(sw) * 4);
-            continue;
+        } else {
+            const quint32 *in = reinterpret_cast<const quint32 *>(firstPixel + sy * bytesPerLine);
+            for (int x = 0; x < sw; ++x)
+                out[x] = in[columns[x]];
+            previousRow = sy;
+            previousOut = out;
         }
-        const quint32 *in = reinterpret_cast<const quint32 *>(firstPixel + sy * bytesPerLine);
-        for (int x = 0; x < sw; ++x)
-            out[x] = in[columns[x]];
-        previousRow = sy;
-        previousOut = out;
+        if (rowFinished)
+            rowFinished(placement.y() + y);
     }
 }

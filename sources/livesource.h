@@ -16,7 +16,7 @@ class LiveSourcePrivate;
 // The live camera source: watches the USB bus for a supported camera, opens it once it has been
 // seen for two seconds without a miss, streams motion-JPEG frames at the chosen resolution,
 // decodes each into 32-bit BGRX (FrameDecoder) and hands it to its canvas through
-// ICaptureCB::streamImageCaptured() with argb32 set. A frame whose picture has another size than
+// ICaptureCB::cameraFrameCaptured(). A frame whose picture has another size than
 // the stream's, or that does not decode, is skipped and counted. It carries the camera controls
 // of LiveSourceBase onto the wire over libuvc; no libuvc type appears in this header.
 //

@@ -49,7 +49,7 @@ void LiveSourcePrivate::handOn(FrameDecoder::Result result, unsigned char *bgrx,
     const int width = size.width();
     const int height = size.height();
     // The canvas processes the frame and writes what it shows back into the buffer.
-    owner->captureCB->streamImageCaptured(bgrx, width, height, false, true);
+    owner->captureCB->cameraFrameCaptured(bgrx, width, height);
 
     if (owner->recording)
         appendRecordedFrame(bgrx, width, height, arrivalMicros);

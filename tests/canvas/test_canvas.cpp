@@ -209,6 +209,77 @@ QImage referencePipeline(const QImage &frame, int rotation, const QImage &layer,
     return view.scaled(frame.size(), Qt::KeepAspectRatio, Qt::FastTransformation);
 }
 
+// A fine test card: one-pixel black and white lines across and down, a diagonal and rows of
+// text drawn 8 pixels high.
+QImage testCard(const QSize &size)
+{
+    QImage card(size, QImage::Format_RGB32);
+    card.fill(Qt::white);
+    QPainter painter(&card);
+    const int third = size.width() / 3;
+    for (int x = 0; x < third; x += 2)
+        painter.fillRect(x, 0, 1, size.height() / 2, Qt::black);
+    for (int y = 0; y < size.height() / 2; y += 2)
+        painter.fillRect(third, y, third, 1, Qt::black);
+    painter.setPen(Qt::black);
+    painter.drawLine(2 * third, 0, size.width() - 1, size.height() / 2);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(8);
+    painter.setFont(font);
+    const QString text =
+        QStringLiteral("The quick brown fox jumps over the lazy dog + Calvin cycle ");
+    for (int y = size.height() / 2 + 8; y < size.height(); y += 10)
+        painter.drawText(0, y, text.repeated(size.width() / 200 + 1));
+    return card;
+}
+
+// The average over all 8 x 8 blocks and colour channels of the difference of the block means.
+double blockMeanDifference(const QImage &a, const QImage &b)
+{
+    double total = 0;
+    int blocks = 0;
+    for (int by = 0; by + 8 <= a.height(); by += 8) {
+        for (int bx = 0; bx + 8 <= a.width(); bx += 8) {
+            int sumA[3] = {0, 0, 0};
+            int sumB[3] = {0, 0, 0};
+            for (int y = by; y < by + 8; ++y) {
+                for (int x = bx; x < bx + 8; ++x) {
+                    const QRgb pa = a.pixel(x, y);
+                    const QRgb pb = b.pixel(x, y);
+                    sumA[0] += qRed(pa), sumA[1] += qGreen(pa), sumA[2] += qBlue(pa);
+                    sumB[0] += qRed(pb), sumB[1] += qGreen(pb), sumB[2] += qBlue(pb);
+                }
+            }
+            for (int c = 0; c < 3; ++c)
+                total += std::abs(sumA[c] - sumB[c]) / 64.0;
+            blocks += 3;
+        }
+    }
+    return blocks ? total / blocks : 0;
+}
+
+// A packed 3-byte R, G, B frame of picture, as the camera delivers it.
+QByteArray packedFrame(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray frame;
+    for (int y = 0; y < rgb.height(); ++y)
+        frame.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    return frame;
+}
+
+// What the canvas paints of its picture: the fitted rectangle, centred.
+QImage paintedPicture(ImageCanvas &canvas, const QSize &pictureSize)
+{
+    const QSize shown = ImageCanvas::screenSize(pictureSize, canvas.size());
+    const QPoint origin((canvas.width() - shown.width()) / 2,
+                        (canvas.height() - shown.height()) / 2);
+    return renderCanvas(canvas).copy(QRect(origin, shown)).convertToFormat(QImage::Format_RGB32);
+}
+
+// The live canvas in the window as it opens (938 x 680 with the panel open).
+const QSize liveCanvasSize(745, 580);
+
 } // namespace
 
 class TestCanvas : public QObject
@@ -221,6 +292,10 @@ private slots:
     void writeBack();
     void untreatedFrameComesBackAsItWas_data();
     void untreatedFrameComesBackAsItWas();
+    void bufferHoldsTheFittedPicture_data();
+    void bufferHoldsTheFittedPicture();
+    void callerAlphaIsSetEverywhere_data();
+    void callerAlphaIsSetEverywhere();
     void badInputLeavesBufferAlone_data();
     void badInputLeavesBufferAlone();
     void nullPicturePaintsOnlyBackgroundAndFrame();
@@ -232,6 +307,8 @@ private slots:
     void bestFitSidewaysIsLetterboxed();
     void pipelineMatchesPlainQt_data();
     void pipelineMatchesPlainQt();
+    void turnsMatchQt_data();
+    void turnsMatchQt();
     void mouseMappingLetterboxed_data();
     void mouseMappingLetterboxed();
     void shapes_data();
@@ -254,6 +331,8 @@ private slots:
     void clipCopiesTheShownPicture();
     void effectValues_data();
     void effectValues();
+    void cameraFrameKeepsRgbGreys_data();
+    void cameraFrameKeepsRgbGreys();
     void negativeDoesNotAccumulate();
     void mosaicBlocks();
     void masks_data();
@@ -261,6 +340,9 @@ private slots:
     void maskFollowsZoom();
     void outOfRangeModesApplyNothing();
     void painting();
+    void screenScalingMatchesSmooth_data();
+    void screenScalingMatchesSmooth();
+    void screenFollowsPictureAndSize();
     void autoRefreshShowsDrawing();
     void streamHeartbeat();
     void singleSnapshots();
@@ -349,6 +431,80 @@ void TestCanvas::untreatedFrameComesBackAsItWas()
         QCOMPARE(canvas.currentImage().pixel(2, flip ? h - 1 - 3 : 3),
                  treated ? (0xff000000u | ~distinctColour(2, 3)) : distinctColour(2, 3));
     }
+}
+
+void TestCanvas::bufferHoldsTheFittedPicture_data()
+{
+    QTest::addColumn<bool>("argb32");
+    QTest::addColumn<bool>("flip");
+    QTest::addColumn<bool>("turned");
+    for (const bool argb32 : {false, true}) {
+        for (const bool flip : {false, true}) {
+            for (const bool turned : {false, true}) {
+                QTest::addRow("%s%s, %s", argb32 ? "ARGB32" : "RGB888", flip ? " flipped" : "",
+                              turned ? "turned and letterboxed" : "zoomed")
+                    << argb32 << flip << turned;
+            }
+        }
+    }
+}
+
+// A picture that is scaled into the frame (zoomed, or turned with black bars above and below)
+// comes back into the caller's buffer whole, bars included, in the caller's layout and row
+// order.
+void TestCanvas::bufferHoldsTheFittedPicture()
+{
+    QFETCH(bool, argb32);
+    QFETCH(bool, flip);
+    QFETCH(bool, turned);
+    const int w = turned ? 24 : 40;
+    const int h = turned ? 40 : 24;
+    Host host;
+    ImageCanvas canvas(&host);
+    QByteArray frame = makeFrame(w, h, distinctColour, argb32, 255);
+    canvas.imageCaptured(frame.data(), w, h, flip, argb32);
+    if (turned)
+        canvas.rotate();
+    else
+        canvas.zoomIn();
+    frame = makeFrame(w, h, distinctColour, argb32, 255);
+    canvas.imageCaptured(frame.data(), w, h, flip, argb32);
+
+    const QImage shown = canvas.currentImage();
+    QCOMPARE(shown.size(), QSize(w, h));
+    // The top bar of the turned picture is black; the zoomed picture has none.
+    QCOMPARE(shown.pixel(w / 2, 0) == qRgb(0, 0, 0), turned);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            QCOMPARE(framePixel(frame, w, x, flip ? h - 1 - y : y, argb32), shown.pixel(x, y));
+}
+
+void TestCanvas::callerAlphaIsSetEverywhere_data()
+{
+    QTest::addColumn<int>("everyNth");
+    QTest::addColumn<bool>("flip");
+    QTest::newRow("none opaque") << 1 << false;
+    QTest::newRow("one in 16 not opaque") << 16 << false;
+    QTest::newRow("one in 23 not opaque, flipped") << 23 << true;
+    QTest::newRow("the last pixel only") << 37 * 3 << false;
+}
+
+// Rows wider than the 16-pixel steps of the intake, with opaque and not opaque pixels mixed:
+// every alpha byte of the caller's buffer ends 255, every colour as it was.
+void TestCanvas::callerAlphaIsSetEverywhere()
+{
+    QFETCH(int, everyNth);
+    QFETCH(bool, flip);
+    const int w = 37;
+    const int h = 3;
+    QByteArray frame = makeFrame(w, h, distinctColour, true, 255);
+    for (int i = everyNth - 1; i < w * h; i += everyNth)
+        frame[i * 4 + 3] = char(0x12);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.imageCaptured(frame.data(), w, h, flip, true);
+    QCOMPARE(frame, makeFrame(w, h, distinctColour, true, 255));
+    QCOMPARE(canvas.currentImage().pixel(36, flip ? 0 : 2), distinctColour(36, 2));
 }
 
 void TestCanvas::badInputLeavesBufferAlone_data()
@@ -659,6 +815,36 @@ void TestCanvas::pipelineMatchesPlainQt()
     for (int y = 0; y < n; y += 5)
         for (int x = 0; x < n; x += 5)
             QCOMPARE(framePixel(frame, n, x, y, argb32), expected.pixel(x, y));
+}
+
+void TestCanvas::turnsMatchQt_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("size");
+    for (const int rotation : {1, 2, 3})
+        for (const int size : {37, 38, 39})
+            QTest::addRow("%d quarters, %d x %d", rotation, size, size) << rotation << size;
+}
+
+// Square pictures whose sides are no multiple of the turning's 4 x 4 blocks: every pixel is
+// where QTransform puts it.
+void TestCanvas::turnsMatchQt()
+{
+    QFETCH(int, rotation);
+    QFETCH(int, size);
+    QImage picture(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            picture.setPixel(x, y, distinctColour(x, y));
+    QByteArray frame = packedFrame(picture);
+    Host host;
+    ImageCanvas canvas(&host);
+    feed(canvas, frame, size, size);
+    for (int i = 0; i < rotation; ++i)
+        canvas.rotate();
+    feed(canvas, frame, size, size);
+    QCOMPARE(canvas.currentImage(),
+             picture.transformed(QTransform().rotate(90 * rotation), Qt::FastTransformation));
 }
 
 void TestCanvas::mouseMappingLetterboxed_data()
@@ -1269,6 +1455,31 @@ void TestCanvas::effectValues()
     QCOMPARE(canvas.currentImage().pixel(1, 1), qRgb(grey, grey, grey));
 }
 
+// The live camera hands its frames over in the 32-bit layout; in black and white they keep the
+// greys of the R, G, B frames they replaced, not the 32-bit layout's swapped weights.
+void TestCanvas::cameraFrameKeepsRgbGreys_data()
+{
+    QTest::addColumn<QRgb>("in");
+    QTest::addColumn<int>("grey");
+    QTest::newRow("red") << qRgb(255, 0, 0) << 79;
+    QTest::newRow("green") << qRgb(0, 255, 0) << 143;
+    QTest::newRow("blue") << qRgb(0, 0, 255) << 31;
+}
+
+void TestCanvas::cameraFrameKeepsRgbGreys()
+{
+    QFETCH(QRgb, in);
+    QFETCH(int, grey);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    QByteArray frame = makeFrame(
+        4, 4, [in](int, int) { return in; }, true);
+    canvas.cameraFrameCaptured(frame.data(), 4, 4);
+    QCOMPARE(canvas.currentImage().pixel(1, 1), qRgb(grey, grey, grey));
+    QCOMPARE(framePixel(frame, 4, 2, 2, true), qRgb(grey, grey, grey));
+}
+
 void TestCanvas::negativeDoesNotAccumulate()
 {
     Host host;
@@ -1408,6 +1619,72 @@ void TestCanvas::painting()
     canvas.fillCanvas(Qt::green);
     QCOMPARE(canvas.frameSize, QSize(1280, 720));
     QCOMPARE(canvas.currentImage().pixel(640, 360), qRgb(0, 255, 0));
+}
+
+// The screen shows the picture averaged (or, enlarged, interpolated), not every n-th pixel:
+// nearest-pixel drawing drops whole lines of the card and fails the bound by far.
+void TestCanvas::screenScalingMatchesSmooth_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<double>("limit");
+    QTest::newRow("1920x1080 reduced") << QSize(1920, 1080) << 5.0;
+    QTest::newRow("3264x2448 reduced") << QSize(3264, 2448) << 5.0;
+    QTest::newRow("1280x720 reduced a little") << QSize(1280, 720) << 5.0;
+    QTest::newRow("640x360 enlarged") << QSize(640, 360) << 5.0;
+    QTest::newRow("745x580 at 1:1") << liveCanvasSize << 0.0;
+}
+
+void TestCanvas::screenScalingMatchesSmooth()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(double, limit);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(liveCanvasSize);
+    renderCanvas(canvas);
+    const QImage card = testCard(pictureSize);
+    QByteArray frame = packedFrame(card);
+    feed(canvas, frame, pictureSize.width(), pictureSize.height());
+    // The processed picture keeps its nearest-pixel fit: here the card itself.
+    QCOMPARE(canvas.currentImage(), card);
+
+    const QImage painted = paintedPicture(canvas, pictureSize);
+    const QImage reference =
+        card.scaled(painted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Compared inside the widget's frame; a picture at 1:1 is there the picture itself.
+    const QRect inside = painted.rect().adjusted(8, 8, -8, -8);
+    if (limit == 0.0)
+        QCOMPARE(painted.copy(inside), card.copy(inside));
+    const double difference = blockMeanDifference(painted.copy(inside), reference.copy(inside));
+    QVERIFY2(
+        difference <= limit,
+        qPrintable(QStringLiteral("block means differ by %1 levels").arg(difference, 0, 'f', 2)));
+}
+
+// The scaled picture is made again for a new widget size and for every new picture.
+void TestCanvas::screenFollowsPictureAndSize()
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(liveCanvasSize);
+    const QSize pictureSize(1920, 1080);
+    const QImage card = testCard(pictureSize);
+    QByteArray frame = packedFrame(card);
+    feed(canvas, frame, pictureSize.width(), pictureSize.height());
+    QCOMPARE(paintedPicture(canvas, pictureSize).size(), QSize(745, 419));
+
+    canvas.resize(400, 300);
+    const QImage smaller = paintedPicture(canvas, pictureSize);
+    QCOMPARE(smaller.size(), QSize(400, 225));
+    QVERIFY(blockMeanDifference(smaller, card.scaled(smaller.size(), Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation)) <= 5.0);
+
+    // A plain picture keeps its colour exactly through the averaging.
+    feedPlain(canvas, pictureSize.width(), pictureSize.height(), qRgb(0, 128, 255));
+    const QImage plain = paintedPicture(canvas, pictureSize);
+    QCOMPARE(plain.pixel(3, 3), qRgb(0, 128, 255));
+    QCOMPARE(plain.pixel(200, 112), qRgb(0, 128, 255));
+    QCOMPARE(plain.pixel(396, 221), qRgb(0, 128, 255));
 }
 
 void TestCanvas::autoRefreshShowsDrawing()

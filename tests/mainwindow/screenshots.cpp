@@ -3,6 +3,7 @@
 // Not a test; run it under a display server (xvfb-run) so that the fonts are the desktop's.
 
 #include "canvas/imagecanvas.h"
+#include "app/config.h"
 #include "mainwindow/mainwindow.h"
 #include "sources/filmsource.h"
 #include "share/sharesession.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include <unistd.h>
+#include <algorithm>
 
 namespace {
 
@@ -46,10 +48,20 @@ QImage documentPage(int index, QSize size)
     painter.setFont(title);
     painter.drawText(page.adjusted(20, 20, -20, 0), Qt::AlignTop | Qt::AlignHCenter,
                      QStringLiteral("Photosynthesis"));
-    painter.setPen(QPen(QColor(120, 120, 120), 2));
+    // Body text in small print, as a page on a desk shows it to the camera.
+    QFont body(QStringLiteral("DejaVu Serif"));
+    body.setPixelSize(std::max(8, size.height() / 45));
+    painter.setFont(body);
+    const QStringList lines = {
+        QStringLiteral("In the light reactions, water is split: 2 H2O -> 4 H+ + 4 e- + O2."),
+        QStringLiteral("The Calvin cycle then fixes carbon dioxide into sugar:"),
+        QStringLiteral("6 CO2 + 6 H2O + light -> C6H12O6 + 6 O2"),
+        QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789."),
+    };
+    const int lineHeight = body.pixelSize() * 3 / 2;
     for (int line = 0; line < 9; ++line) {
-        const int y = page.top() + page.height() / 4 + line * page.height() / 16;
-        painter.drawLine(page.left() + 30, y, page.right() - 30 - (line % 3) * 40, y);
+        const int y = page.top() + page.height() / 4 + line * lineHeight;
+        painter.drawText(page.left() + 30, y, lines.at(line % lines.size()));
     }
     painter.setBrush(QColor(90, 170, 90));
     painter.setPen(Qt::NoPen);
@@ -143,7 +155,7 @@ int main(int argc, char **argv)
     QTemporaryDir media;
 
     FakeUvc::Camera camera = FakeUvc::supportedCamera();
-    camera.mjpegSizes = {QSize(1280, 720)};
+    camera.mjpegSizes = {QSize(1920, 1080)};
     camera.framesPerSecond = 15;
     camera.picture = documentPage;
     FakeUvc::addCamera(camera);
@@ -154,6 +166,8 @@ int main(int argc, char **argv)
     if (!makeFilm(film) || !makePhotographs(photos))
         return 1;
 
+    // The live picture at 1920 x 1080, shown reduced in the window as a presenter sees it.
+    Config::setResolution(QSize(1920, 1080));
     int result = 0;
     {
         MainWindow window;

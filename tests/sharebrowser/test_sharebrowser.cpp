@@ -175,8 +175,17 @@ void TestShareBrowser::programStreamsCameraToBrowser()
     QTRY_VERIFY_WITH_TIMEOUT((take(), cameraPicture), 30000);
     delete reply;
 
+    // Chromium takes its shot once the page has loaded, which may come before the page's
+    // script has drawn the first picture of the stream (a slow program, a sanitizer build):
+    // a few tries, each a new browser.
+    const QPoint orange(200, 300), blue(600, 300), above(400, 30), below(400, 570);
     QString failure;
-    const QImage shot = screenshot(address.toString(), &failure);
+    QImage shot;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        shot = screenshot(address.toString(), &failure);
+        if (shot.isNull() || near(shot.pixelColor(orange), QColor(255, 140, 0)))
+            break;
+    }
     program.terminate();
     QVERIFY(program.waitForFinished(20000));
     QVERIFY2(!shot.isNull(), qPrintable(failure));
@@ -184,7 +193,6 @@ void TestShareBrowser::programStreamsCameraToBrowser()
 
     // The 1280 x 720 picture fitted into 800 x 600: 800 x 450, black above and below.
     QCOMPARE(shot.size(), browserWindow);
-    const QPoint orange(200, 300), blue(600, 300), above(400, 30), below(400, 570);
     QVERIFY2(near(shot.pixelColor(orange), QColor(255, 140, 0)),
              qPrintable(describe(shot, orange)));
     QVERIFY2(near(shot.pixelColor(blue), QColor(0, 90, 255)), qPrintable(describe(shot, blue)));
