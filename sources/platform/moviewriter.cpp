@@ -148,6 +148,14 @@ bool compactMovie(const QString &path, bool withSound)
         g_object_set(muxer, "faststart", TRUE, "faststart-file", scratch.constData(), nullptr);
         g_object_set(sink, "location", to.constData(), nullptr);
         g_signal_connect(demuxer, "pad-added", G_CALLBACK(linkDemuxedPad), queues);
+        // The demuxer reads the file in its own order, and the muxer waits for both streams:
+        // where sound and picture lie far apart in the file (frames held from the press before
+        // the microphone started), a bounded queue would fill and stall the copy for good.
+        for (GstElement *queue : queues) {
+            if (queue)
+                g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u,
+                             "max-size-time", guint64(0), nullptr);
+        }
         complete = gst_element_link(source, demuxer) &&
                    gst_element_link_pads(videoQueue, "src", muxer, "video_%u") &&
                    (!withSound || gst_element_link_pads(audioQueue, "src", muxer, "audio_%u")) &&

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -347,6 +348,9 @@ void tourUnplug(MainWindow *window)
         const Movie movie = discover(QDir(videos).filePath(added.first()));
         std::printf("%s\n", qPrintable(movie.report));
         check(movie.readable && movie.seconds > 1.5, "the movie up to the unplug is playable");
+        // Rewritten without the space its crash-safe index had reserved (some 30 MB).
+        check(QFileInfo(QDir(videos).filePath(added.first())).size() < 4 * 1024 * 1024,
+              "the movie up to the unplug has been made compact");
     }
 
     FakeUvc::plugIn(0);
