@@ -1,6 +1,7 @@
 #include "canvas/icapturecb.h"
 #include "sources/filmsource.h"
 #include "tests/record/moviecheck.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -188,27 +189,6 @@ QByteArray jpegDeclaring(QSize size, QSize declared, QImage::Format format = QIm
     bytes[header + 7] = char(declared.width() >> 8);
     bytes[header + 8] = char(declared.width() & 0xff);
     return bytes;
-}
-
-// The process's peak resident memory in megabytes, and its reset where the system allows it
-// (otherwise the peak since the start stays).
-qint64 peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 } // namespace

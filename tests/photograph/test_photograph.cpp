@@ -1,6 +1,7 @@
 #include "browser/thumbnailloader.h"
 #include "sources/photographsource.h"
 #include "tests/photograph/photofixture.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -120,27 +121,6 @@ bool sameQuarters(const QList<QColor> &found, const QList<QColor> &expected)
             return false;
     }
     return true;
-}
-
-// The process's peak resident memory in megabytes since the last reset (or since the start,
-// where the system does not allow the reset).
-qint64 peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 } // namespace
