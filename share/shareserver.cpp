@@ -353,6 +353,17 @@ void serve(ShareServerState *state, quint16 firstPort, quint16 lastPort,
     g_main_context_pop_thread_default(state->context);
 }
 
+// Waits for the serving thread to end, then lets its loop, context and token go.
+void endServing(ShareServerState *state)
+{
+    state->thread.join();
+    g_main_loop_unref(state->loop);
+    g_main_context_unref(state->context);
+    state->loop = nullptr;
+    state->context = nullptr;
+    state->token.clear();
+}
+
 } // namespace
 
 ShareServer::ShareServer(QObject *parent) : QObject(parent), state(new ShareServerState)
@@ -388,12 +399,7 @@ bool ShareServer::start(quint16 firstPort, quint16 lastPort)
     state->thread = std::thread(serve, state, firstPort, firstPort == 0 ? 0 : lastPort, &bound);
     const std::pair<quint16, QString> outcome = result.get();
     if (outcome.first == 0) {
-        state->thread.join();
-        g_main_loop_unref(state->loop);
-        g_main_context_unref(state->context);
-        state->loop = nullptr;
-        state->context = nullptr;
-        state->token.clear();
+        endServing(state);
         lastError = firstPort == lastPort || firstPort == 0
                         ? tr("Port %1 is in use: %2").arg(firstPort).arg(outcome.second)
                         : tr("Ports %1 to %2 are all in use.").arg(firstPort).arg(lastPort);
@@ -418,12 +424,7 @@ void ShareServer::stop()
         state->deliveryQueued = false;
     }
     g_main_context_invoke(state->context, shutDown, state);
-    state->thread.join();
-    g_main_loop_unref(state->loop);
-    g_main_context_unref(state->context);
-    state->loop = nullptr;
-    state->context = nullptr;
-    state->token.clear();
+    endServing(state);
     boundPort = 0;
 }
 
