@@ -289,6 +289,12 @@ QImage ImageCanvas::currentImage() const
     return currentFrame.copy();
 }
 
+QImage ImageCanvas::ownImage() const
+{
+    QMutexLocker locker(&mutex);
+    return displayImage.copy();
+}
+
 QSize ImageCanvas::screenSize(const QSize &pictureSize, const QSize &area)
 {
     if (pictureSize.isEmpty())
@@ -407,9 +413,15 @@ void ImageCanvas::paintEvent(QPaintEvent *)
         QMutexLocker locker(&mutex);
         paintOverlays(&painter);
     }
+    painter.setBrush(Qt::NoBrush);
+    if (highlighted) {
+        painter.setPen(QPen(QColor(QStringLiteral("#3d9be9")), 4, Qt::SolidLine, Qt::SquareCap,
+                            Qt::MiterJoin));
+        painter.drawRect(QRect(QPoint(2, 2), QPoint(ww - 3, wh - 3)));
+        return;
+    }
     painter.setPen(
         QPen(QColor(QStringLiteral("#484848")), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(1, 1), QPoint(ww - 2, wh - 2)));
 }
 

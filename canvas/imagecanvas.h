@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+class IPictureComposer;
 class IPictureTap;
 class OSDProcessor;
 class QDateTime;
@@ -177,6 +178,10 @@ public:
     // Hands every processed picture from now on to tap, or to nobody when tap is null; takes the
     // lock, so once it returns the previous tap is called no more.
     void setPictureTap(IPictureTap *tap);
+    // Hands on what composer makes of every processed picture from now on instead of the picture
+    // itself, or the picture itself again when composer is null; takes the lock, so once it
+    // returns the previous composer is called no more.
+    void setComposer(IPictureComposer *composer);
 
     // --- snapshot (GUI thread; locked) ---
     void snapshot();
@@ -187,8 +192,12 @@ public:
     // thread.
     static QString saveSnapshot(const QImage &picture, const QString &folder,
                                 const QDateTime &time);
-    // A copy of the last processed picture (any thread; locked).
+    // A copy of the last processed picture, or of its composition while a composer is set (any
+    // thread; locked).
     QImage currentImage() const;
+    // A copy of the last processed picture of this canvas alone, as it paints it (any thread;
+    // locked).
+    QImage ownImage() const;
 
     // --- painting (any thread; no lock) ---
     // The size that a picture of pictureSize takes when painted fitted into area, aspect kept.
@@ -242,6 +251,8 @@ public:
     QString fontFace;
     int fontSize = 18;
     bool layerDirty = false;
+    // Painted with a light frame: the pane the panel's tools act on.
+    bool highlighted = false;
 
 signals:
     void clipDone();
@@ -288,6 +299,8 @@ private:
 
     // The watcher of the processed pictures, or null; guarded by the lock.
     IPictureTap *pictureTap = nullptr;
+    // What makes the picture handed on, or null; guarded by the lock.
+    IPictureComposer *composer = nullptr;
 
     // The pipeline; takes the lock. Writes the result into intake.writeBack when set.
     void runPipeline(const Intake &intake);

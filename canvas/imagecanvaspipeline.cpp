@@ -1,5 +1,6 @@
 #include "canvas/imagecanvas.h"
 
+#include "canvas/ipicturecomposer.h"
 #include "canvas/ipicturetap.h"
 
 #include <QMutexLocker>
@@ -135,21 +136,35 @@ void ImageCanvas::runPipeline(const Intake &intake)
 
         QImage result;
         bool writtenBack = false;
-        if (!sourceImage.isNull())
-            result = renderView(sourceImage, argbLayout, intake, &writtenBack);
-        if (!result.isNull())
-            takeDueSnapshot(result);
-        currentFrame = result;
+        if (!sourceImage.isNull()) {
+            // A composition goes back into the caller's buffer whole, so the fitted rows may not
+            // go back as they are scaled.
+            Intake viewIntake = intake;
+            if (composer)
+                viewIntake.writeBack = nullptr;
+            result = renderView(sourceImage, argbLayout, viewIntake, &writtenBack);
+        }
+        QImage handedOn = result;
+        if (composer && !result.isNull()) {
+            const QImage composed = composer->compose(result);
+            if (!composed.isNull() && composed.size() == result.size())
+                handedOn = composed;
+        }
+        if (!handedOn.isNull())
+            takeDueSnapshot(handedOn);
+        currentFrame = handedOn;
         displayImage = result;
-        if (pictureTap && !result.isNull())
-            pictureTap->pictureProcessed(result);
+        if (pictureTap && !handedOn.isNull())
+            pictureTap->pictureProcessed(handedOn);
         shown = result;
         serial = pendingSerial = ++displaySerial;
         area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.
-        const bool untouched = sourceFromCaller && result.constBits() == sourceImage.constBits();
-        if (intake.writeBack && result.size() == size && !untouched && !writtenBack)
-            writeBack(result, intake);
+        const bool untouched =
+            sourceFromCaller && handedOn.constBits() == sourceImage.constBits();
+        if (intake.writeBack && handedOn.size() == size && !untouched && !writtenBack)
+            writeBack(handedOn, intake);
+        handedOn = QImage();
     }
     // Scaled for the screen here, outside the lock, so that painting only draws.
     prepareScreenImage(shown, serial, area);
@@ -161,6 +176,12 @@ void ImageCanvas::setPictureTap(IPictureTap *tap)
 {
     QMutexLocker locker(&mutex);
     pictureTap = tap;
+}
+
+void ImageCanvas::setComposer(IPictureComposer *newComposer)
+{
+    QMutexLocker locker(&mutex);
+    composer = newComposer;
 }
 
 bool ImageCanvas::takeIntoSource(const Intake &intake)

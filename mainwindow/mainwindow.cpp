@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "browser/thumbnailwidget.h"
+#include "canvas/compareview.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
 #include "share/sharesession.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(QWidget *parent)
     initToolStrings();
     buildResolutionTbl();
     initTimer();
+    stillLoader.setMaxThreadCount(1);
     setMinimumSize(800, 640);
     resize(800, 680);
     createModeButtons();
@@ -79,9 +81,9 @@ MainWindow::MainWindow(QWidget *parent)
     createPanel();
     createModeCanvas();
     shareSession = new ShareSession(this);
-    shareSession->setCanvas(currentCanvas);
+    shareSession->setCanvas(modeCanvas());
     connect(this, &MainWindow::modeChanged, shareSession,
-            [this] { shareSession->setCanvas(currentCanvas); });
+            [this] { shareSession->setCanvas(modeCanvas()); });
     recording = false;
     mode = ModeLive;
     toolWindow = nullptr;
@@ -103,6 +105,8 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     deviceTimer.stop();
+    stillLoader.clear();
+    stillLoader.waitForDone();
     if (recording && liveSource)
         liveSource->stopRecord();
     recording = false;
@@ -287,6 +291,8 @@ void MainWindow::panelCreateAssistingGroup()
                                      SLOT(effectHold()), nullptr);
     maskButton->setCheckable(true);
     lastMaskMode = ImageCanvas::MaskCircle;
+    compareButton = createPanelButton(QStringLiteral("ICON_COMPARE"), tr("Compare"),
+                                      SLOT(compare()), nullptr, nullptr);
 }
 
 void MainWindow::panelCreateAdjustmentGroup()
@@ -333,7 +339,7 @@ void MainWindow::panelCreateRecordingGroup()
     recordButton->setCheckable(true);
 }
 
-ImageCanvas *MainWindow::createImageCanvas()
+ImageCanvas *MainWindow::createImageCanvas(bool inStack)
 {
     // The canvas connects its frame signal to this window's watchdog while it is built, so it
     // is created as a child of the window and only then moved into the stack.
@@ -345,7 +351,8 @@ ImageCanvas *MainWindow::createImageCanvas()
     connect(canvas, SIGNAL(doubleClicked()), this, SLOT(togglePresenting()));
     connect(canvas, &ImageCanvas::snapshotFailed, this, &MainWindow::snapshotFailed,
             Qt::QueuedConnection);
-    canvasStack->addWidget(canvas);
+    if (inStack)
+        canvasStack->addWidget(canvas);
     return canvas;
 }
 
@@ -363,12 +370,12 @@ void MainWindow::createModeCanvas()
 
     currentCanvas = liveCanvas;
     liveCanvas->setMouseMode(ImageCanvas::MouseFreehand);
-    canvasStack->setCurrentWidget(liveCanvas);
+    canvasStack->setCurrentWidget(compareView);
 }
 
 void MainWindow::createLiveImageCanvas()
 {
-    liveCanvas = createImageCanvas();
+    liveCanvas = createImageCanvas(false);
     liveSource =
         new LiveSource(liveCanvas, verifyResolution(), Config::recordingResolution(), this);
     connect(liveSource, SIGNAL(recordingEnded()), this, SLOT(liveRecordingEnded()));
@@ -383,6 +390,19 @@ void MainWindow::createLiveImageCanvas()
     liveRecordButton->setCheckable(true);
     liveRecordButton->setToolTip(tr("Record video"));
     connect(liveRecordButton, SIGNAL(clicked()), this, SLOT(record()));
+    holdButton = new ImageButton(QStringLiteral("ICON_LIVE_HOLD"), liveControl,
+                                 BAR_BUTTON_FIRST_X + BAR_BUTTON_STEP, BAR_BUTTON_Y);
+    holdButton->setToolTip(tr("Hold"));
+    holdButton->hide();
+    connect(holdButton, SIGNAL(clicked()), this, SLOT(hold()));
+    createCompareView();
+}
+
+void MainWindow::layoutLiveBar()
+{
+    const bool split = compareView->paneCount() > 1;
+    holdButton->setVisible(split);
+    liveControl->setFixedSize(LIVE_BAR_WIDTH + (split ? BAR_BUTTON_STEP : 0), LIVE_BAR_HEIGHT);
 }
 
 void MainWindow::createFilmImageCanvas()
@@ -603,8 +623,10 @@ void MainWindow::switchMode()
     }
     if (newMode < 0)
         return;
-    currentCanvas = canvases[newMode];
-    canvasStack->setCurrentWidget(currentCanvas);
+    // The live page keeps its panes; the tools go back to the pane last clicked.
+    currentCanvas = newMode == ModeLive ? compareView->activeCanvas() : canvases[newMode];
+    canvasStack->setCurrentWidget(newMode == ModeLive ? static_cast<QWidget *>(compareView)
+                                                      : currentCanvas);
     if (newMode == mode)
         return;
 
@@ -680,6 +702,7 @@ void MainWindow::enableButtonsForMode()
                                 freezeButton, recordButton, settingsButton})
         button->setEnabled(live);
     handButton->setEnabled(!live);
+    compareButton->setEnabled(live);
     snapshotButton->setEnabled(true);
 }
 
@@ -758,7 +781,7 @@ void MainWindow::mirrorCanvasState()
         break;
     }
 
-    freezeButton->setChecked(currentCanvas->frozen);
+    freezeButton->setChecked(modeCanvas()->frozen);
     updateHistoryButtons();
 }
 
@@ -778,7 +801,7 @@ void MainWindow::closeToolWindowUnlessOwn(ImageButton *button)
 
 OSDProcessor *MainWindow::currentOsd() const
 {
-    return osdProcessors.value(currentCanvas);
+    return currentCanvas->osd;
 }
 
 void MainWindow::setRecordButtonsChecked(bool checked)

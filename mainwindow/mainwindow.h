@@ -9,9 +9,11 @@
 #include <QSize>
 #include <QString>
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVector>
 
+class CompareView;
 class FilmSource;
 class HorizontalSlider;
 class ImageButton;
@@ -28,6 +30,7 @@ class QLabel;
 class QPrinter;
 class QStackedWidget;
 class ShareSession;
+class SnapshotStrip;
 class Slider;
 class ThumbnailWidget;
 class ToolWindow;
@@ -115,6 +118,13 @@ public:
     // than FRAME_TIMEOUT with a camera connected stops a recording and gives the camera up.
     void checkFrameInterval(int elapsed);
 
+    // The canvas whose picture the class sees in the current mode: in live mode the live canvas,
+    // whose picture is the composition while it is split, whichever pane the tools act on.
+    ImageCanvas *modeCanvas() const;
+    // Reads the picture at path on a worker and shows it as the still of compare pane pane (-1:
+    // the next free one); says so when it cannot be read.
+    void loadStill(const QString &path, int pane);
+
     // Starts sharing the current mode's picture with the stored quality and rate, trying port
     // and the next ones; false, with shareSession's errorString(), when it could not.
     bool startSharing(quint16 port);
@@ -133,8 +143,13 @@ public:
     ImageCanvas *filmCanvas = nullptr;
     ImageCanvas *photographCanvas = nullptr;
     ImageCanvas *drawingBoardCanvas = nullptr;
-    // The canvas of the current mode; every canvas command acts on it.
+    // The canvas the panel's tools act on: the current mode's, or in live mode the compare
+    // pane last clicked.
     ImageCanvas *currentCanvas = nullptr;
+    // The live page: the live canvas alone or beside stills.
+    CompareView *compareView = nullptr;
+    // The snapshot folder's pictures under the compare panes.
+    SnapshotStrip *snapshotStrip = nullptr;
     // The popup tool window open now, or null.
     ToolWindow *toolWindow = nullptr;
     QHash<ImageCanvas *, OSDProcessor *> osdProcessors;
@@ -170,11 +185,14 @@ public:
     ImageButton *settingsButton = nullptr;
     ImageButton *printButton = nullptr;
     ImageButton *shareButton = nullptr;
+    ImageButton *compareButton = nullptr;
     // Sharing to browsers, following the current mode; a child of the window.
     ShareSession *shareSession = nullptr;
 
     QWidget *liveControl = nullptr;
     ImageButton *liveRecordButton = nullptr;
+    // Shown on the live bar while the live picture is split.
+    ImageButton *holdButton = nullptr;
 
     ImageWidget *filmControl = nullptr;
     Slider *volumeSlider = nullptr;
@@ -304,6 +322,12 @@ private slots:
     void print();
     void share();
     void About();
+    // One, two or four compare panes in turn.
+    void compare();
+    // The live picture as it shows now into the next free compare pane.
+    void hold();
+    void compareCanvasChanged(ImageCanvas *canvas);
+    void compareLayoutChanged(int panes);
 
     void filmOpenFile();
     void filmPlay();
@@ -340,7 +364,13 @@ private:
     ImageButton *createPanelButton(QString image, QString text, const char *clickedSlot,
                                    const char *holdSlot, QButtonGroup *group);
     void createModeCanvas();
-    ImageCanvas *createImageCanvas();
+    // A canvas with its overlay painter; inStack puts it into the mode stack.
+    ImageCanvas *createImageCanvas(bool inStack = true);
+    // The canvas of a compare pane's still: its overlay painter goes with it.
+    ImageCanvas *createPaneCanvas();
+    void createCompareView();
+    // The live bar sized for its buttons: Hold shows while the live picture is split.
+    void layoutLiveBar();
     void createLiveImageCanvas();
     void createFilmImageCanvas();
     void createPhotographImageCanvas();
@@ -394,6 +424,8 @@ private:
     // press that goes on to that widget's parents is not taken as a command there.
     QPointer<QWidget> passedKeyReceiver;
 
+    // Decodes dropped and chosen stills, one at a time; the destructor waits for it.
+    QThreadPool stillLoader;
     // The film loaded now, empty before the first one.
     QString filmFile;
     QButtonGroup *modeGroup = nullptr;

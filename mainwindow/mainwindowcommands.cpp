@@ -331,11 +331,13 @@ void MainWindow::rotateRev()
 void MainWindow::freeze()
 {
     closeToolWindow();
+    // Only the live picture freezes, whichever pane the tools act on.
+    ImageCanvas *canvas = modeCanvas();
     {
-        QMutexLocker locker(&currentCanvas->mutex);
-        currentCanvas->frozen = freezeButton->isChecked();
+        QMutexLocker locker(&canvas->mutex);
+        canvas->frozen = freezeButton->isChecked();
     }
-    currentOsd()->osdFreeze();
+    canvas->osd->osdFreeze();
 }
 
 void MainWindow::record()
@@ -369,10 +371,10 @@ void MainWindow::record()
     osdProcessors.value(liveCanvas)->osdRecord();
     recording = true;
     frameTime.restart();
-    if (currentCanvas->frozen) {
+    if (liveCanvas->frozen) {
         {
-            QMutexLocker locker(&currentCanvas->mutex);
-            currentCanvas->frozen = false;
+            QMutexLocker locker(&liveCanvas->mutex);
+            liveCanvas->frozen = false;
         }
         freezeButton->setChecked(false);
     }
@@ -436,6 +438,8 @@ void MainWindow::sayRecordingEnded(const QString &why)
 void MainWindow::snapshot()
 {
     closeToolWindow();
+    // What the class sees: in live mode the live picture or its composition with the stills.
+    ImageCanvas *const canvas = modeCanvas();
     const bool continuous = Config::snapshotMode() == ImageCanvas::SnapshotContinuous;
     // The press that unchecks the button ends every series that runs, on whichever canvas it
     // was started and whatever became of its folder.
@@ -455,7 +459,7 @@ void MainWindow::snapshot()
     // run still ends it.
     const bool endsRun = Config::snapshotMode() == ImageCanvas::SnapshotContinuous &&
                          snapshotButton->isCheckable() && !snapshotButton->isChecked();
-    if (currentCanvas == liveCanvas && !liveSource->isExist() && !endsRun) {
+    if (canvas == liveCanvas && !liveSource->isExist() && !endsRun) {
         if (snapshotButton->isCheckable())
             snapshotButton->setChecked(false);
         QMessageBox::critical(this, tr("Error"),
@@ -463,8 +467,8 @@ void MainWindow::snapshot()
         return;
     }
     {
-        QMutexLocker locker(&currentCanvas->mutex);
-        currentCanvas->snapshotDirectory = folder;
+        QMutexLocker locker(&canvas->mutex);
+        canvas->snapshotDirectory = folder;
     }
     if (continuous) {
         if (!snapshotButton->isCheckable()) {
@@ -472,25 +476,25 @@ void MainWindow::snapshot()
             snapshotButton->setChecked(true);
         }
         {
-            QMutexLocker locker(&currentCanvas->mutex);
-            currentCanvas->continuousSnapshot = true;
+            QMutexLocker locker(&canvas->mutex);
+            canvas->continuousSnapshot = true;
             // A continuous run goes on until the button is pressed again; an interval below one
             // second (a hand-edited settings file) is taken as one second.
-            currentCanvas->snapshotInterval = std::max<quint64>(1, Config::snapshotInterval());
-            currentCanvas->snapshotDuration = std::numeric_limits<quint64>::max();
+            canvas->snapshotInterval = std::max<quint64>(1, Config::snapshotInterval());
+            canvas->snapshotDuration = std::numeric_limits<quint64>::max();
         }
-        currentCanvas->snapshot();
+        canvas->snapshot();
         return;
     }
     // Leaving continuous mode while series run ends them with the button that showed them.
     if (snapshotButton->isCheckable())
         stopSnapshotSeries();
     {
-        QMutexLocker locker(&currentCanvas->mutex);
-        currentCanvas->continuousSnapshot = false;
+        QMutexLocker locker(&canvas->mutex);
+        canvas->continuousSnapshot = false;
     }
-    currentCanvas->stopSnapshot();
-    currentCanvas->snapshot();
+    canvas->stopSnapshot();
+    canvas->snapshot();
     snapshotButton->setCheckable(false);
 }
 
@@ -553,7 +557,7 @@ void MainWindow::applyShareSettings()
 void MainWindow::print()
 {
     closeToolWindow();
-    const QImage picture = currentCanvas->currentImage();
+    const QImage picture = modeCanvas()->currentImage();
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         QMessageBox::critical(this, tr("Error"), tr("No printers found on this system."));
         return;

@@ -72,6 +72,8 @@ const QVector<MainWindow::KeyCommand> &MainWindow::keyCommands()
         {keys("Ctrl+4"), QT_TR_NOOP("Drawing Board"), &MainWindow::drawingBoardButton, nullptr},
         {keys("Ctrl+P"), QT_TR_NOOP("Print"), &MainWindow::printButton, nullptr},
         {keys("W"), QT_TR_NOOP("Share"), &MainWindow::shareButton, nullptr},
+        {keys("C"), QT_TR_NOOP("Compare"), &MainWindow::compareButton, nullptr},
+        {keys("G"), QT_TR_NOOP("Hold"), &MainWindow::holdButton, nullptr},
         {keys("F1; ?"), QT_TR_NOOP("Show the keys"), nullptr, &MainWindow::keySheetShow},
     };
     return table;

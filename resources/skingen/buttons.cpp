@@ -81,6 +81,7 @@ QString barSymbol(const QString &name)
         {QStringLiteral("ICON_PHOTO_SLIDE"), QStringLiteral("SLIDE")},
         {QStringLiteral("ICON_PHOTO_THUMBNIL"), QStringLiteral("THUMBNAILS")},
         {QStringLiteral("ICON_PHOTO_TIME"), QStringLiteral("CLOCK")},
+        {QStringLiteral("ICON_LIVE_HOLD"), QStringLiteral("HOLD")},
         {QStringLiteral("ICON_LIVE_PAUSE"), QStringLiteral("PAUSE")},
         {QStringLiteral("ICON_LIVE_RECORDING"), QStringLiteral("RECORDING")},
         {QStringLiteral("ICON_LIVE_STOP"), QStringLiteral("STOP")},

@@ -550,6 +550,29 @@ void share(QPainter &p, const QColor &ink)
     p.drawEllipse(lower, 3.4, 3.4);
 }
 
+// Two frames side by side, the right one holding a picture: the live view beside a still.
+void compare(QPainter &p, const QColor &ink)
+{
+    outline(p, ink, 1.7);
+    p.drawRoundedRect(QRectF(2.5, 5, 8.6, 14), 1.2, 1.2);
+    p.drawRoundedRect(QRectF(12.9, 5, 8.6, 14), 1.2, 1.2);
+    solid(p, ink);
+    p.drawEllipse(QPointF(6.8, 12), 2.2, 2.2);
+    p.drawPolygon(polygon({{14.4, 17.2}, {17.2, 12.6}, {20, 17.2}}));
+    p.drawEllipse(QPointF(16.0, 8.6), 1.2, 1.2);
+}
+
+// A frame with a pin at its top: the live picture kept as a still.
+void holdStill(QPainter &p, const QColor &ink)
+{
+    outline(p, ink, 1.7);
+    p.drawRoundedRect(QRectF(3, 7, 18, 13), 1.4, 1.4);
+    solid(p, ink);
+    p.drawPolygon(polygon({{6, 18}, {10.5, 11.5}, {13.5, 15.5}, {15.5, 13}, {18.5, 18}}));
+    p.drawEllipse(QPointF(12, 4.6), 2.6, 2.6);
+    p.drawRect(QRectF(11.2, 4.6, 1.6, 3.4));
+}
+
 // --- transport ---
 
 void play(QPainter &p, const QColor &ink)
@@ -782,6 +805,8 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("SETTING"), gear},
         {QStringLiteral("PRINT"), printer},
         {QStringLiteral("SHARE"), share},
+        {QStringLiteral("COMPARE"), compare},
+        {QStringLiteral("HOLD"), holdStill},
         {QStringLiteral("PLAY"), play},
         {QStringLiteral("PAUSE"), pause},
         {QStringLiteral("STOP"), stop},

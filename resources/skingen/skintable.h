@@ -24,6 +24,7 @@ inline constexpr ButtonSkin buttonSkins[] = {
     {"ICON_BRIGHTNESS_REDUCE", 60, 44, true},
     {"ICON_CAPTURE", 60, 44, true},
     {"ICON_CIRCLE", 60, 44, true},
+    {"ICON_COMPARE", 60, 44, true},
     {"ICON_COPY", 60, 44, true},
     {"ICON_EFFECT_BW", 60, 44, true},
     {"ICON_EFFECT_COLOR", 60, 44, true},
@@ -96,6 +97,7 @@ inline constexpr ButtonSkin buttonSkins[] = {
     {"ICON_PHOTO_TIME", 32, 26, true},
     // Live bar.
     {"ICON_LIVE_PAUSE", 31, 26, true},
+    {"ICON_LIVE_HOLD", 31, 26, true},
     {"ICON_LIVE_RECORDING", 31, 26, true},
     {"ICON_LIVE_STOP", 31, 26, true},
     // Window buttons, titles, mode buttons and the rest.

@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>CompareView</name>
+    <message>
+        <source>Press Hold, pick a snapshot below or drop a picture here.</source>
+        <translation>Drücken Sie „Festhalten“, wählen Sie unten einen Schnappschuss oder ziehen Sie ein Bild hierher.</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>
@@ -403,6 +410,22 @@
     <message>
         <source>The camera is not connected.</source>
         <translation>Die Kamera ist nicht angeschlossen.</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Festhalten</translation>
+    </message>
+    <message>
+        <source>The live picture has nothing to hold yet.</source>
+        <translation>Das Livebild hat noch nichts zum Festhalten.</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be shown.</source>
+        <translation>Das Bild „%1“ kann nicht angezeigt werden.</translation>
     </message>
 </context>
 <context>

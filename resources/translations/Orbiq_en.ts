@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>CompareView</name>
+    <message>
+        <source>Press Hold, pick a snapshot below or drop a picture here.</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>
@@ -402,6 +409,22 @@
     </message>
     <message>
         <source>The camera is not connected.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The live picture has nothing to hold yet.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be shown.</source>
         <translation></translation>
     </message>
 </context>

@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>CompareView</name>
+    <message>
+        <source>Press Hold, pick a snapshot below or drop a picture here.</source>
+        <translation>Pulse Retener, elija una instantánea abajo o suelte aquí una imagen.</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>
@@ -403,6 +410,22 @@
     <message>
         <source>The camera is not connected.</source>
         <translation>La cámara no está conectada.</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparar</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Retener</translation>
+    </message>
+    <message>
+        <source>The live picture has nothing to hold yet.</source>
+        <translation>La imagen en directo aún no tiene nada que retener.</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be shown.</source>
+        <translation>La imagen «%1» no se puede mostrar.</translation>
     </message>
 </context>
 <context>

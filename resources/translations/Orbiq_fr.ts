@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>CompareView</name>
+    <message>
+        <source>Press Hold, pick a snapshot below or drop a picture here.</source>
+        <translation>Appuyez sur Garder, choisissez un instantané ci-dessous ou déposez une image ici.</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>
@@ -403,6 +410,22 @@
     <message>
         <source>The camera is not connected.</source>
         <translation>La caméra n&apos;est pas connectée.</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparer</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Garder</translation>
+    </message>
+    <message>
+        <source>The live picture has nothing to hold yet.</source>
+        <translation>L&apos;image en direct n&apos;a encore rien à garder.</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be shown.</source>
+        <translation>L&apos;image « %1 » ne peut pas être affichée.</translation>
     </message>
 </context>
 <context>

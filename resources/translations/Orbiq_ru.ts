@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>CompareView</name>
+    <message>
+        <source>Press Hold, pick a snapshot below or drop a picture here.</source>
+        <translation>Нажмите «Удержать», выберите снимок внизу или перетащите сюда изображение.</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>
@@ -403,6 +410,22 @@
     <message>
         <source>The camera is not connected.</source>
         <translation>Камера не подключена.</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнить</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Удержать</translation>
+    </message>
+    <message>
+        <source>The live picture has nothing to hold yet.</source>
+        <translation>В живом изображении пока нечего удерживать.</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be shown.</source>
+        <translation>Изображение «%1» невозможно показать.</translation>
     </message>
 </context>
 <context>

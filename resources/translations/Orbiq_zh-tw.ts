@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>CompareView</name>
+    <message>
+        <source>Press Hold, pick a snapshot below or drop a picture here.</source>
+        <translation>按「保留」、從下方選擇快照，或將圖片拖放到這裡。</translation>
+    </message>
+</context>
+<context>
     <name>EffectToolWindow</name>
     <message>
         <source>Color Effect</source>
@@ -403,6 +410,22 @@
     <message>
         <source>The camera is not connected.</source>
         <translation>攝影機未連接。</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>比較</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>保留</translation>
+    </message>
+    <message>
+        <source>The live picture has nothing to hold yet.</source>
+        <translation>即時畫面尚無可保留的內容。</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; cannot be shown.</source>
+        <translation>無法顯示圖片「%1」。</translation>
     </message>
 </context>
 <context>

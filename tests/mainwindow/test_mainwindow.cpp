@@ -3,6 +3,7 @@
 
 #include "app/config.h"
 #include "browser/thumbnailwidget.h"
+#include "canvas/compareview.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
 #include "mainwindow/mainwindow.h"
@@ -310,7 +311,11 @@ void TestMainWindow::panelButtonsPerMode()
     ImageCanvas *const canvases[] = {window->liveCanvas, window->filmCanvas,
                                      window->photographCanvas, window->drawingBoardCanvas};
     QCOMPARE(window->currentCanvas, canvases[mode]);
-    QCOMPARE(window->canvasStack->currentWidget(), canvases[mode]);
+    // The live canvas shows inside the compare view, the live mode's page.
+    QWidget *const pages[] = {window->compareView, window->filmCanvas, window->photographCanvas,
+                              window->drawingBoardCanvas};
+    QCOMPARE(window->canvasStack->currentWidget(), pages[mode]);
+    QCOMPARE(shown(window->compareButton), camera);
     // At the fresh size every row of the mode's buttons fits, once the layout has settled.
     QTRY_COMPARE(panelOverlap(window->panel), QString());
     QCOMPARE(window->liveControl->isVisible(), mode == 0);
