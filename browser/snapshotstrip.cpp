@@ -132,6 +132,8 @@ void SnapshotStrip::setFolder(const QString &folder)
         ThumbnailButton *cell = new ThumbnailButton(this);
         cell->hide();
         cell->setFixedSize(cellWidth, cellHeight);
+        // Cells never take the keyboard, so that Space and the window's keys keep their meaning.
+        cell->setFocusPolicy(Qt::NoFocus);
         connect(cell, &ThumbnailButton::clicked, this, &SnapshotStrip::cellClicked);
         cell->installEventFilter(this);
         group->addButton(cell);

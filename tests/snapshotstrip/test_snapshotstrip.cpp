@@ -405,11 +405,15 @@ void TestSnapshotStrip::clickChoosesPath()
     QCOMPARE(strip.strip->paths().first(), folder.filePath("new.png"));
     const int index = strip.strip->paths().indexOf(chosen.last().at(0).toString());
     QCOMPARE(index, picture + 1);
-    QList<ThumbnailButton *> checked;
+    // The cells of the list before go once the event loop runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(strip.strip->findChildren<ThumbnailButton *>().size(), 26);
+    marked = 0;
     for (ThumbnailButton *each : strip.strip->findChildren<ThumbnailButton *>())
-        if (each->isChecked() && each->isVisibleTo(strip.strip))
-            checked << each;
-    QCOMPARE(checked.size(), index < 10 ? 1 : 0);
+        marked += each->isChecked() ? 1 : 0;
+    QCOMPARE(marked, 1);
+    if (index < 10)
+        QVERIFY(strip.shownCells().at(index)->isChecked());
 }
 
 // Catches thumbnails of an earlier list that were queued but not yet delivered landing in the
