@@ -608,6 +608,17 @@
     </message>
 </context>
 <context>
+    <name>SnapshotStrip</name>
+    <message>
+        <source>No snapshots yet.</source>
+        <translation>Todavía no hay capturas.</translation>
+    </message>
+    <message>
+        <source>The snapshot folder cannot be read.</source>
+        <translation>No se puede leer la carpeta de capturas.</translation>
+    </message>
+</context>
+<context>
     <name>TextToolWindow</name>
     <message>
         <source>Text</source>

@@ -608,6 +608,17 @@
     </message>
 </context>
 <context>
+    <name>SnapshotStrip</name>
+    <message>
+        <source>No snapshots yet.</source>
+        <translation>Aucun instantané pour l&apos;instant.</translation>
+    </message>
+    <message>
+        <source>The snapshot folder cannot be read.</source>
+        <translation>Le dossier des instantanés est illisible.</translation>
+    </message>
+</context>
+<context>
     <name>TextToolWindow</name>
     <message>
         <source>Text</source>

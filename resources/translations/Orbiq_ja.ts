@@ -608,6 +608,17 @@
     </message>
 </context>
 <context>
+    <name>SnapshotStrip</name>
+    <message>
+        <source>No snapshots yet.</source>
+        <translation>スナップショットはまだありません。</translation>
+    </message>
+    <message>
+        <source>The snapshot folder cannot be read.</source>
+        <translation>スナップショットのフォルダーを読み込めません。</translation>
+    </message>
+</context>
+<context>
     <name>TextToolWindow</name>
     <message>
         <source>Text</source>

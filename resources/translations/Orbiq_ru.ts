@@ -608,6 +608,17 @@
     </message>
 </context>
 <context>
+    <name>SnapshotStrip</name>
+    <message>
+        <source>No snapshots yet.</source>
+        <translation>Снимков пока нет.</translation>
+    </message>
+    <message>
+        <source>The snapshot folder cannot be read.</source>
+        <translation>Не удаётся прочитать папку снимков.</translation>
+    </message>
+</context>
+<context>
     <name>TextToolWindow</name>
     <message>
         <source>Text</source>

@@ -608,6 +608,17 @@
     </message>
 </context>
 <context>
+    <name>SnapshotStrip</name>
+    <message>
+        <source>No snapshots yet.</source>
+        <translation>尚無快照。</translation>
+    </message>
+    <message>
+        <source>The snapshot folder cannot be read.</source>
+        <translation>無法讀取快照資料夾。</translation>
+    </message>
+</context>
+<context>
     <name>TextToolWindow</name>
     <message>
         <source>Text</source>

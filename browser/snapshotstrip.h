@@ -1,0 +1,86 @@
+#pragma once
+
+#include "widgets/imagewidget.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QThread;
+class ThumbnailButton;
+
+// A strip of thumbnails of the snapshot folder's pictures, newest first, drawn like the
+// photograph mode's strip (its background, its 56 x 50 cells 10 pixels apart, the chosen cell
+// framed red). As many cells as fit are shown; the mouse wheel and the arrows in the margins
+// scroll the others into view. Cells appear at once and fill in as a worker thread delivers
+// their thumbnails. GUI thread only, but for the loader's run, which reads only its own copy of
+// the list and hands each thumbnail over through a queued call.
+class SnapshotStrip : public ImageWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SnapshotStrip(QWidget *parent);
+    // Cancels the loader and waits for it.
+    ~SnapshotStrip() override;
+
+    // Lists the images of folder newest first (by time of last change, then by name
+    // descending), rebuilds the cells at once and starts loading their thumbnails; a load still
+    // under way for the previous list is cancelled first and none of its thumbnails arrives. A
+    // folder that is empty, missing or unreadable shows a line of text instead of cells. The
+    // previously chosen picture stays marked when it is listed again.
+    void setFolder(const QString &folder);
+    // The listed paths in shown order.
+    QStringList paths() const;
+    // How many cells of the current list the loader has filled in, a picture that could not be
+    // decoded (left black) included.
+    int loadedCount() const;
+
+signals:
+    // A cell was clicked; path is its entry of paths().
+    void chosen(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private slots:
+    void cellClicked();
+
+private:
+    // Places the cells from first on that fit, hides the others, and shows the text line when
+    // there are no cells.
+    void layoutCells();
+    // Shows the cells from first on, kept within the list.
+    void scrollTo(int first);
+    // Cancels the run under way and waits for its thread; at once when there is none.
+    void stopLoader();
+    void startLoader();
+    // A thumbnail handed over by the loader's run number run for cell index.
+    void thumbnailArrived(int run, int index, const QImage &thumbnail);
+
+    QImage background;
+    QLabel *message = nullptr;
+    QButtonGroup *group = nullptr;
+    QList<ThumbnailButton *> cells;
+    QStringList filePaths;
+    QString chosenPath;
+    int first = 0;
+    int visibleCount = 0;
+    int leftMargin = 0;
+    // Eighths of a degree of wheel turn not yet spent on a whole cell.
+    int wheelRest = 0;
+    int loaded = 0;
+    // Counts the loader's runs, so that a thumbnail still queued from an earlier run is dropped.
+    int runNumber = 0;
+    std::unique_ptr<QThread> loader;
+    // Read by the loader all along, also inside a decode; written on the GUI thread.
+    std::atomic_bool loaderCancel{false};
+};
