@@ -3,8 +3,11 @@
 // frame path with no receiver, with the live canvas in the identity view and with the canvas in
 // the presenter's view, for camera-like frames (quality 85, 4:2:2) of three camera sizes. Last,
 // the simulated camera streams in real time through the presenter's view, and the frames
-// delivered and dropped per second are reported.
+// delivered and dropped per second are reported. The compare cases put the live canvas (in the
+// identity view) beside one or three stills, so that the live pane's cost and frame rate with two
+// and four panes can be read against one.
 
+#include "canvas/compareview.h"
 #include "canvas/icapturecb.h"
 #include "canvas/imagecanvas.h"
 #include "sources/framedecoder.h"
@@ -101,6 +104,7 @@ struct LiveRig
     WindowStandIn window;
     NullReceiver bare;
     ImageCanvas *canvas = nullptr;
+    CompareView *compare = nullptr;
     SwitchingReceiver receiver;
     std::unique_ptr<LiveSource> source;
 };
@@ -269,6 +273,71 @@ void liveStream(benchmark::State &state)
                        .toStdString());
 }
 
+// panes panes, the stills camera-like pictures of size, the live pane the one the tools act on.
+void setCompare(int panes, QSize size)
+{
+    rig->compare->setPaneCount(panes);
+    for (int i = 1; i < panes; ++i)
+        rig->compare->placeStill(i, cameraLikePicture(i + 4, size));
+}
+
+void comparePath(benchmark::State &state)
+{
+    const QSize size = sizes[state.range(0)];
+    const int panes = int(state.range(1));
+    rig->source->setResolution(size);
+    rig->receiver.target = rig->canvas;
+    identityView(rig->canvas);
+    deliverAndWait(*rig->source);
+    setCompare(panes, size);
+    // The first composition draws the stills; the frames measured pay for their own pane.
+    deliverAndWait(*rig->source);
+    for (auto _ : state) {
+        if (!deliverAndWait(*rig->source)) {
+            state.SkipWithError("no stream");
+            break;
+        }
+    }
+    setCompare(1, size);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(QStringLiteral("%1x%2, %3 pane(s)")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(panes)
+                       .toStdString());
+}
+
+// The camera streams at 30 frames a second for a few seconds with panes panes; reports the live
+// pane's frames delivered and dropped per second.
+void compareStream(benchmark::State &state)
+{
+    const QSize size = sizes[state.range(0)];
+    const int panes = int(state.range(1));
+    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.framesPerSecond = 30; });
+    rig->receiver.target = rig->canvas;
+    identityView(rig->canvas);
+    rig->source->setResolution(size);
+    QThread::msleep(500);
+    setCompare(panes, size);
+    const FrameDecodePool::Tally before = rig->source->frameTally();
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state)
+        QThread::msleep(5000);
+    const double seconds = clock.elapsed() / 1000.0;
+    const FrameDecodePool::Tally after = rig->source->frameTally();
+    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.framesPerSecond = 0; });
+    rig->source->setResolution(sizes[0]);
+    setCompare(1, size);
+    state.counters["delivered_fps"] = double(after.delivered - before.delivered) / seconds;
+    state.counters["dropped_fps"] = double(after.dropped - before.dropped) / seconds;
+    state.SetLabel(QStringLiteral("%1x%2 at 30 fps, %3 pane(s)")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(panes)
+                       .toStdString());
+}
+
 BENCHMARK(decodeOnly)->Name("DecodeLibuvcRgb")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeBgrx)->Name("DecodeBgrx")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(livePath)
@@ -282,6 +351,17 @@ BENCHMARK(liveStream)
     ->Args({1, 30, ViewPresenterCanvas})
     ->Args({2, 30, ViewIdentityCanvas})
     ->Args({2, 30, ViewPresenterCanvas})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(comparePath)
+    ->Name("ComparePath")
+    ->ArgsProduct({{1, 2}, {1, 2, 4}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(compareStream)
+    ->Name("CompareStream")
+    ->ArgsProduct({{1, 2}, {1, 4}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -306,6 +386,8 @@ int main(int argc, char **argv)
 
     LiveRig live;
     live.canvas = new ImageCanvas(&live.window);
+    live.compare = new CompareView(
+        live.canvas, [&live] { return new ImageCanvas(&live.window); }, &live.window);
     live.receiver.target = &live.bare;
     live.source.reset(new LiveSource(&live.receiver, sizes[0], sizes[0], &live.window));
     QThread::msleep(2050);
