@@ -348,7 +348,9 @@ void CompareView::layoutPanes()
     const QRect area = paneArea();
     const QVector<QRect> rects = paneRects(count, area.size(), count > 1 ? PANE_GAP : 0);
     if (footer) {
-        footer->setGeometry(0, height() - footer->height(), width(), footer->height());
+        // The footer may hold a minimum width of its own (a skin picture's): it takes the view's.
+        footer->setFixedWidth(width());
+        footer->move(0, height() - footer->height());
         footer->setVisible(count > 1);
         if (count > 1)
             footer->raise();

@@ -2,6 +2,7 @@
 // a page, a film playing and a folder of photographs open. Usage: tavolux_screenshots FOLDER.
 // Not a test; run it under a display server (xvfb-run) so that the fonts are the desktop's.
 
+#include "canvas/compareview.h"
 #include "canvas/imagecanvas.h"
 #include "app/config.h"
 #include "mainwindow/mainwindow.h"
@@ -28,6 +29,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -233,6 +235,43 @@ int main(int argc, char **argv)
         if (!window.grab().save(out.filePath(QStringLiteral("drawingboard.png"))))
             result = 1;
 
+        // The live picture beside a held still with a note on it, over the strip of the
+        // snapshots taken; then four panes, two of them photographs.
+        QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
+        QDir().mkpath(Config::snapshotPath());
+        QTest::keyClick(&window, Qt::Key_S);
+        settle(1100);
+        QTest::keyClick(&window, Qt::Key_S);
+        settle(600);
+        QTest::keyClick(&window, Qt::Key_C);
+        QTest::keyClick(&window, Qt::Key_G);
+        settle(300);
+        if (ImageCanvas *still = window.compareView->paneCanvas(1)) {
+            still->lineColor = QColor(220, 40, 40);
+            still->lineWidth = 5;
+            const QPoint middle = still->rect().center();
+            QTest::mousePress(still, Qt::LeftButton, Qt::NoModifier, middle + QPoint(-90, 60));
+            for (int step = 0; step <= 36; ++step) {
+                const double angle = step * 3.14159265 / 18;
+                const QPoint point =
+                    middle + QPoint(int(std::cos(angle) * 90), 60 + int(std::sin(angle) * 28));
+                QMouseEvent move(QEvent::MouseMove, point, still->mapToGlobal(point),
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(still, &move);
+            }
+            QTest::mouseRelease(still, Qt::LeftButton, Qt::NoModifier, middle + QPoint(90, 60));
+        }
+        settle(1000);
+        if (!window.grab().save(out.filePath(QStringLiteral("compare-two.png"))))
+            result = 1;
+        QTest::keyClick(&window, Qt::Key_C);
+        window.loadStill(photos.filePath(QStringLiteral("trip02.jpg")), 2);
+        window.loadStill(photos.filePath(QStringLiteral("trip05.jpg")), 3);
+        settle(1500);
+        if (!window.grab().save(out.filePath(QStringLiteral("compare-four.png"))))
+            result = 1;
+        QTest::keyClick(&window, Qt::Key_C);
+
         // The live picture in the presenting view, a line of the page highlighted, then the
         // key sheet over it.
         QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
@@ -240,7 +279,7 @@ int main(int argc, char **argv)
         settle(1000);
         QTest::keyClick(&window, Qt::Key_H);
         window.liveCanvas->lineWidth = 4;
-        QWidget *live = window.canvasStack->currentWidget();
+        QWidget *live = window.liveCanvas;
         // The page's second line of text, on the 1280 x 800 screen of the README's command.
         const int lineY = live->height() * 359 / 1000;
         QTest::mousePress(live, Qt::LeftButton, Qt::NoModifier,
