@@ -231,9 +231,18 @@ void livePath(benchmark::State &state)
         state.SkipWithError("frames did not decode");
 }
 
+// panes panes, the stills camera-like pictures of size, the live pane the one the tools act on.
+void setCompare(int panes, QSize size)
+{
+    rig->compare->setPaneCount(panes);
+    for (int i = 1; i < panes; ++i)
+        rig->compare->placeStill(i, cameraLikePicture(i + 4, size));
+}
+
 // The camera streams at its own rate for a few seconds through the identity or the presenter's
-// view; the decode pool has as many workers as it may start here. Reports frames delivered and
-// dropped per second.
+// view, the live canvas alone or beside stills in as many panes as the fourth argument says; the
+// decode pool has as many workers as it may start here. Reports frames delivered and dropped per
+// second.
 void liveStream(benchmark::State &state)
 {
     const QSize size = sizes[state.range(0)];
@@ -248,6 +257,8 @@ void liveStream(benchmark::State &state)
     QThread::msleep(500);
     if (view == ViewPresenterCanvas)
         presenterView(rig->canvas);
+    const int panes = int(state.range(3));
+    setCompare(panes, size);
     const FrameDecodePool::Tally before = rig->source->frameTally();
     const auto deliveredBefore = FakeUvc::deliveredFrames().size();
     QElapsedTimer clock;
@@ -259,26 +270,20 @@ void liveStream(benchmark::State &state)
     const auto sent = FakeUvc::deliveredFrames().size() - deliveredBefore;
     const int workers = rig->source->decodeWorkers();
     FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.framesPerSecond = 0; });
+    setCompare(1, size);
     rig->source->setResolution(sizes[0]);
     state.counters["sent_fps"] = double(sent) / seconds;
     state.counters["delivered_fps"] = double(after.delivered - before.delivered) / seconds;
     state.counters["dropped_fps"] = double(after.dropped - before.dropped) / seconds;
     state.counters["workers"] = workers;
-    state.SetLabel(QStringLiteral("%1x%2 at %3 fps, %4")
+    state.SetLabel(QStringLiteral("%1x%2 at %3 fps, %4, %5 pane(s)")
                        .arg(size.width())
                        .arg(size.height())
                        .arg(framesPerSecond)
                        .arg(QLatin1String(view == ViewPresenterCanvas ? "presenter canvas"
                                                                       : "identity canvas"))
+                       .arg(panes)
                        .toStdString());
-}
-
-// panes panes, the stills camera-like pictures of size, the live pane the one the tools act on.
-void setCompare(int panes, QSize size)
-{
-    rig->compare->setPaneCount(panes);
-    for (int i = 1; i < panes; ++i)
-        rig->compare->placeStill(i, cameraLikePicture(i + 4, size));
 }
 
 void comparePath(benchmark::State &state)
@@ -307,37 +312,6 @@ void comparePath(benchmark::State &state)
                        .toStdString());
 }
 
-// The camera streams at 30 frames a second for a few seconds with panes panes; reports the live
-// pane's frames delivered and dropped per second.
-void compareStream(benchmark::State &state)
-{
-    const QSize size = sizes[state.range(0)];
-    const int panes = int(state.range(1));
-    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.framesPerSecond = 30; });
-    rig->receiver.target = rig->canvas;
-    identityView(rig->canvas);
-    rig->source->setResolution(size);
-    QThread::msleep(500);
-    setCompare(panes, size);
-    const FrameDecodePool::Tally before = rig->source->frameTally();
-    QElapsedTimer clock;
-    clock.start();
-    for (auto _ : state)
-        QThread::msleep(5000);
-    const double seconds = clock.elapsed() / 1000.0;
-    const FrameDecodePool::Tally after = rig->source->frameTally();
-    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.framesPerSecond = 0; });
-    rig->source->setResolution(sizes[0]);
-    setCompare(1, size);
-    state.counters["delivered_fps"] = double(after.delivered - before.delivered) / seconds;
-    state.counters["dropped_fps"] = double(after.dropped - before.dropped) / seconds;
-    state.SetLabel(QStringLiteral("%1x%2 at 30 fps, %3 pane(s)")
-                       .arg(size.width())
-                       .arg(size.height())
-                       .arg(panes)
-                       .toStdString());
-}
-
 BENCHMARK(decodeOnly)->Name("DecodeLibuvcRgb")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeBgrx)->Name("DecodeBgrx")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(livePath)
@@ -348,9 +322,9 @@ BENCHMARK(livePath)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(liveStream)
     ->Name("LiveStream")
-    ->Args({1, 30, ViewPresenterCanvas})
-    ->Args({2, 30, ViewIdentityCanvas})
-    ->Args({2, 30, ViewPresenterCanvas})
+    ->Args({1, 30, ViewPresenterCanvas, 1})
+    ->Args({2, 30, ViewIdentityCanvas, 1})
+    ->Args({2, 30, ViewPresenterCanvas, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -359,9 +333,10 @@ BENCHMARK(comparePath)
     ->ArgsProduct({{1, 2}, {1, 2, 4}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(compareStream)
+// The live pane's frame rate with four panes against one.
+BENCHMARK(liveStream)
     ->Name("CompareStream")
-    ->ArgsProduct({{1, 2}, {1, 4}})
+    ->ArgsProduct({{1, 2}, {30}, {ViewIdentityCanvas}, {1, 4}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
