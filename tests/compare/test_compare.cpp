@@ -5,7 +5,9 @@
 #include "browser/snapshotstrip.h"
 #include "canvas/compareview.h"
 #include "canvas/imagecanvas.h"
+#include "canvas/ipicturetap.h"
 #include "mainwindow/mainwindow.h"
+#include "share/sharesession.h"
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
@@ -19,6 +21,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -74,6 +78,33 @@ bool hasInk(const QImage &layer)
     }
     return false;
 }
+
+// Keeps the last picture a canvas hands on, as sharing does.
+class PictureProbe : public IPictureTap
+{
+public:
+    void pictureProcessed(const QImage &picture) override
+    {
+        QMutexLocker locker(&lock);
+        picture.copy().swap(kept);
+        ++pictures;
+    }
+    int count() const
+    {
+        QMutexLocker locker(&lock);
+        return pictures;
+    }
+    QImage last() const
+    {
+        QMutexLocker locker(&lock);
+        return kept;
+    }
+
+private:
+    mutable QMutex lock;
+    QImage kept;
+    int pictures = 0;
+};
 
 } // namespace
 
@@ -327,18 +358,20 @@ void TestCompare::strokeLandsOnlyInTheClickedPane()
 
 void TestCompare::compositionIsWhatTheClassSees_data()
 {
-    QTest::addColumn<bool>("record");
-    QTest::newRow("snapshot") << false;
-    QTest::newRow("recording") << true;
+    QTest::addColumn<QString>("taker");
+    QTest::newRow("snapshot") << QStringLiteral("snapshot");
+    QTest::newRow("recording") << QStringLiteral("recording");
+    QTest::newRow("shared picture") << QStringLiteral("share");
 }
 
-// With a red still dropped onto the left pane and the green camera at the right, a snapshot and
-// a recording both hold the composition at the live picture's size: red at the left, green at
-// the right. The live pane itself still paints only the camera's picture.
+// With a red still dropped onto the left pane and the green camera at the right, a snapshot, a
+// recording and the picture handed to sharing all hold the composition at the live picture's
+// size: red at the left, green at the right; also while the still is the pane the tools act on.
+// The live pane itself still paints only the camera's picture.
 void TestCompare::compositionIsWhatTheClassSees()
 {
-    QFETCH(bool, record);
-    if (record)
+    QFETCH(QString, taker);
+    if (taker == QLatin1String("recording"))
         REQUIRE_RECORDING_TOOLS(QStringList());
     connectCamera();
     pressKey(Qt::Key_C);
@@ -349,6 +382,9 @@ void TestCompare::compositionIsWhatTheClassSees()
     dropFile(red, leftPane->geometry().center());
     QTRY_VERIFY(view->paneCanvas(1));
     QTRY_VERIFY(nearColour(window->liveCanvas->currentImage().pixel(80, 120), stillRed, 10));
+    // The still is the pane the tools act on now; the class still sees the composition.
+    QTest::mouseClick(view->paneCanvas(1), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QCOMPARE(window->currentCanvas, view->paneCanvas(1));
 
     const QImage composed = window->liveCanvas->currentImage();
     QCOMPARE(composed.size(), QSize(320, 240));
@@ -357,7 +393,7 @@ void TestCompare::compositionIsWhatTheClassSees()
     QVERIFY(nearColour(window->liveCanvas->ownImage().pixel(80, 120), liveGreen, 10));
 
     QImage taken;
-    if (!record) {
+    if (taker == QLatin1String("snapshot")) {
         QDir shots(folder.filePath(QStringLiteral("shots")));
         QVERIFY(shots.mkpath(QStringLiteral(".")));
         Config::setSnapshotPath(shots.path());
@@ -365,7 +401,7 @@ void TestCompare::compositionIsWhatTheClassSees()
         pressKey(Qt::Key_S);
         QTRY_COMPARE(shots.entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 1);
         taken = QImage(shots.filePath(shots.entryList({QStringLiteral("*.jpg")}).first()));
-    } else {
+    } else if (taker == QLatin1String("recording")) {
         QDir videos(folder.filePath(QStringLiteral("videos")));
         QVERIFY(videos.mkpath(QStringLiteral(".")));
         Config::setRecordPath(videos.path());
@@ -377,6 +413,14 @@ void TestCompare::compositionIsWhatTheClassSees()
         const QStringList movies = videos.entryList({QStringLiteral("*.mov")}, QDir::Files);
         QCOMPARE(movies.size(), 1);
         taken = firstFrame(videos.filePath(movies.first()), folder.path());
+    } else {
+        // Sharing watches the canvas of the mode, whichever pane the tools act on.
+        QCOMPARE(window->shareSession->sharedCanvas(), window->liveCanvas);
+        PictureProbe probe;
+        window->liveCanvas->setPictureTap(&probe);
+        QTRY_VERIFY(probe.count() > 0);
+        window->liveCanvas->setPictureTap(nullptr);
+        taken = probe.last();
     }
     QCOMPARE(taken.size(), QSize(320, 240));
     QVERIFY2(nearColour(taken.pixel(80, 120), stillRed), qPrintable(describe(taken.pixel(80, 120))));
