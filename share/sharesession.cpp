@@ -132,6 +132,11 @@ void ShareSession::setCanvas(ImageCanvas *newCanvas)
         tapCanvas();
 }
 
+ImageCanvas *ShareSession::sharedCanvas() const
+{
+    return canvas;
+}
+
 void ShareSession::tapCanvas()
 {
     canvas->setPictureTap(encoder);

@@ -50,7 +50,7 @@ public:
 
     // The canvas whose pictures are shared now (the current mode's); null for none.
     void setCanvas(ImageCanvas *canvas);
-    ImageCanvas *sharedCanvas() const { return canvas; }
+    ImageCanvas *sharedCanvas() const;
 
     // The port that starting from the share window tries first.
     quint16 preferredPort = DEFAULT_PORT;

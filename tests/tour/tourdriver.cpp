@@ -4,6 +4,8 @@
 // a screenshot of every step and ends the program with 0 when every check held.
 
 #include "app/config.h"
+#include "browser/snapshotstrip.h"
+#include "canvas/compareview.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
 #include "mainwindow/mainwindow.h"
@@ -302,6 +304,54 @@ void tourDrawingBoard(MainWindow *window)
     screenshot(QStringLiteral("drawing-board"));
 }
 
+// The live picture split beside a held still with a stroke on it, then into four panes, then
+// back to one; a snapshot of the two panes holds both, the separator between them included.
+void tourCompare(MainWindow *window)
+{
+    click(window->liveButton);
+    click(window->compareButton);
+    CompareView *view = window->compareView;
+    check(view->paneCount() == 2, "Compare splits the live picture into two panes");
+    click(window->holdButton);
+    ImageCanvas *still = view->paneCanvas(1);
+    check(still != nullptr, "Hold puts the live picture into the left pane");
+    if (!still)
+        return;
+    const int liveSteps = window->liveCanvas->undoDepth();
+    drag(still, QPoint(still->width() / 4, still->height() / 2),
+         QPoint(still->width() * 3 / 4, still->height() / 2));
+    check(window->currentCanvas == still && still->undoDepth() == 1 &&
+              window->liveCanvas->undoDepth() == liveSteps,
+          "a stroke on the still lands in that pane alone");
+    const QString snapshots = Config::snapshotPath();
+    const int snapshotsBefore = filesIn(snapshots, QStringLiteral("*.jpg")).size();
+    // A second apart from the tour's first snapshot, so that the names sort by time.
+    QTest::qWait(1100);
+    click(window->snapshotButton);
+    check(QTest::qWaitFor(
+              [&] { return filesIn(snapshots, QStringLiteral("*.jpg")).size() > snapshotsBefore; },
+              5000),
+          "a snapshot of the two panes appears");
+    const QStringList saved = filesIn(snapshots, QStringLiteral("*.jpg"));
+    const QImage snapshot(saved.isEmpty() ? QString() : QDir(snapshots).filePath(saved.last()));
+    check(snapshot.size() == liveSize, "the composition has the live size");
+    // The page is white in the middle; the composition has its separator there.
+    const QRgb middle = snapshot.isNull() ? 0 : snapshot.pixel(liveSize.width() / 2,
+                                                                liveSize.height() / 2);
+    check(qRed(middle) < 90 && qGreen(middle) < 90 && qBlue(middle) < 100,
+          "the snapshot holds both panes with the separator between them");
+    check(QTest::qWaitFor([window] { return window->snapshotStrip->paths().size() >= 2; }, 5000),
+          "the snapshot strip lists the snapshots");
+    screenshot(QStringLiteral("compare-two"));
+    click(window->compareButton);
+    check(view->paneCount() == 4 && view->paneCanvas(1) == still,
+          "a second press shows four panes and keeps the still");
+    screenshot(QStringLiteral("compare-four"));
+    click(window->compareButton);
+    check(view->paneCount() == 1 && window->currentCanvas == window->liveCanvas,
+          "a third press brings the live picture back alone");
+}
+
 // The camera pulled out during a recording and plugged back in: the movie so far is kept, the
 // live picture says that the camera is missing, and the camera streams again once it is back.
 // Its stop hangs after the unplug, as libuvc's does, and the window goes on all the same.
@@ -377,6 +427,7 @@ void runTour()
     tourPhotograph(window);
     tourFilm(window);
     tourDrawingBoard(window);
+    tourCompare(window);
     tourUnplug(window);
 
     std::printf("%d failed\n", failures);
