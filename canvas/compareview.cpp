@@ -31,21 +31,16 @@ void fillRect(QImage &picture, const QRect &rect, quint32 value)
     }
 }
 
-// picture fitted into cell of target (aspect kept, centred, black around it).
-void drawFitted(QImage &target, const QRect &cell, const QImage &picture)
+// scaled (already of its fitted size) centred in cell of target, black around it.
+void placeFitted(QImage &target, const QRect &cell, const QImage &scaled)
 {
-    const QSize fitted = ImageCanvas::screenSize(picture.size(), cell.size());
-    if (fitted.isEmpty()) {
-        fillRect(target, cell, black);
-        return;
-    }
-    const QImage scaled = ImageCanvas::scaledForScreen(picture, fitted);
-    const QRect place(cell.left() + (cell.width() - fitted.width()) / 2,
-                      cell.top() + (cell.height() - fitted.height()) / 2, fitted.width(),
-                      fitted.height());
+    const QRect place(cell.left() + (cell.width() - scaled.width()) / 2,
+                      cell.top() + (cell.height() - scaled.height()) / 2, scaled.width(),
+                      scaled.height());
     // The bars only, so that each pixel of the cell is written once.
     fillRect(target, QRect(cell.left(), cell.top(), cell.width(), place.top() - cell.top()), black);
-    fillRect(target, QRect(cell.left(), place.bottom() + 1, cell.width(), cell.bottom() - place.bottom()),
+    fillRect(target,
+             QRect(cell.left(), place.bottom() + 1, cell.width(), cell.bottom() - place.bottom()),
              black);
     fillRect(target, QRect(cell.left(), place.top(), place.left() - cell.left(), place.height()),
              black);
@@ -56,6 +51,25 @@ void drawFitted(QImage &target, const QRect &cell, const QImage &picture)
     for (int y = 0; y < place.height(); ++y)
         std::memcpy(target.scanLine(place.top() + y) + qint64(place.left()) * 4,
                     scaled.constScanLine(y), size_t(rowBytes));
+}
+
+// picture scaled to fit cell (aspect kept); null when it has no size.
+QImage fittedTo(const QImage &picture, const QSize &cell)
+{
+    const QSize fitted = ImageCanvas::screenSize(picture.size(), cell);
+    if (fitted.isEmpty())
+        return QImage();
+    return ImageCanvas::scaledForScreen(picture, fitted);
+}
+
+// picture fitted into cell of target (aspect kept, centred, black around it).
+void drawFitted(QImage &target, const QRect &cell, const QImage &picture)
+{
+    const QImage scaled = fittedTo(picture, cell.size());
+    if (scaled.isNull())
+        fillRect(target, cell, black);
+    else
+        placeFitted(target, cell, scaled);
 }
 
 // An empty pane's text, framed like a canvas, or lit like the active pane.
@@ -300,12 +314,16 @@ void CompareView::clearPane(int index)
     pane.tap.reset();
     QMutexLocker locker(&composeLock);
     stills[size_t(index)] = QImage();
+    scaledStills[size_t(index)] = QImage();
     backgroundDirty = true;
 }
 
 void CompareView::stillProcessed(int index, const QImage &picture)
 {
     QMutexLocker locker(&composeLock);
+    // The refresh of a still whose picture did not change hands on the very same picture.
+    if (picture.cacheKey() == stills[size_t(index)].cacheKey())
+        return;
     stills[size_t(index)] = picture;
     backgroundDirty = true;
 }
@@ -325,10 +343,21 @@ QImage CompareView::compose(const QImage &picture)
         background.fill(separatorColour);
         for (int i = 1; i < cells.size(); ++i) {
             const QImage &still = stills[size_t(i)];
-            if (still.isNull())
+            if (still.isNull()) {
                 fillRect(background, cells[i], 0xff15181cu);
+                continue;
+            }
+            // Only a still that changed, or a cell of another size, is scaled again.
+            QImage &scaled = scaledStills[size_t(i)];
+            const QSize fitted = ImageCanvas::screenSize(still.size(), cells[i].size());
+            if (scaledKeys[size_t(i)] != still.cacheKey() || scaled.size() != fitted) {
+                scaled = fittedTo(still, cells[i].size());
+                scaledKeys[size_t(i)] = still.cacheKey();
+            }
+            if (scaled.isNull())
+                fillRect(background, cells[i], black);
             else
-                drawFitted(background, cells[i], still);
+                placeFitted(background, cells[i], scaled);
         }
         backgroundDirty = false;
         whole = true;

@@ -135,6 +135,9 @@ private:
     QMutex composeLock;
     int composeCount = 1;
     std::array<QImage, MAX_PANES> stills;
+    // Each still as its cell shows it, and the still it was scaled from.
+    std::array<QImage, MAX_PANES> scaledStills;
+    std::array<qint64, MAX_PANES> scaledKeys{};
     bool backgroundDirty = true;
     QImage background;
     QImage composition;
