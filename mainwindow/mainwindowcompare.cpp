@@ -95,6 +95,12 @@ void MainWindow::hold()
     closeToolWindow();
     if (mode != ModeLive)
         return;
+    // Without a camera the live pane shows only the start picture or the notice.
+    if (!liveSource->isExist()) {
+        QMessageBox::critical(this, tr("Error"),
+                              tr("The camera is not connected, so there is nothing to hold."));
+        return;
+    }
     if (compareView->hold() < 0)
         QMessageBox::critical(this, tr("Error"),
                               tr("The live picture has nothing to hold yet."));

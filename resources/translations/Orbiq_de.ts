@@ -427,6 +427,10 @@
         <source>The picture &quot;%1&quot; cannot be shown.</source>
         <translation>Das Bild „%1“ kann nicht angezeigt werden.</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to hold.</source>
+        <translation>Die Kamera ist nicht angeschlossen, daher gibt es nichts festzuhalten.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -427,6 +427,10 @@
         <source>The picture &quot;%1&quot; cannot be shown.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to hold.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

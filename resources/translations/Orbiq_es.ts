@@ -427,6 +427,10 @@
         <source>The picture &quot;%1&quot; cannot be shown.</source>
         <translation>La imagen «%1» no se puede mostrar.</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to hold.</source>
+        <translation>La cámara no está conectada, así que no hay nada que retener.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

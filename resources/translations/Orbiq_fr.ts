@@ -427,6 +427,10 @@
         <source>The picture &quot;%1&quot; cannot be shown.</source>
         <translation>L&apos;image « %1 » ne peut pas être affichée.</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to hold.</source>
+        <translation>La caméra n&apos;est pas connectée : il n&apos;y a rien à garder.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -427,6 +427,10 @@
         <source>The picture &quot;%1&quot; cannot be shown.</source>
         <translation>画像「%1」を表示できません。</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to hold.</source>
+        <translation>カメラが接続されていないため、保持するものがありません。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

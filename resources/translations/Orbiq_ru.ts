@@ -427,6 +427,10 @@
         <source>The picture &quot;%1&quot; cannot be shown.</source>
         <translation>Изображение «%1» невозможно показать.</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to hold.</source>
+        <translation>Камера не подключена, поэтому удерживать нечего.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -427,6 +427,10 @@
         <source>The picture &quot;%1&quot; cannot be shown.</source>
         <translation>無法顯示圖片「%1」。</translation>
     </message>
+    <message>
+        <source>The camera is not connected, so there is nothing to hold.</source>
+        <translation>攝影機未連接，因此沒有可保留的內容。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -123,6 +123,7 @@ private slots:
     void compositionIsWhatTheClassSees();
     void splitSurvivesAModeSwitch();
     void picturesThatCannotBeReadAreSaid();
+    void holdWithoutACameraIsSaid();
 
 private:
     // A window streaming the simulated camera's plain green 320 x 240 picture.
@@ -491,6 +492,26 @@ void TestCompare::picturesThatCannotBeReadAreSaid()
     QTRY_VERIFY(answered);
     QVERIFY2(said.contains(QStringLiteral("notes.png")), qPrintable(said));
     QVERIFY(!window->compareView->paneCanvas(1));
+}
+
+// Without a camera there is no live picture to hold: said, and no pane is split off.
+void TestCompare::holdWithoutACameraIsSaid()
+{
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    bool answered = false;
+    QString said;
+    answerModal<QMessageBox>(
+        [&said](QMessageBox *box) {
+            said = box->text();
+            box->accept();
+        },
+        &answered);
+    pressKey(Qt::Key_G);
+    QTRY_VERIFY(answered);
+    QCOMPARE(said, QStringLiteral("The camera is not connected, so there is nothing to hold."));
+    QCOMPARE(window->compareView->paneCount(), 1);
 }
 
 TAVOLUX_TEST_MAIN(TestCompare)
