@@ -140,6 +140,8 @@ private:
 void TestCompare::initTestCase()
 {
     QVERIFY(folder.isValid());
+    // Recordings here have no microphone; no other test's sound server is reached.
+    SoundServer::noServer();
 }
 
 void TestCompare::cleanup()

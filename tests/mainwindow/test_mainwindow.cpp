@@ -156,6 +156,8 @@ private:
 void TestMainWindow::initTestCase()
 {
     QVERIFY(folder.isValid());
+    // Recordings here have no microphone; no other test's sound server is reached.
+    SoundServer::noServer();
     startSnapshotPath = Config::snapshotPath();
     startRecordPath = Config::recordPath();
 }

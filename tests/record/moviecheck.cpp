@@ -99,7 +99,12 @@ bool SoundServer::start()
     if (!haveTool(QStringLiteral("pulseaudio")) || !haveTool(QStringLiteral("pacmd")))
         return false;
     const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    qputenv("PULSE_SERVER", QFile::encodeName("unix:" + runtime + "/pulse/native"));
+    folder = std::make_unique<QTemporaryDir>(runtime + QStringLiteral("/pulse-XXXXXX"));
+    if (!folder->isValid())
+        return false;
+    // The daemon keeps its socket and process file there, and --kill finds only this one.
+    qputenv("PULSE_RUNTIME_PATH", QFile::encodeName(folder->path()));
+    qputenv("PULSE_SERVER", QFile::encodeName("unix:" + folder->path() + "/native"));
     running =
         QProcess::execute(QStringLiteral("pulseaudio"),
                           {QStringLiteral("-D"), QStringLiteral("-n"),
@@ -133,6 +138,8 @@ void SoundServer::stop()
         QProcess::execute(QStringLiteral("pulseaudio"), {QStringLiteral("--kill")});
     running = false;
     noServer();
+    qunsetenv("PULSE_RUNTIME_PATH");
+    folder.reset();
 }
 
 void SoundServer::noServer()

@@ -4,7 +4,10 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 // Checks of movie files with GStreamer's own tools, and a sound server of the test's own, shared
 // by the recording tests.
@@ -51,6 +54,8 @@ extern const QString cameraMic;
 
 // A PulseAudio daemon of the test's own, in user mode, in the test's runtime folder, with a
 // silent source that carries the camera's USB ids, and a monitor that carries them too.
+// Each server has a runtime folder of its own (inside the test's runtime folder), so that test
+// programs run side by side never reach, or stop, one another's server.
 class SoundServer
 {
 public:
@@ -64,4 +69,5 @@ public:
 
 private:
     bool running = false;
+    std::unique_ptr<QTemporaryDir> folder;
 };
