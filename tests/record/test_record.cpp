@@ -137,6 +137,7 @@ private slots:
     void finishReturnsBeforeTheRewrite();
     void sameNameRecordingIsNotReplaced();
     void leftoverRewritesAreRemoved();
+    void endCancelsTheRewritesLeft();
     void killDuringFinishLeavesAWholeMovie_data();
     void killDuringFinishLeavesAWholeMovie();
 
@@ -693,6 +694,32 @@ void TestRecord::killDuringFinishLeavesAWholeMovie()
     QVERIFY2(movie.readable, qPrintable(movie.report));
     QCOMPARE(movie.size, QSize(1280, 720));
     QVERIFY2(movie.seconds >= 1.0, qPrintable(QString::number(movie.seconds)));
+}
+
+// At the program's end a rewrite that does not finish in time (here one held before it replaces
+// its movie) is cancelled: the crash-safe movie stays whole, and its hidden files go.
+void TestRecord::endCancelsTheRewritesLeft()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    const QString place = folder() + QStringLiteral("/ending");
+    QVERIFY(QDir().mkpath(place));
+    const QString path = place + QStringLiteral("/last.mov");
+    const QSize size(320, 240);
+    MovieWriter writer;
+    HeldCompactions held;
+    QVERIFY(writer.start(path, size, CameraMicrophone()));
+    pushFor(writer, twoColours(size, qRgb(0, 0, 255), qRgb(255, 255, 0)), size, 1500);
+    QVERIFY(writer.finish());
+    QTRY_VERIFY(QFileInfo::exists(place + QStringLiteral("/.last.mov.compact")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not compacted in time")));
+    QVERIFY(!MovieCompactor::shared().finishPending(200));
+    QVERIFY(writer.waitForCompaction(0));
+    QCOMPARE(hiddenRewrites(place), QStringList());
+    QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.seconds > 1.2, qPrintable(QString::number(movie.seconds)));
+    verifyTwoColours(firstFrame(path, place), size, qRgb(0, 0, 255), qRgb(255, 255, 0));
 }
 
 TAVOLUX_TEST_MAIN(TestRecord)
