@@ -3,7 +3,7 @@
 // in one append (the benchmark's time), the frames per second that reached the encoder and the
 // frames dropped because it was behind. Video only: the sound branch costs little beside it.
 // finishRecording reports how long finish() keeps its caller (the GUI thread, when a recording
-// is stopped) after a long recording.
+// is stopped) after a long recording, and how long the compact rewrite takes after it.
 
 #include "sources/platform/moviewriter.h"
 
@@ -81,7 +81,12 @@ void finishRecording(benchmark::State &state)
         writer.finish();
         const Clock::time_point after = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(after - before).count());
+        // The compact rewrite that follows, on the compactor's own thread.
+        writer.waitForCompaction(300000);
+        const Clock::time_point compacted = Clock::now();
         state.counters["movie_mb"] = megabytes;
+        state.counters["rewrite_ms"] =
+            std::chrono::duration<double, std::milli>(compacted - after).count();
     }
 }
 
