@@ -3,6 +3,7 @@
 #include "app/logging.h"
 #include "canvas/icapturecb.h"
 #include "sources/livesourceprivate.h"
+#include "sources/platform/moviecompactor.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -22,6 +23,8 @@ namespace {
 // A camera is seen this long without a miss before it is opened.
 const qint64 settleMillis = 2001;
 const int checkIntervalMillis = 500;
+// At the end, the rewrites of finished movies into compact ones get this long to finish.
+const int compactionExitMillis = 3000;
 
 // The "%04X:%04X" text of a usbIdData entry, for the log.
 QString idText(const LiveSource::UsbId &entry)
@@ -70,6 +73,9 @@ LiveSource::~LiveSource()
 {
     checkTimer.stop();
     disconnect();
+    // The program ends: the rewrites of its last movies get a few seconds to finish; those
+    // still running then are cancelled, leaving their movies crash-safe and whole.
+    MovieCompactor::shared().finishPending(compactionExitMillis);
     // The device reference goes before the context: libuvc releases it through libusb.
     if (d->device)
         uvc_unref_device(d->device);

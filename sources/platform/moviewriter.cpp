@@ -1,6 +1,7 @@
 #include "sources/platform/moviewriter.h"
 
 #include "app/logging.h"
+#include "sources/platform/moviecompactor.h"
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -97,113 +98,6 @@ bool copyWhole(int descriptor, const QString &path)
         offset += got;
     }
     return target.commit();
-}
-
-// Demuxed pads go to the queue of their kind.
-void linkDemuxedPad(GstElement *, GstPad *pad, gpointer data)
-{
-    auto *queues = static_cast<GstElement **>(data);
-    gchar *name = gst_pad_get_name(pad);
-    GstElement *queue = g_str_has_prefix(name, "video_")   ? queues[0]
-                        : g_str_has_prefix(name, "audio_") ? queues[1]
-                                                           : nullptr;
-    g_free(name);
-    if (!queue)
-        return;
-    GstPad *sink = gst_element_get_static_pad(queue, "sink");
-    if (!gst_pad_is_linked(sink))
-        gst_pad_link(pad, sink);
-    gst_object_unref(sink);
-}
-
-// Rewrites the finished crash-safe movie at path into a compact one (index in front, no space
-// reserved) by copying its streams, written beside it under a hidden name and renamed over it
-// only once complete: whatever happens meanwhile, path holds a whole movie. Returns false, and
-// leaves path as it was, when anything fails.
-bool compactMovie(const QString &path, bool withSound)
-{
-    const QFileInfo info(path);
-    const QString compact =
-        info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".compact"));
-    const QString media =
-        info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".mdat"));
-    GstElement *pipeline = gst_pipeline_new("compaction");
-    GstElement *source = makeElement("filesrc");
-    GstElement *demuxer = makeElement("qtdemux");
-    GstElement *videoQueue = makeElement("queue");
-    GstElement *audioQueue = withSound ? makeElement("queue") : nullptr;
-    GstElement *muxer = makeElement("qtmux");
-    GstElement *sink = makeElement("filesink");
-    bool complete = source && demuxer && videoQueue && (audioQueue || !withSound) && muxer && sink;
-    for (GstElement *element : {source, demuxer, videoQueue, audioQueue, muxer, sink}) {
-        if (element)
-            gst_bin_add(GST_BIN(pipeline), element);
-    }
-    GstElement *queues[2] = {videoQueue, audioQueue};
-    if (complete) {
-        const QByteArray from = QFile::encodeName(path);
-        const QByteArray to = QFile::encodeName(compact);
-        const QByteArray scratch = QFile::encodeName(media);
-        g_object_set(source, "location", from.constData(), nullptr);
-        g_object_set(muxer, "faststart", TRUE, "faststart-file", scratch.constData(), nullptr);
-        g_object_set(sink, "location", to.constData(), nullptr);
-        g_signal_connect(demuxer, "pad-added", G_CALLBACK(linkDemuxedPad), queues);
-        // The demuxer reads the file in its own order, and the muxer waits for both streams:
-        // where sound and picture lie far apart in the file (frames held from the press before
-        // the microphone started), a bounded queue would fill and stall the copy for good.
-        for (GstElement *queue : queues) {
-            if (queue)
-                g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u,
-                             "max-size-time", guint64(0), nullptr);
-        }
-        complete = gst_element_link(source, demuxer) &&
-                   gst_element_link_pads(videoQueue, "src", muxer, "video_%u") &&
-                   (!withSound || gst_element_link_pads(audioQueue, "src", muxer, "audio_%u")) &&
-                   gst_element_link(muxer, sink);
-    }
-    if (complete &&
-        gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        complete = false;
-        GstBus *bus = gst_element_get_bus(pipeline);
-        GstMessage *message = gst_bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_ERROR));
-        qCWarning(lcRecord) << "MovieWriter: the movie could not be compacted"
-                            << (message ? errorText(message) : QStringLiteral("no start"));
-        if (message)
-            gst_message_unref(message);
-        gst_object_unref(bus);
-    } else if (complete) {
-        // A copy runs at disk speed: a minute and a second for every 20 MB is ample.
-        const GstClockTime timeout =
-            (60 + GstClockTime(info.size() / (20 * 1024 * 1024))) * GST_SECOND;
-        GstBus *bus = gst_element_get_bus(pipeline);
-        GstMessage *message = gst_bus_timed_pop_filtered(
-            bus, timeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        complete = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-        if (message && !complete)
-            qCWarning(lcRecord) << "MovieWriter: the movie could not be compacted"
-                                << errorText(message);
-        else if (!message)
-            qCWarning(lcRecord) << "MovieWriter: the movie was not compacted in time" << path;
-        if (message)
-            gst_message_unref(message);
-        gst_object_unref(bus);
-    }
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    QFile::remove(media);
-    if (complete) {
-        // Made durable before it replaces the crash-safe file.
-        const int descriptor = ::open(QFile::encodeName(compact).constData(), O_RDONLY | O_CLOEXEC);
-        complete = descriptor >= 0 && ::fsync(descriptor) == 0 && QFileInfo(compact).size() > 0;
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-    if (complete)
-        complete = ::rename(QFile::encodeName(compact).constData(),
-                            QFile::encodeName(path).constData()) == 0;
-    if (!complete)
-        QFile::remove(compact);
-    return complete;
 }
 
 qint64 wallNanos()
@@ -305,6 +199,7 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
     failed = false;
     noSpace = false;
     rescued = false;
+    lastCompaction = 0;
     {
         std::lock_guard<std::mutex> guard(lock);
         saved.clear();
@@ -316,6 +211,8 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
         qCDebug(lcRecord) << "MovieWriter: no frame size";
         return false;
     }
+    // Rewrites that a killed process left behind in the folder go; the ones under way here stay.
+    MovieCompactor::shared().removeLeftovers(QFileInfo(path).absolutePath());
     frameSize = size;
     microphone = mic;
     startNanos = startMicros > 0 ? std::min(startMicros * 1000, wallNanos()) : 0;
@@ -355,6 +252,12 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
     if (!withSound)
         qCDebug(lcRecord) << "MovieWriter: no camera microphone, the movie has no sound";
 
+    // A recording that starts within the second of an earlier one of the same folder takes its
+    // name and replaces it. The earlier movie's rewrite, should it still be queued or under way,
+    // is cancelled rather than waited for: the file it would replace is about to be truncated
+    // and written anew, so its movie is gone in any case, and waiting would hold this start for
+    // the length of a copy. Let run, it would rename the earlier movie over this one.
+    MovieCompactor::shared().cancel(path);
     for (;;) {
         auto file = std::make_unique<File>();
         file->path = path;
@@ -649,9 +552,10 @@ bool MovieWriter::closeFile(std::unique_ptr<File> file)
     const QString place = keepWhole(descriptor, path);
     if (descriptor >= 0)
         ::close(descriptor);
-    // A cleanly finished movie gives the space reserved for its crash-safe index back.
+    // A cleanly finished movie gives the space reserved for its crash-safe index back, later,
+    // on the compactor's thread: the movie is whole and playable as it is.
     if (complete && !place.isEmpty() && QFileInfo(place).isFile())
-        compactMovie(place, sound);
+        lastCompaction = MovieCompactor::shared().compact(place, sound);
     {
         std::lock_guard<std::mutex> guard(lock);
         saved << place;
@@ -780,6 +684,11 @@ bool MovieWriter::hasTimeBase() const
         return false;
     std::lock_guard<std::mutex> timeGuard(current->timeLock);
     return current->timeBaseValid;
+}
+
+bool MovieWriter::waitForCompaction(int millis) const
+{
+    return MovieCompactor::shared().wait(lastCompaction.load(), millis);
 }
 
 QStringList MovieWriter::savedPaths() const

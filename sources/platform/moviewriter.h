@@ -24,6 +24,9 @@
 // When the header space reserved for the crash-safe index runs low, the writer finishes the file
 // and goes on in a new one in the same folder, named by the new start time.
 //
+// start() removes the hidden rewrites of earlier movies that a killed process left in the
+// folder, and cancels any rewrite still pending of the file it is about to write.
+//
 // Threads: start(), finish() and the destructor on the owner's thread (the GUI thread), never
 // concurrently with each other. appendFrame() on one frame thread at a time (the camera's
 // stream thread); it never waits for the encoder, only for the short internal lock that guards
@@ -84,11 +87,17 @@ public:
                      int waitMillis = 0);
 
     // Ends the recording: end of stream to both branches, a wait of at most 10 s for it to
-    // reach the file, then the pipeline is shut down. A file completed cleanly is then rewritten
-    // by stream copy into a compact one, which replaces it only once whole (on failure the
-    // crash-safe file stays). Returns true when the file was completed;
-    // false when nothing was recording or the file could not be completed. Owner's thread.
+    // reach the file, then the pipeline is shut down. Returns once the crash-safe file is
+    // complete: true when it was completed; false when nothing was recording or the file could
+    // not be completed. Owner's thread.
+    // A file completed cleanly is then rewritten by stream copy into a compact one on the
+    // shared MovieCompactor's thread, which outlives the writer; the copy replaces the file
+    // under the same name only once whole (on failure the crash-safe file stays).
     bool finish();
+
+    // Waits at most millis until the rewrites of the last recording's files are done (made,
+    // failed or cancelled); true when they are, and when there were none. Any thread.
+    bool waitForCompaction(int millis) const;
 
     bool isRecording() const { return recording.load(); }
     // True once writing failed; stays true until the next start().
@@ -148,4 +157,6 @@ private:
     std::atomic<bool> rescued{false};
     std::atomic<qint64> queued{0};
     std::atomic<qint64> dropped{0};
+    // The number of the last file's rewrite on the compactor; 0 when there is none.
+    std::atomic<quint64> lastCompaction{0};
 };

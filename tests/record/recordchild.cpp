@@ -1,7 +1,7 @@
 // Records a synthetic picture without sound to the file named on the command line, says
 // "recording" on its standard output once the movie is being written, and goes on until it is
 // killed (or for the number of seconds given as the fourth argument, then says "finishing" and
-// finishes the movie).
+// finishes the movie, and waits for its compact rewrite).
 // The tests kill it to see what a crash leaves behind.
 //
 //   tavolux_recordchild PATH WIDTH HEIGHT [SECONDS]
@@ -51,5 +51,8 @@ int main(int argc, char **argv)
     }
     std::printf("finishing\n");
     std::fflush(stdout);
-    return writer.finish() ? 0 : 1;
+    const bool finished = writer.finish();
+    // The compact rewrite runs after finish(): the process stays for it, to be killed during it.
+    writer.waitForCompaction(60000);
+    return finished ? 0 : 1;
 }

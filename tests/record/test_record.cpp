@@ -1,4 +1,5 @@
 #include "sources/platform/cameramicrophone.h"
+#include "sources/platform/moviecompactor.h"
 #include "sources/platform/moviewriter.h"
 #include "tests/record/moviecheck.h"
 #include "tests/support/testenvironment.h"
@@ -95,6 +96,20 @@ QStringList topLevelBoxes(const QString &path)
     return boxes;
 }
 
+// Holds every rewrite before it replaces its movie while it lives.
+struct HeldCompactions
+{
+    HeldCompactions() { MovieCompactor::shared().setHeld(true); }
+    ~HeldCompactions() { MovieCompactor::shared().setHeld(false); }
+};
+
+// The hidden files in folder that a rewrite of a movie leaves while it runs.
+QStringList hiddenRewrites(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*.mov.compact"), QStringLiteral(".*.mov.mdat")},
+                                  QDir::Files | QDir::Hidden);
+}
+
 } // namespace
 
 class TestRecord : public QObject
@@ -119,6 +134,10 @@ private slots:
     void finishedMovieIsCompact_data();
     void finishedMovieIsCompact();
     void failedCompactionKeepsTheMovie();
+    void finishReturnsBeforeTheRewrite();
+    void sameNameRecordingIsNotReplaced();
+    void leftoverRewritesAreRemoved();
+    void endCancelsTheRewritesLeft();
     void killDuringFinishLeavesAWholeMovie_data();
     void killDuringFinishLeavesAWholeMovie();
 
@@ -485,6 +504,7 @@ void TestRecord::finishedMovieIsCompact()
     const auto frame = twoColours(size, qRgb(0, 255, 0), qRgb(255, 0, 255));
     pushFor(writer, frame, size, 2300);
     QVERIFY(writer.finish());
+    QVERIFY(writer.waitForCompaction(60000));
 
     // Reserved for four hours, the crash-safe index alone took 15 MB.
     const qint64 bytes = QFileInfo(path).size();
@@ -521,10 +541,126 @@ void TestRecord::failedCompactionKeepsTheMovie()
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("the movie could not be compacted")));
     QVERIFY(writer.finish());
+    QVERIFY(writer.waitForCompaction(60000));
     QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
     const Movie movie = discover(path);
     QVERIFY2(movie.readable, qPrintable(movie.report));
     QVERIFY2(movie.seconds > 1.2, qPrintable(QString::number(movie.seconds)));
+}
+
+// finish() returns with the crash-safe movie whole while its rewrite is still to come (here held
+// before it replaces the movie); the movie is compacted after it, under its own name.
+void TestRecord::finishReturnsBeforeTheRewrite()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    const QString path = folder() + QStringLiteral("/later.mov");
+    const QSize size(320, 240);
+    MovieWriter writer;
+    {
+        HeldCompactions held;
+        QVERIFY(writer.start(path, size, CameraMicrophone()));
+        const auto frame = twoColours(size, qRgb(255, 0, 0), qRgb(0, 255, 255));
+        pushFor(writer, frame, size, 1500);
+        QVERIFY(writer.finish());
+        QCOMPARE(writer.savedPaths(), QStringList{path});
+        QVERIFY(!writer.waitForCompaction(0));
+        // Still the crash-safe file, with its reserved index, and it plays.
+        QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
+        const Movie movie = discover(path);
+        QVERIFY2(movie.readable, qPrintable(movie.report));
+        QVERIFY2(movie.seconds > 1.2, qPrintable(QString::number(movie.seconds)));
+    }
+    QVERIFY(writer.waitForCompaction(60000));
+    const qint64 bytes = QFileInfo(path).size();
+    QVERIFY2(bytes < 1024 * 1024, qPrintable(QString::number(bytes)));
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.seconds > 1.2, qPrintable(QString::number(movie.seconds)));
+    QCOMPARE(hiddenRewrites(folder()), QStringList());
+}
+
+// A recording that takes the name of one whose rewrite is still under way (two recordings in
+// the same second) keeps its own movie: the earlier rewrite never renames its copy over it.
+void TestRecord::sameNameRecordingIsNotReplaced()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    const QString shared = folder() + QStringLiteral("/shared");
+    QVERIFY(QDir().mkpath(shared));
+    const QString path = shared + QStringLiteral("/same.mov");
+    const QSize size(320, 240);
+    MovieWriter first;
+    MovieWriter second;
+    {
+        HeldCompactions held;
+        QVERIFY(first.start(path, size, CameraMicrophone()));
+        pushFor(first, twoColours(size, qRgb(255, 0, 0), qRgb(0, 0, 255)), size, 500);
+        QVERIFY(first.finish());
+        // The first rewrite is copying or waits, its copy made, to replace the movie.
+        QTRY_VERIFY(QFileInfo::exists(shared + QStringLiteral("/.same.mov.compact")));
+
+        QVERIFY(second.start(path, size, CameraMicrophone()));
+        pushFor(second, twoColours(size, qRgb(0, 255, 0), qRgb(255, 0, 255)), size, 2000);
+        QVERIFY(second.finish());
+        // The first rewrite was dropped as soon as the second recording took the name.
+        QVERIFY(first.waitForCompaction(10000));
+        QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
+    }
+    QVERIFY(second.waitForCompaction(60000));
+    QCOMPARE(second.savedPaths(), QStringList{path});
+    const qint64 bytes = QFileInfo(path).size();
+    QVERIFY2(bytes < 1024 * 1024, qPrintable(QString::number(bytes)));
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.seconds > 1.7, qPrintable(QString::number(movie.seconds)));
+    verifyTwoColours(firstFrame(path, shared), size, qRgb(0, 255, 0), qRgb(255, 0, 255));
+    QCOMPARE(hiddenRewrites(shared), QStringList());
+}
+
+// The hidden files that a kill during a rewrite leaves are removed when the next recording
+// starts in their folder; nothing else is, and neither are those of a rewrite under way.
+void TestRecord::leftoverRewritesAreRemoved()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    const QString place = folder() + QStringLiteral("/leftovers");
+    QVERIFY(QDir().mkpath(place + QStringLiteral("/.folder.mov.compact")));
+    const QStringList leftovers{".killed.mov.compact", ".killed.mov.mdat",
+                                ".2026-01-02_03-04-05.mov.compact"};
+    const QStringList others{"killed.mov.compact", ".killed.mov.compact~", ".killed.mp4.compact",
+                             ".mov.compact",       ".killed.mov",          "notes.txt"};
+    for (const QString &name : leftovers + others) {
+        QFile file(place + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("left"), qint64(4));
+    }
+    const QSize size(320, 240);
+    const auto frame = twoColours(size, qRgb(255, 255, 255), qRgb(0, 0, 0));
+    MovieWriter running;
+    MovieWriter next;
+    {
+        HeldCompactions held;
+        QVERIFY(running.start(place + QStringLiteral("/running.mov"), size, CameraMicrophone()));
+        pushFor(running, frame, size, 500);
+        QVERIFY(running.finish());
+        const QString underWay = place + QStringLiteral("/.running.mov.compact");
+        QTRY_VERIFY(QFileInfo::exists(underWay));
+
+        QVERIFY(next.start(place + QStringLiteral("/next.mov"), size, CameraMicrophone()));
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(place + '/' + name), qPrintable(name));
+        for (const QString &name : others)
+            QVERIFY2(QFileInfo::exists(place + '/' + name), qPrintable(name));
+        QVERIFY(QFileInfo(place + QStringLiteral("/.folder.mov.compact")).isDir());
+        QVERIFY(QFileInfo::exists(underWay));
+        pushFor(next, frame, size, 500);
+        QVERIFY(next.finish());
+    }
+    QVERIFY(running.waitForCompaction(60000));
+    QVERIFY(next.waitForCompaction(60000));
+    for (const QString &name : {QStringLiteral("running.mov"), QStringLiteral("next.mov")}) {
+        const qint64 bytes = QFileInfo(place + '/' + name).size();
+        QVERIFY2(bytes > 0 && bytes < 1024 * 1024, qPrintable(name));
+    }
+    QCOMPARE(hiddenRewrites(place), QStringList());
 }
 
 // However soon after the end of a recording its process is killed, during the rewrite or
@@ -558,6 +694,32 @@ void TestRecord::killDuringFinishLeavesAWholeMovie()
     QVERIFY2(movie.readable, qPrintable(movie.report));
     QCOMPARE(movie.size, QSize(1280, 720));
     QVERIFY2(movie.seconds >= 1.0, qPrintable(QString::number(movie.seconds)));
+}
+
+// At the program's end a rewrite that does not finish in time (here one held before it replaces
+// its movie) is cancelled: the crash-safe movie stays whole, and its hidden files go.
+void TestRecord::endCancelsTheRewritesLeft()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    const QString place = folder() + QStringLiteral("/ending");
+    QVERIFY(QDir().mkpath(place));
+    const QString path = place + QStringLiteral("/last.mov");
+    const QSize size(320, 240);
+    MovieWriter writer;
+    HeldCompactions held;
+    QVERIFY(writer.start(path, size, CameraMicrophone()));
+    pushFor(writer, twoColours(size, qRgb(0, 0, 255), qRgb(255, 255, 0)), size, 1500);
+    QVERIFY(writer.finish());
+    QTRY_VERIFY(QFileInfo::exists(place + QStringLiteral("/.last.mov.compact")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not compacted in time")));
+    QVERIFY(!MovieCompactor::shared().finishPending(200));
+    QVERIFY(writer.waitForCompaction(0));
+    QCOMPARE(hiddenRewrites(place), QStringList());
+    QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.seconds > 1.2, qPrintable(QString::number(movie.seconds)));
+    verifyTwoColours(firstFrame(path, place), size, qRgb(0, 0, 255), qRgb(255, 255, 0));
 }
 
 TAVOLUX_TEST_MAIN(TestRecord)
