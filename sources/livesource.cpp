@@ -433,9 +433,6 @@ void LiveSource::createCaptureGraph(bool record)
         return;
     }
     recordingResolution = size;
-    const int width = size.width();
-    const int height = size.height();
-
     d->startStream(size);
 
     if (uvc_start_streaming(d->handle, &d->streamControl, &LiveSourcePrivate::frameCallback, this,
