@@ -1,6 +1,7 @@
 #include "sources/platform/moviecompactor.h"
 
 #include "app/logging.h"
+#include "sources/platform/gstreamertools.h"
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,24 +26,12 @@ const int dropMillis = 2000;
 
 GstElement *makeElement(const char *factory)
 {
-    GstElement *element = gst_element_factory_make(factory, nullptr);
-    if (!element)
-        qCWarning(lcRecord) << "MovieCompactor: missing GStreamer element" << factory;
-    return element;
+    return GStreamerTools::makeElement(factory, "MovieCompactor");
 }
 
 QString errorText(GstMessage *message)
 {
-    GError *error = nullptr;
-    gchar *debug = nullptr;
-    gst_message_parse_error(message, &error, &debug);
-    QString text = QString::fromUtf8(error ? error->message : "unknown error");
-    if (GST_MESSAGE_SRC(message))
-        text = QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(message))) + QStringLiteral(": ") +
-               text;
-    g_clear_error(&error);
-    g_free(debug);
-    return text;
+    return GStreamerTools::errorText(message);
 }
 
 // Demuxed pads go to the queue of their kind.

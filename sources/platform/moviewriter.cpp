@@ -1,6 +1,7 @@
 #include "sources/platform/moviewriter.h"
 
 #include "app/logging.h"
+#include "sources/platform/gstreamertools.h"
 #include "sources/platform/moviecompactor.h"
 #include <QDateTime>
 #include <QDebug>
@@ -50,24 +51,12 @@ bool haveElement(const char *name)
 
 GstElement *makeElement(const char *factory)
 {
-    GstElement *element = gst_element_factory_make(factory, nullptr);
-    if (!element)
-        qCWarning(lcRecord) << "MovieWriter: missing GStreamer element" << factory;
-    return element;
+    return GStreamerTools::makeElement(factory, "MovieWriter");
 }
 
 QString errorText(GstMessage *message)
 {
-    GError *error = nullptr;
-    gchar *debug = nullptr;
-    gst_message_parse_error(message, &error, &debug);
-    QString text = QString::fromUtf8(error ? error->message : "unknown error");
-    if (GST_MESSAGE_SRC(message))
-        text = QString::fromUtf8(GST_OBJECT_NAME(GST_MESSAGE_SRC(message))) + QStringLiteral(": ") +
-               text;
-    g_clear_error(&error);
-    g_free(debug);
-    return text;
+    return GStreamerTools::errorText(message);
 }
 
 // Whether an error message says that the disk is full.

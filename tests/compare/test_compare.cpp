@@ -68,6 +68,17 @@ bool inkedAround(const QImage &picture, QPoint point)
     return false;
 }
 
+// Keeps the text of the next message box and closes it.
+void answerMessage(QString *said, bool *answered)
+{
+    answerModal<QMessageBox>(
+        [said](QMessageBox *box) {
+            *said = box->text();
+            box->accept();
+        },
+        answered);
+}
+
 bool hasInk(const QImage &layer)
 {
     for (int y = 0; y < layer.height(); ++y) {
@@ -484,12 +495,7 @@ void TestCompare::picturesThatCannotBeReadAreSaid()
     text.close();
     bool answered = false;
     QString said;
-    answerModal<QMessageBox>(
-        [&said](QMessageBox *box) {
-            said = box->text();
-            box->accept();
-        },
-        &answered);
+    answerMessage(&said, &answered);
     dropFile(text.fileName(), window->compareView->paneWidget(1)->geometry().center());
     QTRY_VERIFY(answered);
     QVERIFY2(said.contains(QStringLiteral("notes.png")), qPrintable(said));
@@ -504,12 +510,7 @@ void TestCompare::holdWithoutACameraIsSaid()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     bool answered = false;
     QString said;
-    answerModal<QMessageBox>(
-        [&said](QMessageBox *box) {
-            said = box->text();
-            box->accept();
-        },
-        &answered);
+    answerMessage(&said, &answered);
     pressKey(Qt::Key_G);
     QTRY_VERIFY(answered);
     QCOMPARE(said, QStringLiteral("The camera is not connected, so there is nothing to hold."));
