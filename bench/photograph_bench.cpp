@@ -5,9 +5,9 @@
 // time.
 
 #include "sources/photographsource.h"
+#include "tests/support/peakmemory.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -48,25 +48,6 @@ LargePictures &pictures()
 {
     static LargePictures instance;
     return instance;
-}
-
-qint64 peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 const QSize shownBox(PhotographSource::MAX_PHOTOGRAPH_SIDE, PhotographSource::MAX_PHOTOGRAPH_SIDE);
