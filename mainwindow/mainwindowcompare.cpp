@@ -63,7 +63,7 @@ void MainWindow::createCompareView()
     relist->setInterval(300);
     connect(watcher, &QFileSystemWatcher::directoryChanged, relist,
             QOverload<>::of(&QTimer::start));
-    connect(relist, &QTimer::timeout, this, [this, watcher] {
+    auto listSnapshots = [this, watcher] {
         if (compareView->paneCount() == 1)
             return;
         const QString folder = Config::snapshotPath();
@@ -74,12 +74,13 @@ void MainWindow::createCompareView()
                 watcher->addPath(folder);
         }
         snapshotStrip->setFolder(folder);
-    });
-    connect(compareView, &CompareView::paneCountChanged, relist, [relist](int panes) {
+    };
+    connect(relist, &QTimer::timeout, this, listSnapshots);
+    // Listed at once when the view splits; changes of the folder wait for the burst to end.
+    connect(compareView, &CompareView::paneCountChanged, this, [listSnapshots](int panes) {
         if (panes > 1)
-            relist->start(0);
+            listSnapshots();
     });
-
 }
 
 void MainWindow::compare()
