@@ -18,6 +18,10 @@ const char *const keyLanguage = "language";
 const char *const keyFlicker = "flicker";
 const char *const keyShareQuality = "shareQuality";
 const char *const keyShareRate = "shareRate";
+const char *const keyMicrophone = "microphone";
+// The choice MicrophoneMonitor::ChoiceCamera names: the camera's own microphone.
+const char *const defaultMicrophone = "camera";
+const char *const keyShareMark = "shareMark";
 
 const QSize defaultResolution(1280, 720);
 
@@ -48,16 +52,44 @@ Config::Config() : settings(new QSettings(this))
     flickerValue = settings->value(keyFlicker, 0).toULongLong();
     shareQualityValue = std::clamp(settings->value(keyShareQuality, 80).toInt(), 1, 100);
     shareRateValue = std::clamp(settings->value(keyShareRate, 15).toInt(), 1, 30);
+    microphoneValue = settings->value(keyMicrophone, QString::fromLatin1(defaultMicrophone)).toString();
+    if (microphoneValue.isEmpty())
+        microphoneValue = QString::fromLatin1(defaultMicrophone);
+    shareMarkValue = settings->value(keyShareMark, true).toBool();
 }
 
-int Config::snapshotMode() { return self()->snapshotModeValue; }
-unsigned long long Config::snapshotInterval() { return self()->snapshotIntervalValue; }
-QString Config::snapshotPath() { return self()->snapshotPathValue; }
-QString Config::recordPath() { return self()->recordPathValue; }
-QSize Config::resolution() { return self()->resolutionValue; }
-QSize Config::recordingResolution() { return self()->recordingResolutionValue; }
-QString Config::getLanguage() { return self()->languageValue; }
-unsigned long long Config::flicker() { return self()->flickerValue; }
+int Config::snapshotMode()
+{
+    return self()->snapshotModeValue;
+}
+unsigned long long Config::snapshotInterval()
+{
+    return self()->snapshotIntervalValue;
+}
+QString Config::snapshotPath()
+{
+    return self()->snapshotPathValue;
+}
+QString Config::recordPath()
+{
+    return self()->recordPathValue;
+}
+QSize Config::resolution()
+{
+    return self()->resolutionValue;
+}
+QSize Config::recordingResolution()
+{
+    return self()->recordingResolutionValue;
+}
+QString Config::getLanguage()
+{
+    return self()->languageValue;
+}
+unsigned long long Config::flicker()
+{
+    return self()->flickerValue;
+}
 
 void Config::setSnapshotMode(ImageCanvas::SnapshotMode mode)
 {
@@ -148,4 +180,28 @@ void Config::setShareRate(int rate)
     Config *config = self();
     config->shareRateValue = rate;
     config->settings->setValue(keyShareRate, rate);
+}
+
+QString Config::microphone()
+{
+    return self()->microphoneValue;
+}
+
+void Config::setMicrophone(const QString &choice)
+{
+    Config *config = self();
+    config->microphoneValue = choice;
+    config->settings->setValue(keyMicrophone, choice);
+}
+
+bool Config::shareMark()
+{
+    return self()->shareMarkValue;
+}
+
+void Config::setShareMark(bool shown)
+{
+    Config *config = self();
+    config->shareMarkValue = shown;
+    config->settings->setValue(keyShareMark, shown);
 }

@@ -32,6 +32,9 @@ public:
     // The JPEG quality (1 to 100) and the most pictures a second of the shared picture.
     static int shareQuality();
     static int shareRate();
+    // The microphone recordings take, as MicrophoneMonitor names a choice; the camera's own
+    // unless chosen otherwise.
+    static QString microphone();
 
     static void setSnapshotMode(ImageCanvas::SnapshotMode mode);
     static void setSnapshotInterval(unsigned long long interval);
@@ -43,6 +46,10 @@ public:
     static void setFlicker(unsigned long long flicker);
     static void setShareQuality(int quality);
     static void setShareRate(int rate);
+    static void setMicrophone(const QString &choice);
+    // Whether the presenting view shows that its picture is shared, with the viewer count.
+    static bool shareMark();
+    static void setShareMark(bool shown);
 
     // The folder <documents>/Tavolux/<name>, created on disk if it can be; its path is returned
     // even when it could not be created.
@@ -63,4 +70,6 @@ private:
     unsigned long long flickerValue = 0;
     int shareQualityValue = 80;
     int shareRateValue = 15;
+    QString microphoneValue;
+    bool shareMarkValue = true;
 };

@@ -17,9 +17,15 @@ void report(std::initializer_list<const char *> items)
     qDebug().noquote().nospace() << line;
 }
 
-void group(const char *name) { report({name}); }
+void group(const char *name)
+{
+    report({name});
+}
 
-void value(const char *text) { report({"\t", text}); }
+void value(const char *text)
+{
+    report({"\t", text});
+}
 
 } // namespace
 

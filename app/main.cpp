@@ -1,14 +1,24 @@
 #include "app/commandline.h"
 #include "app/dumpconfig.h"
+#include "app/scancommand.h"
+#include "app/singleinstance.h"
 #include "app/startup.h"
 #include "mainwindow/mainwindow.h"
 #include "toolwindows/abouttoolwindow.h"
+#include "outputs/broadcast/broadcast.h"
+#include "outputs/outputtap.h"
+#include "outputs/broadcast/streamkey.h"
+#include "outputs/virtualcamera/virtualcamera.h"
 #include "share/sharesession.h"
+#include "sources/livesource.h"
+#include "sources/platform/broadcastwriter.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include <cstdio>
@@ -42,6 +52,23 @@ int answerWithoutWindow(int argc, char **argv)
     return commandLine.process(application) ? 0 : 1;
 }
 
+// --scan: the PDF is made without a window (and so without a display) and without the settings
+// store; recognition reads the user's language first.
+int scanWithoutWindow(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    nameProgram();
+    const QString localeName = QLocale::system().name();
+    QTranslator translator;
+    if (translator.load(translationFileForLocale(localeName), QStringLiteral(":/translations")))
+        QCoreApplication::installTranslator(&translator);
+    CommandLine commandLine;
+    if (!commandLine.process(application))
+        return 2;
+    return ScanCommand::run(commandLine.scanOutput(), commandLine.scanImages(),
+                            commandLine.scanLook(), localeName);
+}
+
 // Starts sharing as the command line asked and prints each address to open, one a line; says
 // why on standard error when it cannot.
 void startSharing(MainWindow *window, quint16 port)
@@ -60,12 +87,65 @@ void startSharing(MainWindow *window, quint16 port)
     std::fflush(stdout);
 }
 
+// Starts the virtual camera as the command line asked and says on standard error, in one line,
+// where its pictures go or why they cannot.
+void startVirtualCamera(MainWindow *window)
+{
+    if (window->startVirtualCamera())
+        std::fprintf(stderr, "virtual camera: %s\n",
+                     qPrintable(window->virtualCamera->destination()));
+    else
+        std::fprintf(stderr, "virtual camera: could not start: %s\n",
+                     qPrintable(window->virtualCamera->errorString()));
+    std::fflush(stderr);
+}
+
+// Goes live as the command line asked, the key from the environment or the saved key: one line
+// on standard error says where to (the key hidden), and another when the broadcast fails.
+void startBroadcast(MainWindow *window, const QString &address)
+{
+    auto *broadcast = new Broadcast(window);
+    broadcast->setObjectName(QStringLiteral("broadcast"));
+    broadcast->setMicrophoneMatcher(&LiveSource::isSupportDevice);
+    QObject::connect(
+        broadcast, &Broadcast::stateChanged, broadcast, [broadcast](Broadcast::State state) {
+            if (state == Broadcast::StateFailed)
+                std::fprintf(stderr, "broadcast: %s\n", qPrintable(broadcast->stateText()));
+        });
+    const QString key = StreamKey::load();
+    std::fprintf(stderr, "broadcast: going live to %s\n",
+                 qPrintable(StreamKey::hiddenAddress(address, key)));
+    std::fflush(stderr);
+    // It takes what the class sees through the window's one tap, as the other outputs do.
+    window->outputTap->addOutput(broadcast);
+    QObject::connect(broadcast, &QObject::destroyed, window->outputTap,
+                     [tap = window->outputTap, broadcast] { tap->removeOutput(broadcast); });
+    broadcast->start(address, key);
+}
+
+// Another start of the program asked for this one: the window comes to the front (out of the
+// task bar when it was minimised) and opens the path that start was given.
+void answerLaterStart(MainWindow *window, const QString &path)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!path.isEmpty() && !window->openPath(path))
+        QMessageBox::warning(window, QCoreApplication::translate("MainWindow", "Error"),
+                             CommandLine::unopenedReason(path));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    boundHeap();
+    raiseOpenFileLimit();
     if (CommandLine::answersWithoutWindow(argc, argv))
         return answerWithoutWindow(argc, argv);
+    if (CommandLine::asksForScan(argc, argv))
+        return scanWithoutWindow(argc, argv);
 
     QApplication application(argc, argv);
     // Qt's plug-ins (the JPEG writer among them) may ship in a folder beside the program.
@@ -89,21 +169,46 @@ int main(int argc, char **argv)
     CommandLine commandLine;
     if (!commandLine.process(application))
         return 1;
+    const QString broadcastAddress = commandLine.broadcastAddress();
+    if (!broadcastAddress.isEmpty() && !BroadcastWriter::supportsLocation(broadcastAddress)) {
+        CommandLine::reportBadBroadcastAddress();
+        return 1;
+    }
     // Rules from QT_LOGGING_RULES still take precedence over these.
     if (commandLine.verbose())
         QLoggingCategory::setFilterRules(QStringLiteral("tavolux.*.debug=true"));
+
+    // A later start of the same user hands its path to the copy that runs and ends here, before
+    // it could open the camera.
+    auto *instance = new SingleInstance(&application);
+    const QString path = commandLine.path();
+    switch (instance->start(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath())) {
+    case SingleInstance::StartHandedOver:
+        return 0;
+    case SingleInstance::StartNoAnswer:
+        CommandLine::reportNoAnswer();
+        return 1;
+    case SingleInstance::StartFirst:
+    case SingleInstance::StartAlone:
+        break;
+    }
 
     QApplication::setWindowIcon(applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("tavolux"));
 
     auto *window = new MainWindow();
-    window->show();
-    centreOnDesktop(window);
+    window->showAtStart();
     window->shareSession->preferredPort = share.port;
     if (share.share)
         startSharing(window, share.port);
+    if (commandLine.virtualCamera())
+        startVirtualCamera(window);
+    if (!broadcastAddress.isEmpty())
+        startBroadcast(window, broadcastAddress);
 
-    const QString path = commandLine.path();
+    QObject::connect(instance, &SingleInstance::activated, window,
+                     [window](const QString &handed) { answerLaterStart(window, handed); });
+
     if (!path.isEmpty() && !window->openPath(path))
         CommandLine::reportUnopened(path);
 

@@ -3,11 +3,14 @@
 #include "app/config.h"
 
 #include <QApplication>
-#include <QDesktopWidget>
+#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,19 +60,33 @@ void installTranslation(QTranslator &translator, QTranslator &qtTranslator)
         QCoreApplication::installTranslator(&qtTranslator);
 }
 
-void centreOnDesktop(QWidget *window)
-{
-    const QSize desktop = QApplication::desktop()->size();
-    const QSize size = window->size();
-    window->move((desktop.width() - size.width()) / 2, (desktop.height() - size.height()) / 2);
-}
-
 QIcon applicationIcon()
 {
     QIcon icon;
     for (int size : {48, 128, 256})
         icon.addFile(QStringLiteral(":/icons/app/tavolux-%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+long raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return -1;
+    if (limit.rlim_cur != limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        // An unlimited hard limit is still bounded by the kernel's own maximum.
+        if (setrlimit(RLIMIT_NOFILE, &raised) != 0 && limit.rlim_max == RLIM_INFINITY) {
+            QFile maximum(QStringLiteral("/proc/sys/fs/nr_open"));
+            if (maximum.open(QIODevice::ReadOnly)) {
+                raised.rlim_cur = rlim_t(maximum.readAll().trimmed().toLongLong());
+                setrlimit(RLIMIT_NOFILE, &raised);
+            }
+        }
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? -1 : long(limit.rlim_cur);
 }
 
 ShareOptions shareOptions(const QStringList &arguments)
@@ -104,4 +121,12 @@ ShareOptions shareOptions(const QStringList &arguments)
         options.port = quint16(port);
     }
     return options;
+}
+
+void boundHeap()
+{
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 2);
+    if (!qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_"))
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 }

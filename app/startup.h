@@ -5,7 +5,6 @@
 
 class QIcon;
 class QTranslator;
-class QWidget;
 
 // The compiled translation file for a system locale name ("de_DE" → "Orbiq_de.qm"); any name
 // not in the table, compared exactly, gives the English file.
@@ -22,13 +21,23 @@ bool loadQtTranslation(QTranslator &translator, const QString &localeName);
 // into qtTranslator and is installed beside it when it loads.
 void installTranslation(QTranslator &translator, QTranslator &qtTranslator);
 
-// Moves window so that it is centred on the whole desktop (not the available area); a window
-// larger than the desktop gets negative coordinates.
-void centreOnDesktop(QWidget *window);
+// The heap's policy for a day of recordings: every recording, film and stream brings threads of
+// GStreamer's and the encoder's, and glibc would give each new thread a heap arena of its own
+// (up to eight a core) and, after the first large picture freed, keep large pictures inside the
+// heap rather than hand them back; together they grow the resident memory by megabytes with
+// every recording. Two arenas, and pictures of 1 MB and more mapped on their own, keep it flat.
+// Either setting given in the environment (MALLOC_ARENA_MAX, MALLOC_MMAP_THRESHOLD_) stays.
+// Call first thing in main(), before any thread starts.
+void boundHeap();
 
 // The program's icon, drawn with the skins at 48, 128 and 256 pixels; the same pictures the
 // desktop entry installs.
 QIcon applicationIcon();
+
+// Raises the process's soft limit of open files to its hard limit, so that the program's own
+// needs (a recording, a snapshot, sharing's connections) never meet the desktop's low default
+// of 1024; the limit now, whether raised or not.
+long raiseOpenFileLimit();
 
 // What the command line asks of sharing: "--share" starts it at start-up, "--share-port N" (or
 // "--share-port=N") names the first port to try, 1 to 65535. error is set, in plain words, when

@@ -1,7 +1,8 @@
 // The canvas pipeline as the camera's streaming thread runs it: packed RGB frames fed through
 // imageCaptured(data, ...) at the live sizes. memcpy/WxH copies the frame once, the memory floor
 // every other figure of the same size is read against. The cases ending in 32 take 32-bit
-// frames (argb32 set) instead, read against memcpy32/WxH.
+// frames (argb32 set) instead, read against memcpy32/WxH; those ending in Camera take the decoded
+// camera picture whole, as the live source hands it over (no copy in, no write-back).
 //
 //   identity/WxH   no rotation, no drawing, no effect, best fit, no mask
 //   presenter/WxH  a quarter turn, a dirty drawing layer, black and white, zoom 2, circle mask
@@ -10,6 +11,11 @@
 //                   picture having been scaled for it when it came
 //   screen/WxH/AxB, qtSmooth/WxH/AxB   a W x H picture scaled to fit A x B for the screen: the
 //                   canvas's own scaling and QImage::scaled with Qt::SmoothTransformation
+//   effectRow/KIND/WxH   one pass of a per-pixel effect from one RGB32 picture into another, the
+//                   ways it could be done side by side with memcpy of the same bytes: grey by a
+//                   shift-and-add loop (hand), by libyuv's ARGBColorMatrix with the same weights
+//                   (exact) and by libyuv's ARGBGrayTo (other weights, for reference); negative
+//                   by an exclusive-or loop (hand) and by libyuv's ARGBColorTable (in place)
 
 #include "canvas/imagecanvas.h"
 
@@ -17,6 +23,7 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+#include <libyuv/planar_functions.h>
 
 #include <cstring>
 #include <functional>
@@ -49,6 +56,14 @@ QString sizeName(const QSize &size)
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
+QImage framePicture(const QSize &size)
+{
+    std::vector<unsigned char> frame = makeFrame(size);
+    return QImage(frame.data(), size.width(), size.height(), size.width() * 3,
+                  QImage::Format_RGB888)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 void copyFrame(benchmark::State &state, QSize size, int pixelBytes)
 {
     const std::vector<unsigned char> frame = makeFrame(size, pixelBytes);
@@ -75,6 +90,28 @@ void runPipeline(benchmark::State &state, QSize size,
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(frame.size()));
+}
+
+// As the live source hands a decoded frame over: the picture itself, which the canvas keeps,
+// giving its previous one back to be decoded into.
+void runCameraPipeline(benchmark::State &state, QSize size,
+                       const std::function<void(ImageCanvas &)> &setUp)
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(900, 580);
+    const QImage frame = framePicture(size);
+    QImage picture = frame.copy();
+    canvas.cameraPictureCaptured(picture);
+    setUp(canvas);
+    for (auto _ : state) {
+        if (picture.isNull())
+            picture = frame.copy();
+        QImage shown = canvas.cameraPictureCaptured(picture);
+        benchmark::DoNotOptimize(shown.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(frame.sizeInBytes()));
 }
 
 void presenter(ImageCanvas &canvas)
@@ -110,14 +147,6 @@ void paintPicture(benchmark::State &state, QSize size, QSize area)
     }
 }
 
-QImage framePicture(const QSize &size)
-{
-    std::vector<unsigned char> frame = makeFrame(size);
-    return QImage(frame.data(), size.width(), size.height(), size.width() * 3,
-                  QImage::Format_RGB888)
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 void scaleForScreen(benchmark::State &state, QSize size, QSize area)
 {
     const QImage picture = framePicture(size);
@@ -136,6 +165,77 @@ void scaleQtSmooth(benchmark::State &state, QSize size, QSize area)
         QImage scaled = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(scaled.constBits());
     }
+}
+
+enum EffectWay
+{
+    EffectWayMemcpy,
+    EffectWayHandGrey,
+    EffectWayMatrixGrey,
+    EffectWayLibyuvGrey,
+    EffectWayHandNegative,
+    EffectWayTableNegative
+};
+
+void effectRow(benchmark::State &state, QSize size, EffectWay way)
+{
+    const QImage picture = framePicture(size);
+    QImage target(size, QImage::Format_RGB32);
+    const int width = size.width();
+    const int height = size.height();
+    // Grey = (5 R + 9 G + 2 B) / 16 as 64ths: B, G, R, A in, each output byte's row of weights.
+    const int8_t greyMatrix[16] = {8, 36, 20, 0, 8, 36, 20, 0, 8, 36, 20, 0, 0, 0, 0, 64};
+    uint8_t negativeTable[256 * 4];
+    for (int i = 0; i < 256; ++i) {
+        for (int c = 0; c < 3; ++c)
+            negativeTable[i * 4 + c] = uint8_t(255 - i);
+        negativeTable[i * 4 + 3] = uint8_t(i);
+    }
+    for (auto _ : state) {
+        switch (way) {
+        case EffectWayMemcpy:
+            std::memcpy(target.bits(), picture.constBits(), size_t(picture.sizeInBytes()));
+            break;
+        case EffectWayHandGrey:
+            for (int y = 0; y < height; ++y) {
+                const quint32 *in = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
+                quint32 *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+                for (int x = 0; x < width; ++x) {
+                    const quint32 pixel = in[x];
+                    const quint32 red = (pixel >> 16) & 0xff;
+                    const quint32 green = (pixel >> 8) & 0xff;
+                    const quint32 blue = pixel & 0xff;
+                    const quint32 grey =
+                        ((red << 2) + red + (green << 3) + green + (blue << 1)) >> 4;
+                    out[x] = (pixel & 0xff000000u) | grey << 16 | grey << 8 | grey;
+                }
+            }
+            break;
+        case EffectWayMatrixGrey:
+            libyuv::ARGBColorMatrix(picture.constBits(), int(picture.bytesPerLine()), target.bits(),
+                                    int(target.bytesPerLine()), greyMatrix, width, height);
+            break;
+        case EffectWayLibyuvGrey:
+            libyuv::ARGBGrayTo(picture.constBits(), int(picture.bytesPerLine()), target.bits(),
+                               int(target.bytesPerLine()), width, height);
+            break;
+        case EffectWayHandNegative:
+            for (int y = 0; y < height; ++y) {
+                const quint32 *in = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
+                quint32 *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+                for (int x = 0; x < width; ++x)
+                    out[x] = in[x] ^ 0x00ffffffu;
+            }
+            break;
+        case EffectWayTableNegative:
+            libyuv::ARGBColorTable(target.bits(), int(target.bytesPerLine()), negativeTable, 0, 0,
+                                   width, height);
+            break;
+        }
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(picture.sizeInBytes()));
 }
 
 void registerCases()
@@ -162,11 +262,30 @@ void registerCases()
         benchmark::RegisterBenchmark(("memcpy32/" + name).c_str(), copyFrame, size, 4)
             ->Unit(benchmark::kMillisecond);
         for (const auto &entry : cases)
+            benchmark::RegisterBenchmark((entry.first.toStdString() + "Camera/" + name).c_str(),
+                                         runCameraPipeline, size, entry.second)
+                ->Unit(benchmark::kMillisecond);
+        for (const auto &entry : cases)
             benchmark::RegisterBenchmark((entry.first.toStdString() + "32/" + name).c_str(),
                                          runPipeline, size, entry.second, true)
                 ->Unit(benchmark::kMillisecond);
     }
-    const QList<QSize> screenPictures = {QSize(1920, 1080), QSize(3264, 2448)};
+    const QList<QPair<QString, EffectWay>> effectWays = {
+        {QStringLiteral("memcpy"), EffectWayMemcpy},
+        {QStringLiteral("handGrey"), EffectWayHandGrey},
+        {QStringLiteral("matrixGrey"), EffectWayMatrixGrey},
+        {QStringLiteral("libyuvGrey"), EffectWayLibyuvGrey},
+        {QStringLiteral("handNegative"), EffectWayHandNegative},
+        {QStringLiteral("tableNegative"), EffectWayTableNegative},
+    };
+    for (const QSize &size : {QSize(1920, 1080), QSize(3264, 2448)})
+        for (const auto &way : effectWays)
+            benchmark::RegisterBenchmark(
+                ("effectRow/" + way.first.toStdString() + "/" + sizeName(size).toStdString())
+                    .c_str(),
+                effectRow, size, way.second)
+                ->Unit(benchmark::kMillisecond);
+    const QList<QSize> screenPictures = {QSize(1920, 1080), QSize(3264, 2448), QSize(3840, 2160)};
     const QList<QSize> screenAreas = {QSize(900, 580), QSize(1840, 1000)};
     for (const QSize &size : screenPictures) {
         for (const QSize &area : screenAreas) {

@@ -90,6 +90,21 @@ void scaledDecode(benchmark::State &state)
     state.SetLabel(photographs().description());
 }
 
+// As the strip makes them: each file also checked for damaged or missing data.
+void checkedDecode(benchmark::State &state)
+{
+    const QStringList &paths = photographs().paths;
+    int next = 0;
+    QString problem;
+    for (auto _ : state) {
+        QImage thumbnail =
+            ThumbnailLoader::loadThumbnail(paths.at(next++ % paths.size()), nullptr, &problem);
+        benchmark::DoNotOptimize(thumbnail.constBits());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(photographs().description());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,6 +117,9 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(qPrintable(QStringLiteral("thumbnail/scaled_decode/") + size),
                                  scaledDecode)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(qPrintable(QStringLiteral("thumbnail/checked_decode/") + size),
+                                 checkedDecode)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

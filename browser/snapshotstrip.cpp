@@ -2,7 +2,6 @@
 
 #include "browser/thumbnailbutton.h"
 #include "browser/thumbnailloader.h"
-#include "browser/thumbnailwidget.h"
 #include "sources/photographsource.h"
 
 #include <QButtonGroup>
@@ -11,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QThread>
 #include <QWheelEvent>
 
 #include <sys/stat.h>
@@ -30,8 +28,8 @@ const char *const backgroundPath = ":/icons/Background/THUMBNIL_BAR.png";
 // The photograph strip's measures, so that both strips place their cells alike: cells stand
 // spacing apart, top pixels below the strip's edge, and sideReserve pixels in all stay free
 // beside them.
-constexpr int cellWidth = ThumbnailWidget::CELL_WIDTH;
-constexpr int cellHeight = ThumbnailWidget::CELL_HEIGHT;
+constexpr int cellWidth = ThumbnailLoader::THUMBNAIL_WIDTH;
+constexpr int cellHeight = ThumbnailLoader::THUMBNAIL_HEIGHT;
 constexpr int spacing = 10;
 constexpr int top = 5;
 constexpr int sideReserve = 90;
@@ -75,6 +73,8 @@ SnapshotStrip::SnapshotStrip(QWidget *parent)
     : ImageWidget(QImage(QString::fromLatin1(backgroundPath)), parent),
       background(QString::fromLatin1(backgroundPath))
 {
+    loader = new ThumbnailLoader(this);
+    connect(loader, &ThumbnailLoader::thumbnailReady, this, &SnapshotStrip::thumbnailArrived);
     group = new QButtonGroup(this);
     group->setExclusive(true);
     message = new QLabel(this);
@@ -87,13 +87,13 @@ SnapshotStrip::SnapshotStrip(QWidget *parent)
 
 SnapshotStrip::~SnapshotStrip()
 {
-    // The run hands thumbnails to this strip; it must be over before the strip goes.
-    stopLoader();
+    // The run hands thumbnails to this strip's cells; it must be over before they go.
+    loader->stop();
 }
 
 void SnapshotStrip::setFolder(const QString &folder)
 {
-    stopLoader();
+    loader->stop();
     // Deleted later: setFolder() may be called from a slot behind a cell's own click.
     for (ThumbnailButton *cell : qAsConst(cells)) {
         group->removeButton(cell);
@@ -131,7 +131,6 @@ void SnapshotStrip::setFolder(const QString &folder)
     for (const QString &path : qAsConst(filePaths)) {
         ThumbnailButton *cell = new ThumbnailButton(this);
         cell->hide();
-        cell->setFixedSize(cellWidth, cellHeight);
         // Cells never take the keyboard, so that Space and the window's keys keep their meaning.
         cell->setFocusPolicy(Qt::NoFocus);
         connect(cell, &ThumbnailButton::clicked, this, &SnapshotStrip::cellClicked);
@@ -153,7 +152,7 @@ void SnapshotStrip::setFolder(const QString &folder)
     layoutCells();
     update();
     if (!filePaths.isEmpty())
-        startLoader();
+        loader->start(filePaths);
 }
 
 QStringList SnapshotStrip::paths() const
@@ -282,40 +281,10 @@ void SnapshotStrip::scrollTo(int wanted)
     layoutCells();
 }
 
-void SnapshotStrip::stopLoader()
+void SnapshotStrip::thumbnailArrived(int index, const QImage &thumbnail, const QString &problem)
 {
-    if (!loader)
+    if (index < 0 || index >= cells.size())
         return;
-    // The decode under way reads the flag too, so the wait is short even for a large picture.
-    loaderCancel = true;
-    loader->wait();
-    loader.reset();
-    loaderCancel = false;
-}
-
-void SnapshotStrip::startLoader()
-{
-    const int run = ++runNumber;
-    const QStringList list = filePaths;
-    // The loader thread: reads only its own copy of the list; the strip outlives the run, so
-    // posting to it is safe, and a thumbnail still queued when the strip goes is dropped by Qt.
-    loader.reset(QThread::create([this, run, list] {
-        for (int i = 0; i < list.size() && !loaderCancel; ++i) {
-            const QImage thumbnail = ThumbnailLoader::loadThumbnail(list.at(i), &loaderCancel);
-            if (loaderCancel)
-                break;
-            QMetaObject::invokeMethod(
-                this, [this, run, i, thumbnail] { thumbnailArrived(run, i, thumbnail); },
-                Qt::QueuedConnection);
-        }
-    }));
-    loader->start();
-}
-
-void SnapshotStrip::thumbnailArrived(int run, int index, const QImage &thumbnail)
-{
-    if (run != runNumber || index < 0 || index >= cells.size())
-        return;
-    cells.at(index)->setImage(thumbnail);
+    cells.at(index)->setImage(thumbnail, problem);
     ++loaded;
 }

@@ -5,20 +5,16 @@
 #include <QList>
 #include <QStringList>
 
-#include <atomic>
-#include <memory>
-
 class QButtonGroup;
 class QLabel;
-class QThread;
 class ThumbnailButton;
+class ThumbnailLoader;
 
 // A strip of thumbnails of the snapshot folder's pictures, newest first, drawn like the
 // photograph mode's strip (its background, its 56 x 50 cells 10 pixels apart, the chosen cell
 // framed red). As many cells as fit are shown; the mouse wheel and the arrows in the margins
-// scroll the others into view. Cells appear at once and fill in as a worker thread delivers
-// their thumbnails. GUI thread only, but for the loader's run, which reads only its own copy of
-// the list and hands each thumbnail over through a queued call.
+// scroll the others into view. Cells appear at once and fill in as the loader thread delivers
+// their thumbnails. GUI thread only.
 class SnapshotStrip : public ImageWidget
 {
     Q_OBJECT
@@ -60,11 +56,8 @@ private:
     void layoutCells();
     // Shows the cells from first on, kept within the list.
     void scrollTo(int first);
-    // Cancels the run under way and waits for its thread; at once when there is none.
-    void stopLoader();
-    void startLoader();
-    // A thumbnail handed over by the loader's run number run for cell index.
-    void thumbnailArrived(int run, int index, const QImage &thumbnail);
+    // A thumbnail handed over by the loader for cell index.
+    void thumbnailArrived(int index, const QImage &thumbnail, const QString &problem);
 
     QImage background;
     QLabel *message = nullptr;
@@ -78,9 +71,5 @@ private:
     // Eighths of a degree of wheel turn not yet spent on a whole cell.
     int wheelRest = 0;
     int loaded = 0;
-    // Counts the loader's runs, so that a thumbnail still queued from an earlier run is dropped.
-    int runNumber = 0;
-    std::unique_ptr<QThread> loader;
-    // Read by the loader all along, also inside a decode; written on the GUI thread.
-    std::atomic_bool loaderCancel{false};
+    ThumbnailLoader *loader = nullptr;
 };

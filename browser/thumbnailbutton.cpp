@@ -1,18 +1,25 @@
 #include "browser/thumbnailbutton.h"
 
+#include "browser/thumbnailloader.h"
+
 #include <QPainter>
 #include <QPen>
+
+#include <algorithm>
 
 ThumbnailButton::ThumbnailButton(QWidget *parent) : QPushButton(parent)
 {
     setFlat(true);
     setCheckable(true);
+    setFixedSize(ThumbnailLoader::THUMBNAIL_WIDTH, ThumbnailLoader::THUMBNAIL_HEIGHT);
 }
 
-void ThumbnailButton::setImage(const QImage &image)
+void ThumbnailButton::setImage(const QImage &image, const QString &problem)
 {
     picture = image;
     loaded = true;
+    broken = !problem.isEmpty();
+    setToolTip(problem);
     update();
 }
 
@@ -23,6 +30,21 @@ void ThumbnailButton::paintEvent(QPaintEvent *)
     if (loaded)
         painter.drawImage((width() - picture.width()) / 2, (height() - picture.height()) / 2,
                           picture);
+
+    if (broken) {
+        // A red disc with a white bar across in the lower right corner, clear of what part of
+        // the picture could be read: this file could not be read whole.
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int side = std::max(10, std::min(width(), height()) * 2 / 5);
+        const QRect sign(width() - side - 4, height() - side - 4, side, side);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(210, 40, 40));
+        painter.drawEllipse(sign);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRect(sign.left() + side / 5, sign.center().y() - side / 10,
+                               side - 2 * (side / 5), std::max(2, side / 5)));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
 
     QColor frame = Qt::gray;
     if (isDown() || isChecked())

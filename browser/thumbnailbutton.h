@@ -3,9 +3,10 @@
 #include <QImage>
 #include <QPushButton>
 
-// One cell of the thumbnail strip: a flat, checkable button that paints its thumbnail centred on
-// black inside a frame, red when down or checked, white under the mouse, gray otherwise. GUI
-// thread only; the loader hands it its picture through a queued call.
+// One cell of a thumbnail strip, as large as ThumbnailLoader's thumbnail box: a flat, checkable
+// button that paints its thumbnail centred on black inside a frame, red when down or checked (the
+// chosen cell), white under the mouse, gray otherwise, and marks a file that could not be read. GUI
+// thread only; its strip hands it the picture that ThumbnailLoader made.
 class ThumbnailButton : public QPushButton
 {
     Q_OBJECT
@@ -14,8 +15,11 @@ public:
     explicit ThumbnailButton(QWidget *parent);
 
     // Stores the picture, marks the cell loaded and repaints. A null picture leaves the cell
-    // black inside its frame.
-    void setImage(const QImage &image);
+    // black inside its frame. A problem with the file (what could not be read) marks the cell
+    // with a red sign and is its tooltip.
+    void setImage(const QImage &image, const QString &problem = QString());
+    // The file could not be read whole.
+    bool isBroken() const { return broken; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -25,5 +29,6 @@ protected:
 private:
     bool hovered = false;
     bool loaded = false;
+    bool broken = false;
     QImage picture;
 };

@@ -1,45 +1,42 @@
 #include "browser/thumbnailloader.h"
 
-#include "browser/thumbnailbutton.h"
-#include "browser/thumbnailwidget.h"
 #include "sources/photographsource.h"
 
 #include <QString>
 
-#include <algorithm>
-
-ThumbnailLoader::ThumbnailLoader(ThumbnailWidget *widget) : QThread(widget), widget(widget) {}
+ThumbnailLoader::ThumbnailLoader(QObject *parent) : QThread(parent) {}
 
 ThumbnailLoader::~ThumbnailLoader()
 {
     stop();
 }
 
-void ThumbnailLoader::start(QThread::Priority priority)
+void ThumbnailLoader::start(const QStringList &list, QThread::Priority priority)
 {
     // QThread::start() does nothing while the thread still runs, so the last run must be over.
     stop();
+    paths = list;
     stopRequested = false;
-    runPending = true;
     QThread::start(priority);
 }
 
 void ThumbnailLoader::stop()
 {
     stopRequested = true;
-    if (runPending) {
-        runDone.acquire();
-        runPending = false;
-    }
-    // The run has released the semaphore; let the thread itself finish so it can start again.
     wait();
+    // Whatever the ended run has still queued belongs to no run that counts.
+    ++runNumber;
 }
 
-QImage ThumbnailLoader::loadThumbnail(const QString &path, const std::atomic_bool *cancel)
+QImage ThumbnailLoader::loadThumbnail(const QString &path, const std::atomic_bool *cancel,
+                                      QString *problem)
 {
     // Decoded straight at about the thumbnail's size where the format can, turned upright.
-    QImage thumbnail =
-        PhotographSource::loadPhotograph(path, QSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT), cancel);
+    PhotographSource::LoadResult result = PhotographSource::LoadFine;
+    QImage thumbnail = PhotographSource::loadPhotograph(
+        path, QSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT), cancel, problem ? &result : nullptr);
+    if (problem)
+        *problem = PhotographSource::loadProblem(result, path);
     if (thumbnail.isNull())
         return thumbnail;
     QSize fitted = thumbnail.size().scaled(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, Qt::KeepAspectRatio);
@@ -53,19 +50,25 @@ QImage ThumbnailLoader::loadThumbnail(const QString &path, const std::atomic_boo
 
 void ThumbnailLoader::run()
 {
-    const QStringList &paths = widget->filePaths;
-    const QList<ThumbnailButton *> &buttons = widget->thumbnailButtons;
-    const int count = std::min(paths.size(), buttons.size());
-    for (int i = 0; i < count && !stopRequested; ++i) {
+    // Read here only: the GUI thread changes both after stop() has waited for this run.
+    const quint64 run = runNumber;
+    for (int i = 0; i < paths.size() && !stopRequested; ++i) {
         // A stop also ends the decode under way, so that the GUI thread, which waits for the
         // run to end, never waits for a large picture.
-        const QImage thumbnail = loadThumbnail(paths.at(i), &stopRequested);
+        QString problem;
+        const QImage thumbnail = loadThumbnail(paths.at(i), &stopRequested, &problem);
         if (stopRequested)
             break;
-        ThumbnailButton *button = buttons.at(i);
-        // Runs on the GUI thread; dropped if the button is gone by then.
+        // Runs on the GUI thread, where this object lives; dropped by Qt once it has gone.
         QMetaObject::invokeMethod(
-            button, [button, thumbnail] { button->setImage(thumbnail); }, Qt::QueuedConnection);
+            this, [this, run, i, thumbnail, problem] { deliver(run, i, thumbnail, problem); },
+            Qt::QueuedConnection);
     }
-    runDone.release();
+}
+
+void ThumbnailLoader::deliver(quint64 run, int index, const QImage &thumbnail,
+                              const QString &problem)
+{
+    if (run == runNumber)
+        emit thumbnailReady(index, thumbnail, problem);
 }

@@ -22,6 +22,11 @@ ThumbnailWidget::ThumbnailWidget(PhotographSource *source, HorizontalSlider *sli
       slider(slider), background(QString::fromLatin1(backgroundPath))
 {
     loader = new ThumbnailLoader(this);
+    connect(loader, &ThumbnailLoader::thumbnailReady, this,
+            [this](int index, const QImage &thumbnail, const QString &problem) {
+                if (index >= 0 && index < thumbnailButtons.size())
+                    thumbnailButtons.at(index)->setImage(thumbnail, problem);
+            });
     group = new QButtonGroup(this);
     group->setExclusive(true);
     refresh();
@@ -50,7 +55,6 @@ void ThumbnailWidget::refresh()
     for (int i = 0; i < count; ++i) {
         ThumbnailButton *button = new ThumbnailButton(this);
         button->hide();
-        button->setFixedSize(CELL_WIDTH, CELL_HEIGHT);
         connect(button, SIGNAL(clicked()), this, SLOT(photographSelected()));
         thumbnailButtons << button;
         group->addButton(button);
@@ -61,12 +65,12 @@ void ThumbnailWidget::refresh()
     setThumbnailButtons();
     slider->setRange(0, count - visibleCount);
     slider->setValue(first);
-    loader->start(QThread::InheritPriority);
+    loader->start(filePaths);
 }
 
 void ThumbnailWidget::release()
 {
-    // Stopped even without cells: a run over an empty list may still be reading the lists.
+    // No thumbnail of the old list arrives after this.
     loader->stop();
     for (ThumbnailButton *button : qAsConst(thumbnailButtons)) {
         group->removeButton(button);

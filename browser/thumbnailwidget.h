@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/thumbnailloader.h"
 #include "widgets/imagewidget.h"
 
 #include <QList>
@@ -9,20 +10,18 @@ class HorizontalSlider;
 class PhotographSource;
 class QButtonGroup;
 class ThumbnailButton;
-class ThumbnailLoader;
 
 // The strip of thumbnails under the photograph canvas: one cell per image of the source's
 // folder, as many shown as fit, scrolled by a HorizontalSlider. Cells appear at once and fill in
-// as the loader thread delivers their pictures. GUI thread only, but for the two lists that the
-// loader reads while its run is under way; they change only after the loader has stopped.
+// as the loader thread delivers their pictures. GUI thread only.
 class ThumbnailWidget : public ImageWidget
 {
     Q_OBJECT
 
 public:
-    // Every cell is this wide and high; cells stand spacing apart.
-    static constexpr int CELL_WIDTH = 56;
-    static constexpr int CELL_HEIGHT = 50;
+    // Every cell is this wide and high, as large as a thumbnail; cells stand spacing apart.
+    static constexpr int CELL_WIDTH = ThumbnailLoader::THUMBNAIL_WIDTH;
+    static constexpr int CELL_HEIGHT = ThumbnailLoader::THUMBNAIL_HEIGHT;
 
     ThumbnailWidget(PhotographSource *source, HorizontalSlider *slider, QWidget *parent);
     ~ThumbnailWidget() override;
@@ -48,8 +47,6 @@ private slots:
     void viewChanged(int first);
 
 private:
-    friend class ThumbnailLoader;
-
     PhotographSource *source = nullptr;
     HorizontalSlider *slider = nullptr;
     int visibleCount = 0;

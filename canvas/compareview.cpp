@@ -3,11 +3,14 @@
 #include "canvas/imagecanvas.h"
 #include "canvas/ipicturetap.h"
 
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -72,6 +75,9 @@ void drawFitted(QImage &target, const QRect &cell, const QImage &picture)
         placeFitted(target, cell, scaled);
 }
 
+// Between a pane's caption and the pane's edges.
+constexpr int CAPTION_MARGIN = 10;
+
 // An empty pane's text, framed like a canvas, or lit like the active pane.
 QString hintStyle(bool lit)
 {
@@ -108,9 +114,19 @@ CompareView::CompareView(ImageCanvas *live, std::function<ImageCanvas *()> makeC
     live->setParent(this);
     live->installEventFilter(this);
     panes[0].canvas = live;
+    for (Pane &pane : panes) {
+        auto *caption = new QLabel(this);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        caption->setStyleSheet(QStringLiteral(
+            "QLabel { background-color: rgba(20, 22, 26, 190); color: white; font-family: Arial; "
+            "font-size: 13px; padding: 2px 7px; border-radius: 3px; }"));
+        caption->hide();
+        pane.caption = caption;
+    }
+    panes[0].caption->setText(tr("Live"));
     for (int i = 1; i < MAX_PANES; ++i) {
-        auto *hint = new QLabel(
-            tr("Press Hold, pick a snapshot below or drop a picture here."), this);
+        auto *hint =
+            new QLabel(tr("Press Hold, pick a snapshot below or drop a picture here."), this);
         hint->setAlignment(Qt::AlignCenter);
         hint->setWordWrap(true);
         hint->setMargin(12);
@@ -194,6 +210,21 @@ QWidget *CompareView::paneWidget(int index) const
     return pane.hint;
 }
 
+QLabel *CompareView::paneCaption(int index) const
+{
+    if (count == 1 || !paneCanvas(index))
+        return nullptr;
+    return panes[size_t(index)].caption;
+}
+
+QString CompareView::stillCaption(const QDateTime &taken, const QDateTime &now)
+{
+    const QString time = taken.time().toString(QStringLiteral("HH:mm:ss"));
+    if (taken.date() == now.date())
+        return time;
+    return QLocale().toString(taken.date(), QLocale::ShortFormat) + QLatin1Char(' ') + time;
+}
+
 ImageCanvas *CompareView::activeCanvas() const
 {
     ImageCanvas *canvas = paneCanvas(active);
@@ -254,10 +285,10 @@ int CompareView::hold()
     const QImage picture = live->ownImage();
     if (picture.isNull())
         return -1;
-    return placeStill(-1, picture);
+    return placeStill(-1, picture, QDateTime::currentDateTime());
 }
 
-int CompareView::placeStill(int index, const QImage &picture)
+int CompareView::placeStill(int index, const QImage &picture, const QDateTime &taken)
 {
     if (picture.isNull())
         return -1;
@@ -270,16 +301,9 @@ int CompareView::placeStill(int index, const QImage &picture)
     canvas->setParent(this);
     canvas->installEventFilter(this);
     // The still is drawn on with the tool and ink the live picture has now.
-    canvas->setMouseMode(live->mouseMode);
-    canvas->lineWidth = live->lineWidth;
-    canvas->lineColor = live->lineColor;
-    canvas->fillEnabled = live->fillEnabled;
-    canvas->fillColor = live->fillColor;
-    canvas->highlightColor = live->highlightColor;
-    canvas->textColor = live->textColor;
-    canvas->setFontFace(live->fontFace);
-    canvas->setFontSize(live->fontSize);
+    canvas->setToolState(live->toolState());
     Pane &pane = panes[size_t(index)];
+    pane.caption->setText(stillCaption(taken, QDateTime::currentDateTime()));
     pane.tap = std::make_unique<StillTap>(this, index);
     canvas->setPictureTap(pane.tap.get());
     pane.canvas = canvas;
@@ -398,6 +422,16 @@ void CompareView::layoutPanes()
                 pane.hint->setGeometry(rects[i]);
             pane.hint->setVisible(hintShown);
         }
+        // In the top right corner, clear of the overlays along the bottom and of the snapshot
+        // mark at the top left; above the canvas, which may be newer.
+        const bool captionShown = shown && count > 1 && pane.canvas;
+        if (captionShown) {
+            pane.caption->adjustSize();
+            pane.caption->move(rects[i].right() + 1 - CAPTION_MARGIN - pane.caption->width(),
+                               rects[i].top() + CAPTION_MARGIN);
+            pane.caption->raise();
+        }
+        pane.caption->setVisible(captionShown);
     }
 }
 
@@ -432,6 +466,15 @@ void CompareView::updateHighlight()
 
 bool CompareView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel && count > 1) {
+        // Only the active still refreshes by itself: another one shows its new zoom once the
+        // canvas has taken the wheel.
+        for (int i = 1; i < count; ++i) {
+            ImageCanvas *canvas = panes[size_t(i)].canvas;
+            if (watched == canvas && !canvas->autoRefreshTimer.isActive())
+                QMetaObject::invokeMethod(canvas, &ImageCanvas::autoRefresh, Qt::QueuedConnection);
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && count > 1) {
         for (int i = 0; i < count; ++i) {
             const Pane &pane = panes[size_t(i)];

@@ -15,6 +15,7 @@
 #include <memory>
 
 class ImageCanvas;
+class QDateTime;
 class QLabel;
 
 // The live picture beside stills: the live canvas alone, or split into two panes side by side
@@ -22,6 +23,8 @@ class QLabel;
 // is the live canvas; the others each hold a still in a canvas of
 // their own (with its own drawing layer, view and history) or stand empty. The pane last clicked
 // is the active one, which the panel's tools act on, and is painted with a highlighted frame.
+// While split, each pane that shows a picture says in its corner what it shows: "Live", or the
+// time of day its still was taken. The wheel over any pane zooms that pane's picture at once.
 //
 // What the class sees is the composition: while split, the live canvas hands on, instead of its
 // own picture, the panes laid out at the live picture's size, each pane's picture fitted into
@@ -64,6 +67,12 @@ public:
     ImageCanvas *paneCanvas(int index) const;
     // What shows in pane index: its canvas, or the empty pane's text; null outside the layout.
     QWidget *paneWidget(int index) const;
+    // The label that says what pane index shows, over its corner; null while the view is not
+    // split, for an empty pane and outside the layout.
+    QLabel *paneCaption(int index) const;
+    // What a still taken at taken is called in its pane, seen at now: the time of day, with the
+    // date before it when it is not of now's day.
+    static QString stillCaption(const QDateTime &taken, const QDateTime &now);
     // The canvas the panel's tools act on: the active pane's, the live canvas when the active pane
     // is empty.
     ImageCanvas *activeCanvas() const;
@@ -78,13 +87,13 @@ public:
     QRect paneArea() const;
 
     // Copies the live canvas's picture as it shows it (drawings included) into the next free
-    // still pane, splitting into two panes first when there is one. Returns the pane, or -1 when
-    // the live canvas has no picture.
+    // still pane, splitting into two panes first when there is one; its caption is the time now.
+    // Returns the pane, or -1 when the live canvas has no picture.
     int hold();
-    // Shows picture as the still of pane index (a fresh canvas: no drawing, best fit); an index
-    // outside the still panes of the layout means the next free one. The active pane stays the
-    // active one. Returns the pane, or -1 for a null picture.
-    int placeStill(int index, const QImage &picture);
+    // Shows picture, taken at taken, as the still of pane index (a fresh canvas: no drawing,
+    // best fit); an index outside the still panes of the layout means the next free one. The
+    // active pane stays the active one. Returns the pane, or -1 for a null picture.
+    int placeStill(int index, const QImage &picture, const QDateTime &taken);
     // The pane a still goes to when none is named: the first empty still pane; with none empty,
     // the active pane when it holds a still, else pane 1.
     int nextFreePane() const;
@@ -113,6 +122,7 @@ private:
     {
         ImageCanvas *canvas = nullptr;
         QLabel *hint = nullptr;
+        QLabel *caption = nullptr;
         std::unique_ptr<StillTap> tap;
     };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-class QImage;
+#include <QImage>
+#include <QSize>
 
 // The receiving end of every picture source. A source holds one ICaptureCB and never learns
 // what stands behind it; it never deletes it through this interface (no virtual destructor).
@@ -27,9 +28,33 @@ public:
     {
         streamImageCaptured(data, width, height, false, true);
     }
+    // One frame of the live camera decoded into picture (RGB32: the 32-bit layout with every
+    // alpha byte 255, rows packed), a camera frame like cameraFrameCaptured(). The receiver may
+    // keep the picture itself rather than copy it, putting another one in its place: a detached
+    // RGB32 picture of the same size for the next frame to be decoded into, or a null one. Returns
+    // the processed picture (the caller only reads it, and lets go of it before its next frame).
+    // By default the frame goes through cameraFrameCaptured() and comes back in picture.
+    virtual QImage cameraPictureCaptured(QImage &picture);
+    // Whether a camera frame of size that came now would change what the receiver shows or hands
+    // on (a frozen picture that nothing changes needs none). While it says no, the live source
+    // may leave the frame undecoded and call cameraFrameSkipped() instead. Any thread.
+    virtual bool wantsCameraFrame(QSize size)
+    {
+        Q_UNUSED(size)
+        return true;
+    }
+    // A camera frame came and was left undecoded: the stream's heartbeat alone. Any thread.
+    virtual void cameraFrameSkipped() {}
     virtual void startAutoRefresh() = 0;
     virtual void stopAutoRefresh() = 0;
 
 protected:
     ~ICaptureCB() = default;
 };
+
+inline QImage ICaptureCB::cameraPictureCaptured(QImage &picture)
+{
+    if (!picture.isNull())
+        cameraFrameCaptured(picture.bits(), picture.width(), picture.height());
+    return picture;
+}

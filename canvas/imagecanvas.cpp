@@ -156,7 +156,11 @@ ImageCanvas::ImageCanvas(QWidget *parent) : QWidget(parent)
     textEdit = new QTextEdit(this);
     textEdit->hide();
     textEdit->setContextMenuPolicy(Qt::NoContextMenu);
-    textEdit->setStyleSheet(QStringLiteral("border: none;"));
+    // Clear, so that the page shows around the letters while they are typed on it.
+    textEdit->setFrameShape(QFrame::NoFrame);
+    textEdit->setStyleSheet(QStringLiteral("QTextEdit { border: none; background: transparent; }"));
+    textEdit->viewport()->setAutoFillBackground(false);
+    textEdit->installEventFilter(this);
 
     setFont(QFont(QStringLiteral("Arial"), 18));
     fontFace = font().family();
@@ -261,6 +265,41 @@ void ImageCanvas::cameraFrameCaptured(void *data, int width, int height)
     captureRaw(data, width, height, false, true, false);
 }
 
+QImage ImageCanvas::cameraPictureCaptured(QImage &picture)
+{
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32 ||
+        picture.bytesPerLine() != qint64(picture.width()) * 4)
+        return ICaptureCB::cameraPictureCaptured(picture);
+    emit streamFrameUpdate();
+    Intake intake;
+    intake.width = picture.width();
+    intake.height = picture.height();
+    intake.words = true;
+    intake.firstRow = picture.constBits();
+    intake.stride = picture.bytesPerLine();
+    intake.adopt = &picture;
+    QImage processed;
+    intake.processed = &processed;
+    runPipeline(intake);
+    return processed;
+}
+
+bool ImageCanvas::wantsCameraFrame(QSize size)
+{
+    // Never waits for the lock, which a picture being processed holds: that frame is wanted.
+    if (!mutex.tryLock())
+        return true;
+    const bool still = frozen && !sourceImage.isNull() && sourceImage.size() == size && !composer;
+    const bool wanted = !still || currentRevision() != processedRevision || snapshotDue();
+    mutex.unlock();
+    return wanted;
+}
+
+void ImageCanvas::cameraFrameSkipped()
+{
+    emit streamFrameUpdate();
+}
+
 void ImageCanvas::setDrawingBoardMode(bool on)
 {
     drawingBoardMode = on;
@@ -278,9 +317,54 @@ void ImageCanvas::autoRefresh()
     QImage picture;
     {
         QMutexLocker locker(&mutex);
+        if (currentRevision() == processedRevision && !snapshotDue()) {
+            // The picture would come out the same: only overlays that changed since they were
+            // painted (one appearing or expiring, the recording clock's second) are painted again.
+            if (osd && osd->paintState() != paintedOverlays)
+                update();
+            return;
+        }
         picture = sourceImage;
     }
     imageCaptured(picture);
+}
+
+bool ImageCanvas::PipelineInputs::operator==(const PipelineInputs &other) const
+{
+    return sourceKey == other.sourceKey && layerKey == other.layerKey &&
+           layerDirty == other.layerDirty && rotation == other.rotation && scale == other.scale &&
+           viewportOffset == other.viewportOffset && maskMode == other.maskMode &&
+           effectMode == other.effectMode && frozen == other.frozen &&
+           argbLayout == other.argbLayout && frameSize == other.frameSize &&
+           composer == other.composer;
+}
+
+quint64 ImageCanvas::currentRevision() const
+{
+    PipelineInputs now;
+    now.sourceKey = sourceImage.cacheKey();
+    now.layerKey = drawingLayer.cacheKey();
+    now.layerDirty = layerDirty;
+    now.rotation = rotation;
+    now.scale = scale;
+    now.viewportOffset = viewportOffset;
+    now.maskMode = maskMode;
+    now.effectMode = effectMode;
+    now.frozen = frozen;
+    now.argbLayout = sourceArgbLayout;
+    now.frameSize = frameSize;
+    now.composer = composer;
+    if (!(now == seenInputs)) {
+        seenInputs = now;
+        ++inputRevision;
+    }
+    return inputRevision;
+}
+
+quint64 ImageCanvas::revision() const
+{
+    QMutexLocker locker(&mutex);
+    return currentRevision();
 }
 
 QImage ImageCanvas::currentImage() const
@@ -433,6 +517,8 @@ void ImageCanvas::hideEvent(QHideEvent *)
 
 void ImageCanvas::paintOverlays(QPainter *painter)
 {
-    if (osd)
-        osd->postPaint(painter);
+    if (!osd)
+        return;
+    osd->postPaint(painter);
+    paintedOverlays = osd->paintState();
 }

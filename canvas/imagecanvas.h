@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/canvasink.h"
 #include "canvas/icapturecb.h"
 
 #include <QColor>
@@ -42,7 +43,7 @@ class QTextEdit;
 // public members under it. The plain getters (zoomScale(), clippingRect(),
 // transformMousePoint(), ...) do not lock: they are called from code that already holds the lock
 // (painting, overlays) or on the GUI thread between frames.
-class ImageCanvas : public QWidget, public ICaptureCB
+class ImageCanvas : public QWidget, public ICaptureCB, public CanvasInk
 {
     Q_OBJECT
 
@@ -103,6 +104,14 @@ public:
     void streamImageCaptured(void *data, int width, int height, bool flipVertical,
                              bool argb32) override;
     void cameraFrameCaptured(void *data, int width, int height) override;
+    // Keeps the decoded picture itself as the source picture (no copy), giving back the previous
+    // source picture's buffer when nothing else holds it; a frozen picture keeps its own.
+    QImage cameraPictureCaptured(QImage &picture) override;
+    // No while the picture is frozen at that size and nothing it is made from changed, no
+    // snapshot is due and no composer takes the frames (the stills beside it may change).
+    bool wantsCameraFrame(QSize size) override;
+    // Emits streamFrameUpdate().
+    void cameraFrameSkipped() override;
 
     // --- GUI thread ---
     void setDrawingBoardMode(bool on);
@@ -142,13 +151,22 @@ public:
     // --- annotation (GUI thread) ---
     // Any tool but MouseText burns in a text being typed.
     void setMouseMode(MouseMode mode);
-    // Burns the editor's text into the layer and hides the editor; nothing while it is hidden.
-    // Takes the lock: never call it with the lock held.
+    // Burns the editor's text into the layer and hides the editor, handing the keyboard focus
+    // it had to the canvas; nothing while it is hidden. Takes the lock: never call it with the
+    // lock held.
     void endTextEditing();
     void setTextFormat();
     void setTextColor(QColor color);
     void setFontFace(const QString &face);
     void setFontSize(int size);
+    // The tool and its ink, taken and given as a whole: another canvas draws on as this one does.
+    struct ToolState
+    {
+        MouseMode mouseMode;
+        CanvasInk ink;
+    };
+    ToolState toolState() const;
+    void setToolState(const ToolState &state);
     // Erases all drawing; locked; one step of the history.
     void clearPainting();
     // Ends a shape or stroke being dragged: the layer goes back to what it was at the press and
@@ -159,7 +177,8 @@ public:
     // Every change of the layer (a stroke, a shape, a burned text, an eraser stroke, erase all)
     // and every fill of the background is one step. A step keeps only the rectangle it changed,
     // and the steps of one canvas hold at most HISTORY_BYTES, the oldest going first. A new
-    // picture size clears the history with the layer.
+    // picture size scales the layer and every step with the picture, so that the drawing stays
+    // where it was on the page and can still be undone.
     static constexpr qint64 HISTORY_BYTES = 64 * 1024 * 1024;
     // Take back the last step / put back the last step taken back; locked; nothing when there
     // is none. Both end a text being typed first.
@@ -199,6 +218,14 @@ public:
     // locked).
     QImage ownImage() const;
 
+    // --- change tracking (any thread; locked) ---
+    // A number that changes whenever something the processed picture is made from changes: a
+    // new source picture, the drawing layer, the view (scale, cut-out, rotation), the mask, the
+    // effect, the freeze, the composer. It is derived from that state itself, so a change made
+    // by writing a public member counts as much as one made through an operation. The auto
+    // refresh processes the picture again only when it differs from the one processed last.
+    quint64 revision() const;
+
     // --- painting (any thread; no lock) ---
     // The size that a picture of pictureSize takes when painted fitted into area, aspect kept.
     static QSize screenSize(const QSize &pictureSize, const QSize &area);
@@ -236,20 +263,13 @@ public:
     // Left, top, right, bottom (inclusive) in view-picture coordinates; invalid when no clip is
     // being dragged.
     QRect clipRect{QPoint(0, 0), QPoint(-1, -1)};
-    int lineWidth = 2;
-    bool fillEnabled = false;
-    QColor lineColor = Qt::black;
-    // The highlighter's ink, laid on at HIGHLIGHT_ALPHA of 255 and HIGHLIGHT_WIDTH times
-    // lineWidth.
-    QColor highlightColor = QColor(255, 255, 0);
+    // The ink (CanvasInk) is public: lineWidth, fillEnabled, lineColor, fillColor, textColor,
+    // fontFace, fontSize, and highlightColor, which is laid on at HIGHLIGHT_ALPHA of 255 and
+    // HIGHLIGHT_WIDTH times lineWidth.
     static constexpr int HIGHLIGHT_ALPHA = 102;
     static constexpr int HIGHLIGHT_WIDTH = 5;
-    QColor fillColor = Qt::black;
     QColor backgroundColor = Qt::white;
     QTimer autoRefreshTimer;
-    QColor textColor = Qt::black;
-    QString fontFace;
-    int fontSize = 18;
     bool layerDirty = false;
     // Painted with a light frame: the pane the panel's tools act on.
     bool highlighted = false;
@@ -268,7 +288,9 @@ signals:
     void snapshotFailed(const QString &folder);
 
 public slots:
-    // Re-processes the still picture so that drawing and view changes show.
+    // Re-processes the still picture when something it is made from changed since it was
+    // processed last (revision()) or a snapshot is due; otherwise only repaints, and only when
+    // the overlays would paint something else now. A tick with nothing changed costs nothing.
     void autoRefresh();
 
 protected:
@@ -281,6 +303,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Esc in the text editor burns the text in and ends the editing.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // One picture handed to the pipeline: rows of packed 3-byte RGB or of 0xAARRGGBB words.
@@ -295,6 +319,11 @@ private:
         uchar *writeBack = nullptr;
         bool writeFlipped = false;
         bool alphaInPlace = false; // the alpha bytes of writeBack are to be set to 255
+        // An opaque RGB32 picture to become the source picture itself; what it is left holding
+        // is the previous source picture, or null when that is still held elsewhere.
+        QImage *adopt = nullptr;
+        // Receives the picture handed on (shared, not copied).
+        QImage *processed = nullptr;
     };
 
     // The watcher of the processed pictures, or null; guarded by the lock.
@@ -376,6 +405,9 @@ private:
     QColor applyStep(HistoryStep &step);
     void clearHistory();
     void turnHistory(int degrees, QSize oldLayerSize);
+    // The layer for a picture of the new turned size: the drawing there is scaled to it, with
+    // the history's rectangles, when there is any; an empty size drops both.
+    void resizeLayer(const QSize &size);
     void publishHistory();
 
     // Byte loops on the RGB32 working pictures (any thread).
@@ -391,6 +423,36 @@ private:
     static void scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
                              QImage &target, const QRect &placement, std::vector<int> &columnTable,
                              const std::function<void(int targetRow)> &rowFinished);
+
+    // Everything but the pixels' values that the processed picture is made from, and the pixels
+    // by their images' cache keys (which change with every write into an image).
+    struct PipelineInputs
+    {
+        qint64 sourceKey = 0;
+        qint64 layerKey = 0;
+        bool layerDirty = false;
+        int rotation = 0;
+        double scale = 0;
+        QPoint viewportOffset;
+        int maskMode = 0;
+        int effectMode = 0;
+        bool frozen = false;
+        bool argbLayout = false;
+        QSize frameSize;
+        const IPictureComposer *composer = nullptr;
+        bool operator==(const PipelineInputs &other) const;
+    };
+    // The revision of the state now (lock held): bumped here, and only here, when the inputs
+    // differ from those seen last.
+    quint64 currentRevision() const;
+    // Whether a snapshot would be saved from a picture processed now (lock held).
+    bool snapshotDue() const;
+    mutable PipelineInputs seenInputs;
+    mutable quint64 inputRevision = 0;
+    // The revision that the last processed picture was made at (lock held).
+    quint64 processedRevision = ~quint64(0);
+    // What the overlays painted last (lock held), to repaint only when they change.
+    QVector<qint64> paintedOverlays;
 
     // Working pictures reused from frame to frame (lock held).
     QImage viewImage;

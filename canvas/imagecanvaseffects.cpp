@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <libyuv/planar_functions.h>
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-// The colour effects and masks, as byte loops over RGB32 working pictures. A pixel's colour
+// The colour effects and masks over RGB32 working pictures. A pixel's colour
 // bytes are the caller's three bytes: R, G, B for a 3-byte pixel, and for a 4-byte 0xAARRGGBB
 // word on this little-endian machine B, G, R in memory order. The alpha byte is never changed.
 
@@ -38,6 +40,29 @@ void blackWhiteRow(const quint32 *in, quint32 *out, int width)
     }
 }
 
+// The same weights as 64ths for libyuv's colour matrix (each output byte from B, G, R, A in
+// memory): 4 * (5, 9, 2) / 64 is exactly (5, 9, 2) / 16, floored alike, and alpha stays.
+const int8_t greyMatrixRgb[16] = {8, 36, 20, 0, 8, 36, 20, 0, 8, 36, 20, 0, 0, 0, 0, 64};
+const int8_t greyMatrixArgb[16] = {20, 36, 8, 0, 20, 36, 8, 0, 20, 36, 8, 0, 0, 0, 0, 64};
+
+// Black and white over width x height words from in to out (which may be in): libyuv's SIMD
+// colour matrix for the columns it takes in whole groups of eight (it falls back to plain C for
+// a row of any other width), the shift-and-add loop for the few left over.
+void blackWhiteRegion(const uchar *in, qint64 inStride, uchar *out, qint64 outStride, int width,
+                      int height, bool argbLayout)
+{
+    const int grouped = width & ~7;
+    if (grouped > 0)
+        libyuv::ARGBColorMatrix(in, int(inStride), out, int(outStride),
+                                argbLayout ? greyMatrixArgb : greyMatrixRgb, grouped, height);
+    if (grouped == width)
+        return;
+    const auto row = argbLayout ? blackWhiteRow<2, 5> : blackWhiteRow<5, 2>;
+    for (int y = 0; y < height; ++y)
+        row(reinterpret_cast<const quint32 *>(in + y * inStride) + grouped,
+            reinterpret_cast<quint32 *>(out + y * outStride) + grouped, width - grouped);
+}
+
 void negativeRow(const quint32 *in, quint32 *out, int width)
 {
     for (int x = 0; x < width; ++x)
@@ -46,12 +71,11 @@ void negativeRow(const quint32 *in, quint32 *out, int width)
 
 using EffectRow = void (*)(const quint32 *in, quint32 *out, int width);
 
-// The row function of an effect that treats each pixel alone; null for any other.
-EffectRow pixelEffectRow(int effect, bool argbLayout)
+// The row function of the negative, which a plain exclusive-or loop does at the speed of a
+// copy (faster than libyuv's colour table); null for any other effect.
+EffectRow pixelEffectRow(int effect)
 {
     switch (effect) {
-    case ImageCanvas::EffectBlackWhite:
-        return argbLayout ? blackWhiteRow<2, 5> : blackWhiteRow<5, 2>;
     case ImageCanvas::EffectNegative:
         return negativeRow;
     default:
@@ -155,7 +179,13 @@ void ImageCanvas::applyEffect(QImage &picture, int effect, bool argbLayout)
         mosaic(picture);
         return;
     }
-    const EffectRow row = pixelEffectRow(effect, argbLayout);
+    if (effect == EffectBlackWhite) {
+        uchar *bits = picture.bits();
+        blackWhiteRegion(bits, picture.bytesPerLine(), bits, picture.bytesPerLine(),
+                         picture.width(), picture.height(), argbLayout);
+        return;
+    }
+    const EffectRow row = pixelEffectRow(effect);
     if (!row)
         return;
     for (int y = 0; y < picture.height(); ++y) {
@@ -167,7 +197,13 @@ void ImageCanvas::applyEffect(QImage &picture, int effect, bool argbLayout)
 bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
                                      int effect, bool argbLayout)
 {
-    const EffectRow row = pixelEffectRow(effect, argbLayout);
+    if (effect == EffectBlackWhite) {
+        blackWhiteRegion(source.constScanLine(region.y()) + qint64(region.x()) * 4,
+                         source.bytesPerLine(), target.bits(), target.bytesPerLine(),
+                         region.width(), region.height(), argbLayout);
+        return true;
+    }
+    const EffectRow row = pixelEffectRow(effect);
     if (!row)
         return false;
     for (int y = 0; y < region.height(); ++y)

@@ -99,6 +99,34 @@ void opaqueWords(const uchar *in, quint32 *out, uchar *backInto, int width)
     }
 }
 
+// Each of width words twice into out: four words a step become eight in SIMD registers.
+void doubleRow(const quint32 *in, quint32 *out, int width)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * x),
+                         _mm_unpacklo_epi32(words, words));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * x + 4),
+                         _mm_unpackhi_epi32(words, words));
+    }
+    for (; x < width; ++x)
+        out[2 * x] = out[2 * x + 1] = in[x];
+}
+
+// Each of width words factor times into out.
+void repeatRow(const quint32 *in, quint32 *out, int width, int factor)
+{
+    for (int x = 0; x < width; ++x, out += factor) {
+        const __m128i word = _mm_set1_epi32(int(in[x]));
+        int i = 0;
+        for (; i + 4 <= factor; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), word);
+        for (; i < factor; ++i)
+            out[i] = in[x];
+    }
+}
+
 } // namespace
 
 void ImageCanvas::runPipeline(const Intake &intake)
@@ -157,6 +185,7 @@ void ImageCanvas::runPipeline(const Intake &intake)
         if (pictureTap && !handedOn.isNull())
             pictureTap->pictureProcessed(handedOn);
         shown = result;
+        processedRevision = currentRevision();
         serial = pendingSerial = ++displaySerial;
         area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.
@@ -164,6 +193,8 @@ void ImageCanvas::runPipeline(const Intake &intake)
             sourceFromCaller && handedOn.constBits() == sourceImage.constBits();
         if (intake.writeBack && handedOn.size() == size && !untouched && !writtenBack)
             writeBack(handedOn, intake);
+        if (intake.processed)
+            *intake.processed = handedOn;
         handedOn = QImage();
     }
     // Scaled for the screen here, outside the lock, so that painting only draws.
@@ -188,6 +219,16 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
 {
     if (!intake.firstRow || intake.width <= 0 || intake.height <= 0) {
         sourceImage = QImage();
+        return true;
+    }
+    if (intake.adopt) {
+        // The decoded picture becomes the source picture; the previous one goes back to be
+        // decoded into, unless someone else (a result still shown or handed on) holds it too.
+        std::swap(sourceImage, *intake.adopt);
+        QImage &given = *intake.adopt;
+        if (given.size() != sourceImage.size() || given.format() != QImage::Format_RGB32 ||
+            !given.isDetached())
+            given = QImage();
         return true;
     }
     // The auto refresh hands the source picture itself back in: nothing to take.
@@ -224,10 +265,7 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
 void ImageCanvas::applyNewFrameSize(const QSize &size)
 {
     frameSize = size;
-    drawingLayer = QImage(turnedSize(turns()), QImage::Format_ARGB32_Premultiplied);
-    if (!drawingLayer.isNull())
-        drawingLayer.fill(0);
-    clearHistory();
+    resizeLayer(turnedSize(turns()));
     refitView();
 }
 
@@ -452,6 +490,9 @@ void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int
     columnTable.resize(size_t(sw));
     for (int x = 0; x < sw; ++x)
         columnTable[size_t(x)] = int((qint64(2 * x + 1) * width) / (qint64(2) * sw));
+    // A whole enlargement (a zoomed view fitted into the frame mostly is one) takes source pixel
+    // x / factor for target pixel x, the same as the table, without a lookup per pixel.
+    const int factor = sw % width == 0 ? sw / width : 0;
     uchar *targetBits = target.bits();
     const qint64 targetStride = target.bytesPerLine();
     const int *columns = columnTable.data();
@@ -466,8 +507,13 @@ void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int
             std::memcpy(out, previousOut, size_t(sw) * 4);
         } else {
             const quint32 *in = reinterpret_cast<const quint32 *>(firstPixel + sy * bytesPerLine);
-            for (int x = 0; x < sw; ++x)
-                out[x] = in[columns[x]];
+            if (factor == 2)
+                doubleRow(in, out, width);
+            else if (factor > 2)
+                repeatRow(in, out, width, factor);
+            else
+                for (int x = 0; x < sw; ++x)
+                    out[x] = in[columns[x]];
             previousRow = sy;
             previousOut = out;
         }

@@ -1,6 +1,7 @@
 #include "canvas/imagecanvas.h"
 
 #include "canvas/osdprocessor.h"
+#include "canvas/timestampedname.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -27,15 +28,6 @@ bool isFolder(const QString &path)
 // Serialises the choice of a free name with the file's rename into place, across canvases.
 QMutex namingLock;
 
-// The first free name of stem in folder: stem.jpg, stem_2.jpg, stem_3.jpg, ...
-QString freeSnapshotPath(const QDir &folder, const QString &stem)
-{
-    QString path = folder.filePath(stem + QStringLiteral(".jpg"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder.filePath(stem + QStringLiteral("_%1.jpg").arg(n));
-    return path;
-}
-
 } // namespace
 
 QString ImageCanvas::saveSnapshot(const QImage &picture, const QString &folder,
@@ -52,8 +44,9 @@ QString ImageCanvas::saveSnapshot(const QImage &picture, const QString &folder,
             return QString();
     }
     QMutexLocker locker(&namingLock);
+    // The snapshot appears only whole, so its name is chosen, not claimed by an empty file.
     const QString path =
-        freeSnapshotPath(QDir(folder), time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
+        TimestampedName::firstFree(folder, TimestampedName::stem(time), QStringLiteral("jpg"));
     // A temporary file in the same folder, renamed into place once complete: the snapshot is
     // whole or absent, also on a full disk. Unbuffered, because a buffered QSaveFile takes a
     // short write at its flush for success and commits the truncated file.
@@ -78,6 +71,16 @@ void ImageCanvas::stopSnapshot()
 {
     QMutexLocker locker(&mutex);
     snapshotActive = false;
+}
+
+bool ImageCanvas::snapshotDue() const
+{
+    if (!snapshotActive || !isFolder(snapshotDirectory))
+        return false;
+    if (!continuousSnapshot)
+        return true;
+    const quint64 second = quint64(snapshotTimer.elapsed()) / 1000;
+    return second - lastSnapshotSecond >= snapshotInterval || second >= snapshotDuration;
 }
 
 void ImageCanvas::takeDueSnapshot(const QImage &result)

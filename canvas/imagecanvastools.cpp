@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 // The mouse tools. Drawing goes into the premultiplied layer in turned-picture coordinates; no
@@ -299,20 +301,33 @@ void ImageCanvas::endTextEditing()
     emit historyChanged();
 }
 
+bool ImageCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == textEdit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        endTextEditing();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ImageCanvas::burnText()
 {
     beginLayerStep();
+    // A hidden editor that kept the focus would take every key as typing.
+    QWidget *focused = window()->focusWidget();
+    if (focused && (focused == textEdit || textEdit->isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
     textEdit->hide();
     QTextCursor cursor = textEdit->textCursor();
     cursor.setPosition(0);
     textEdit->setTextCursor(cursor);
-    if (!drawingLayer.isNull()) {
-        // Lands on the layer at about the size at which it was typed on the screen.
-        const double s = scale;
-        const double ww = std::max(1, width());
-        const double wh = std::max(1, height());
-        const double k =
-            std::max(int(actualHeight() * s) / wh, int(actualWidth() * s) / ww) / (s * s);
+    double f = 1.0;
+    QPoint origin;
+    if (!drawingLayer.isNull() && displayMapping(&f, &origin) && f > 0 && scale > 0) {
+        // A layer pixel shows as scale * f pixels of the widget: the text lands at the size and
+        // place at which it was typed on the screen.
+        const double k = 1.0 / (scale * f);
         QPainter painter(&drawingLayer);
         painter.translate(textPosition);
         painter.scale(k, k);
@@ -347,6 +362,18 @@ void ImageCanvas::setFontFace(const QString &face)
 void ImageCanvas::setFontSize(int size)
 {
     fontSize = size;
+    setTextFormat();
+}
+
+ImageCanvas::ToolState ImageCanvas::toolState() const
+{
+    return {mouseMode, static_cast<const CanvasInk &>(*this)};
+}
+
+void ImageCanvas::setToolState(const ToolState &state)
+{
+    static_cast<CanvasInk &>(*this) = state.ink;
+    setMouseMode(state.mouseMode);
     setTextFormat();
 }
 
@@ -588,6 +615,64 @@ void ImageCanvas::turnHistory(int degrees, QSize oldLayerSize)
     };
     turnSteps(undoSteps);
     turnSteps(redoSteps);
+}
+
+void ImageCanvas::resizeLayer(const QSize &size)
+{
+    const bool drawn = layerDirty || !undoSteps.empty() || !redoSteps.empty();
+    if (drawingLayer.isNull() || size.isEmpty() || !drawn) {
+        drawingLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (!drawingLayer.isNull())
+            drawingLayer.fill(0);
+        clearHistory();
+        return;
+    }
+    // Averaged where it shrinks, so that a thin stroke stays a line.
+    const QImage old = drawingLayer;
+    drawingLayer = old.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (drawingLayer.isNull()) {
+        clearHistory();
+        return;
+    }
+    // Each kept rectangle grows to cover every new pixel that its old pixels reach.
+    const double sx = double(size.width()) / old.width();
+    const double sy = double(size.height()) / old.height();
+    historyTotal = 0;
+    auto scaleSteps = [&](std::deque<HistoryStep> &steps) {
+        for (HistoryStep &step : steps) {
+            if (step.background)
+                continue;
+            const QRect r = step.rect;
+            const int left = std::min(size.width() - 1, int(std::floor(r.left() * sx)));
+            const int top = std::min(size.height() - 1, int(std::floor(r.top() * sy)));
+            const int right =
+                std::clamp(int(std::ceil((r.right() + 1) * sx)), left + 1, size.width());
+            const int bottom =
+                std::clamp(int(std::ceil((r.bottom() + 1) * sy)), top + 1, size.height());
+            step.rect = QRect(left, top, right - left, bottom - top);
+            step.pixels =
+                step.pixels
+                    .scaled(step.rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            historyTotal += stepBytes(step.pixels);
+        }
+    };
+    scaleSteps(undoSteps);
+    scaleSteps(redoSteps);
+    // A larger picture makes larger steps: the oldest go first, as for a new step.
+    const size_t before = undoSteps.size() + redoSteps.size();
+    while (historyTotal > HISTORY_BYTES && !undoSteps.empty()) {
+        historyTotal -= stepBytes(undoSteps.front().pixels);
+        undoSteps.pop_front();
+    }
+    while (historyTotal > HISTORY_BYTES && !redoSteps.empty()) {
+        historyTotal -= stepBytes(redoSteps.front().pixels);
+        redoSteps.pop_front();
+    }
+    publishHistory();
+    if (undoSteps.size() + redoSteps.size() != before)
+        emit historyChanged();
 }
 
 void ImageCanvas::publishHistory()

@@ -1,13 +1,15 @@
 #include "canvas/osdprocessor.h"
 
+#include "canvas/canvaschoices.h"
+#include "canvas/ibrightnessreadout.h"
 #include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
-#include "canvas/ibrightnessreadout.h"
-#include "toolwindows/effecttoolwindow.h"
-#include "toolwindows/masktoolwindow.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,7 +39,10 @@ QString twoDigits(qint64 value)
 
 OSDProcessor::OSDProcessor(MainWindow *window, ImageCanvas *canvas)
     : QObject(window), canvas(canvas)
-{}
+{
+    flashEnd.setSingleShot(true);
+    connect(&flashEnd, &QTimer::timeout, canvas, [canvas] { canvas->update(); });
+}
 
 void OSDProcessor::setBrightnessReadout(IBrightnessReadout *readout)
 {
@@ -46,24 +51,27 @@ void OSDProcessor::setBrightnessReadout(IBrightnessReadout *readout)
 
 void OSDProcessor::osdMask()
 {
+    ++calls;
     maskTimer.start();
-    const int index = MaskToolWindow::maskModes.indexOf(canvas->maskMode);
+    const int row = CanvasChoices::maskRow(canvas->maskMode);
     // No mask has the empty key, for which there is no picture: nothing shows.
-    maskImage =
-        osdImage(QStringLiteral("OSD_MASK_%1.png").arg(MaskToolWindow::maskIconNames.value(index)));
+    const QString key = row >= 0 ? QLatin1String(CanvasChoices::masks[row].key) : QString();
+    maskImage = osdImage(QStringLiteral("OSD_MASK_%1.png").arg(key));
 }
 
 void OSDProcessor::osdEffect()
 {
+    ++calls;
     effectTimer.start();
-    const int index = EffectToolWindow::effectModes.indexOf(canvas->effectMode);
-    effectImage = osdImage(
-        QStringLiteral("OSD_COLOR_%1.png").arg(EffectToolWindow::effectIconNames.value(index)));
-    effectName = EffectToolWindow::effectNames.value(index);
+    const int row = CanvasChoices::effectRow(canvas->effectMode);
+    const QString key = row >= 0 ? QLatin1String(CanvasChoices::effects[row].key) : QString();
+    effectImage = osdImage(QStringLiteral("OSD_COLOR_%1.png").arg(key));
+    effectName = row >= 0 ? QLatin1String(CanvasChoices::effects[row].name) : QString();
 }
 
 void OSDProcessor::osdBrightness()
 {
+    ++calls;
     brightnessTimer.start();
     brightnessMinImage = osdImage(QStringLiteral("OSD_BRIGHTNESS_BK_MIN.png"));
     brightnessMaxImage = osdImage(QStringLiteral("OSD_BRIGHTNESS_BK_MAX.png"));
@@ -75,6 +83,7 @@ void OSDProcessor::osdBrightness()
 
 void OSDProcessor::osdZoomIn()
 {
+    ++calls;
     zoomTimer.start();
     zoomImage = osdImage(QStringLiteral("OSD_ZOOM_IN.png"));
     setZoomText();
@@ -82,6 +91,7 @@ void OSDProcessor::osdZoomIn()
 
 void OSDProcessor::osdZoomOut()
 {
+    ++calls;
     zoomTimer.start();
     zoomImage = osdImage(QStringLiteral("OSD_ZOOM_OUT.png"));
     setZoomText();
@@ -96,6 +106,7 @@ void OSDProcessor::setZoomText()
 
 void OSDProcessor::osdRotate()
 {
+    ++calls;
     rotateTimer.start();
     rotateImage = osdImage(QStringLiteral("OSD_ROTATE.png"));
     rotateText = QString::number(canvas->rotation * 90);
@@ -103,34 +114,71 @@ void OSDProcessor::osdRotate()
 
 void OSDProcessor::osdAutoFocus()
 {
+    ++calls;
     autoFocusTimer.start();
     autoFocusImage = osdImage(QStringLiteral("OSD_AUTOFOCUS.png"));
 }
 
 void OSDProcessor::osdFreeze()
 {
+    ++calls;
     freezeImage = osdImage(QStringLiteral("OSD_FREEZE.png"));
 }
 
 void OSDProcessor::osdMacro(bool on)
 {
+    ++calls;
     macroOn = on;
     macroImage = osdImage(QStringLiteral("OSD_MACRO.png"));
 }
 
 void OSDProcessor::osdRecord()
 {
+    ++calls;
     recordTimer.start();
     recordImage = osdImage(QStringLiteral("OSD_TIME.png"));
+    recordingSoundNotice.clear();
+    soundLevelTimer.invalidate();
 }
 
 void OSDProcessor::stopOsdRecord()
 {
+    ++calls;
     recordTimer.invalidate();
+    recordingSoundNotice.clear();
+    soundLevelTimer.invalidate();
+}
+
+void OSDProcessor::osdRecordingSound(const QString &notice)
+{
+    if (recordTimer.isValid())
+        recordingSoundNotice = notice;
+}
+
+void OSDProcessor::osdSoundLevel(double peakDecibels)
+{
+    if (!recordTimer.isValid())
+        return;
+    soundLevelDecibels = peakDecibels;
+    soundLevelTimer.start();
+}
+
+QString OSDProcessor::recordingClock() const
+{
+    return recordTimer.isValid() ? recordingTimeText(recordTimer.elapsed() / 1000) : QString();
+}
+
+double OSDProcessor::soundLevelShare(double peakDecibels)
+{
+    const double silence = -60;
+    if (!(peakDecibels > silence))
+        return 0;
+    return std::min(1.0, (peakDecibels - silence) / -silence);
 }
 
 void OSDProcessor::osdSnapshot()
 {
+    ++calls;
     snapshotTimer.start();
     snapshotImage = osdImage(QStringLiteral("OSD_SNAPSHOT.png"));
 }
@@ -184,33 +232,146 @@ void OSDProcessor::postPaint(QPainter *painter)
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(clipFrame);
     }
+    if (waiting)
+        paintWaiting(painter, width, height);
+    if (!cornerMark.isEmpty())
+        paintCornerMark(painter, width);
+    const int margin = 32;
     if (!noticeText.isEmpty())
-        paintNotice(painter, width, height);
+        paintNotice(painter, QRect(margin, 0, qMax(1, width - margin * 2), height), noticeText);
+    // Below the lasting notice, in the picture's lower half.
+    const QString flash = flashNotice();
+    if (!flash.isEmpty())
+        paintNotice(painter, QRect(margin, height / 2, qMax(1, width - margin * 2), height / 3),
+                    flash);
+}
+
+QVector<qint64> OSDProcessor::paintState() const
+{
+    // One bit for each timed overlay that shows now.
+    const QElapsedTimer *timed[] = {&maskTimer, &effectTimer, &brightnessTimer,
+                                    &zoomTimer, &rotateTimer, &autoFocusTimer};
+    qint64 showing = 0;
+    for (size_t i = 0; i < sizeof timed / sizeof *timed; ++i)
+        if (within(*timed[i], shortOverlayLimit))
+            showing |= qint64(1) << i;
+    if (within(snapshotTimer, snapshotLimit))
+        showing |= qint64(1) << 8;
+    if (canvas->frozen)
+        showing |= qint64(1) << 9;
+    if (macroOn)
+        showing |= qint64(1) << 10;
+    // The clip frame: dragged (steady, where the rectangle is now) or blinking after the release.
+    const bool dragged = canvas->clipRect.isValid();
+    const QRectF frame = dragged ? canvas->clippingRect() : clipFrame;
+    const bool blinkOn = within(clipTimer, clipLimit) && (clipTimer.elapsed() / 100) % 2 == 0;
+    if (dragged || blinkOn)
+        showing |= qint64(1) << 11;
+    const int level = within(brightnessTimer, shortOverlayLimit) && brightnessReadout
+                          ? brightnessReadout->brightnessLevel()
+                          : 0;
+    const qint64 recordSecond = recordTimer.isValid() ? recordTimer.elapsed() / 1000 : -1;
+    return {qint64(calls),
+            showing,
+            recordSecond,
+            level,
+            qRound64(frame.x() * 16),
+            qRound64(frame.y() * 16),
+            qRound64(frame.width() * 16),
+            qRound64(frame.height() * 16),
+            canvas->width(),
+            canvas->height()};
 }
 
 void OSDProcessor::osdNotice(const QString &text)
 {
+    ++calls;
     noticeText = text;
 }
 
-void OSDProcessor::paintNotice(QPainter *painter, int width, int height)
+void OSDProcessor::osdFlashNotice(const QString &text)
 {
-    // White bold text on a dark box, wrapped to the canvas's width, whatever the language.
+    flashText = text;
+    flashTimer.start();
+    // A little late, so that the repaint finds it gone.
+    flashEnd.start(FLASH_NOTICE_TIME + 50);
+}
+
+QString OSDProcessor::flashNotice() const
+{
+    return within(flashTimer, FLASH_NOTICE_TIME) ? flashText : QString();
+}
+
+void OSDProcessor::osdWaiting(bool on)
+{
+    waiting = on;
+}
+
+void OSDProcessor::paintNotice(QPainter *painter, const QRect &room, const QString &text)
+{
+    // White bold text on a dark box, wrapped to the room's width, whatever the language.
     QFont font(QStringLiteral("Arial"), 16);
     font.setBold(true);
     painter->save();
     painter->setFont(font);
     const int margin = 16;
-    const QRect room(margin * 2, 0, qMax(1, width - margin * 4), height);
-    const QRect text =
-        painter->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, noticeText);
-    const QRect box = text.adjusted(-margin, -margin / 2, margin, margin / 2);
+    const QRect bounds =
+        painter->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+    const QRect box = bounds.adjusted(-margin, -margin / 2, margin, margin / 2);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0, 0, 0, 190));
     painter->drawRoundedRect(box, 8, 8);
     painter->setPen(Qt::white);
-    painter->drawText(room, Qt::AlignCenter | Qt::TextWordWrap, noticeText);
+    painter->drawText(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter->restore();
+}
+
+void OSDProcessor::osdCornerMark(const QString &text)
+{
+    cornerMark = text;
+}
+
+void OSDProcessor::paintCornerMark(QPainter *painter, int width)
+{
+    painter->save();
+    QFont font(QStringLiteral("Arial"), 11);
+    font.setBold(true);
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect box(width - metrics.horizontalAdvance(cornerMark) - 24 - 12, 12,
+                    metrics.horizontalAdvance(cornerMark) + 24, metrics.height() + 8);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 150));
+    painter->drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
+    // A red dot before the words, as a sign of being on air.
+    painter->setBrush(QColor(230, 60, 60));
+    const int dot = metrics.height() / 2;
+    painter->drawEllipse(QRect(box.left() + 8, box.center().y() - dot / 2, dot, dot));
+    painter->setPen(Qt::white);
+    painter->drawText(box.adjusted(dot + 8, 0, 0, 0), Qt::AlignCenter, cornerMark);
+    painter->restore();
+}
+
+void OSDProcessor::paintWaiting(QPainter *painter, int width, int height)
+{
+    // The last picture stays, dimmed, so that nobody takes it for live; a small line at the
+    // top says why.
+    painter->save();
+    painter->fillRect(QRect(0, 0, width, height), QColor(0, 0, 0, 140));
+    QFont font(QStringLiteral("Arial"), 12);
+    painter->setFont(font);
+    const QString text = tr("waiting for the camera…");
+    const QFontMetrics metrics(font);
+    const QRect line(0, 0, metrics.horizontalAdvance(text) + 24, metrics.height() + 10);
+    const QRect box = line.translated((width - line.width()) / 2, 16);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 170));
+    painter->drawRoundedRect(box, 6, 6);
+    painter->setPen(QColor(230, 230, 230));
+    painter->drawText(box, Qt::AlignCenter, text);
     painter->restore();
 }
 
@@ -258,7 +419,7 @@ void OSDProcessor::paintRecordingTime(QPainter *painter, int width, int height)
     const int x = (width - recordImage.width()) / 2;
     painter->drawImage(x, height - 100, recordImage);
 
-    const QString text = recordingTimeText(recordTimer.elapsed() / 1000);
+    const QString text = recordingClock();
     QFont font(QStringLiteral("Arial"), 15);
     font.setWeight(QFont::Bold);
     painter->setFont(font);
@@ -266,4 +427,43 @@ void OSDProcessor::paintRecordingTime(QPainter *painter, int width, int height)
     const QFontMetrics metrics(font);
     painter->drawText(x + (recordImage.width() - metrics.horizontalAdvance(text)) / 2,
                       height - 100 + (recordImage.height() + metrics.height()) / 2 - 3, text);
+    paintRecordingSound(painter, QRect(x, height - 100, recordImage.width(), recordImage.height()));
+}
+
+void OSDProcessor::paintRecordingSound(QPainter *painter, QRect timeBox)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    // The meter: a dark slot right of the time, lit from the bottom, while levels come in.
+    if (within(soundLevelTimer, shortOverlayLimit)) {
+        const QRect slot(timeBox.right() + 7, timeBox.top() + 2, 8, timeBox.height() - 4);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 170));
+        painter->drawRoundedRect(slot, 3, 3);
+        const int lit = int(std::lround(soundLevelShare(soundLevelDecibels) * (slot.height() - 4)));
+        if (lit > 0) {
+            painter->setBrush(QColor(70, 210, 90));
+            painter->drawRect(
+                QRect(slot.left() + 2, slot.bottom() - 1 - lit, slot.width() - 4, lit));
+        }
+    }
+    // Why the movie has no sound, in a dark box above the time, as long as the recording lasts.
+    if (!recordingSoundNotice.isEmpty()) {
+        QFont font(QStringLiteral("Arial"), 11);
+        font.setBold(true);
+        painter->setFont(font);
+        const QFontMetrics metrics(font);
+        const int margin = 8;
+        const QRect room(0, 0, qMax(1, canvas->width() - 4 * margin), canvas->height());
+        QRect text =
+            metrics.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, recordingSoundNotice);
+        text.moveCenter(QPoint(timeBox.center().x(), 0));
+        text.moveBottom(timeBox.top() - margin - margin / 2);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 190));
+        painter->drawRoundedRect(text.adjusted(-margin, -margin / 2, margin, margin / 2), 6, 6);
+        painter->setPen(Qt::white);
+        painter->drawText(text, Qt::AlignHCenter | Qt::TextWordWrap, recordingSoundNotice);
+    }
+    painter->restore();
 }

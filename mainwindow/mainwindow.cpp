@@ -2,9 +2,12 @@
 
 #include "app/config.h"
 #include "browser/thumbnailwidget.h"
+#include "canvas/canvaschoices.h"
 #include "canvas/compareview.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
+#include "outputs/outputtap.h"
+#include "outputs/virtualcamera/virtualcamera.h"
 #include "share/sharesession.h"
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
@@ -20,6 +23,9 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 
 #include <array>
@@ -55,6 +61,15 @@ constexpr int THUMBNAIL_STRIP_BOTTOM_GAP = 7;
 // The width of the frame's bottom-right piece that carries the brand.
 constexpr int BRAND_CORNER_WIDTH = 204;
 
+// Where the window was when it last closed, in the settings store.
+const char *const placeGroup = "window";
+const char *const keyPlaceGeometry = "geometry";
+const char *const keyPlaceMaximized = "maximized";
+const char *const keyPlaceScreen = "screen";
+// The share of the screen's available width and height that the first start takes; the frame's
+// pieces keep their size and only the picture grows.
+constexpr double FIRST_START_SHARE = 0.9;
+
 } // namespace
 
 // Labels of the drawing tools' tool windows; translated once the translation is installed, so
@@ -80,11 +95,26 @@ MainWindow::MainWindow(QWidget *parent)
     createExpandButtons();
     createPanel();
     createModeCanvas();
-    shareSession = new ShareSession(this);
+    outputTap = new OutputTap(this);
+    outputTap->setCanvas(modeCanvas());
+    connect(this, &MainWindow::modeChanged, outputTap,
+            [this] { outputTap->setCanvas(modeCanvas()); });
+    shareSession = new ShareSession(this, outputTap);
     shareSession->setCanvas(modeCanvas());
     connect(this, &MainWindow::modeChanged, shareSession,
             [this] { shareSession->setCanvas(modeCanvas()); });
-    recording = false;
+    virtualCamera = new VirtualCamera(this);
+    connect(virtualCamera, &VirtualCamera::stateChanged, this, [this] {
+        if (virtualCameraButton)
+            virtualCameraButton->setChecked(virtualCamera->isRunning());
+    });
+    connect(virtualCamera, &VirtualCamera::stopped, this, [this](const QString &why) {
+        outputTap->removeOutput(virtualCamera);
+        flashNotice(tr("The virtual camera stopped: %1").arg(why));
+    });
+    connect(shareSession, &ShareSession::runningChanged, this, &MainWindow::showShareState);
+    connect(shareSession, &ShareSession::viewerCountChanged, this, &MainWindow::showShareState);
+    connect(this, &MainWindow::modeChanged, this, &MainWindow::showShareState);
     mode = ModeLive;
     toolWindow = nullptr;
     expanded = false;
@@ -105,11 +135,18 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     deviceTimer.stop();
+    stallTimer.stop();
     stillLoader.clear();
     stillLoader.waitForDone();
-    if (recording && liveSource)
+    if (liveSource && liveSource->isRecording())
         liveSource->stopRecord();
-    recording = false;
+    // No picture reaches an output while it goes, and sharing ends without telling a window
+    // that is half gone.
+    stopVirtualCamera();
+    if (shareSession) {
+        disconnect(shareSession, nullptr, this, nullptr);
+        shareSession->stop();
+    }
     delete toolWindow;
     toolWindow = nullptr;
     delete liveSource;
@@ -165,6 +202,9 @@ void MainWindow::initTimer()
     deviceTimer.setInterval(DEVICE_CHECK_INTERVAL);
     connect(&deviceTimer, SIGNAL(timeout()), this, SLOT(deviceActiveCheck()));
     deviceTimer.start();
+    stallTimer.setSingleShot(true);
+    stallTimer.setInterval(STALL_NOTICE_DELAY);
+    connect(&stallTimer, &QTimer::timeout, this, &MainWindow::cameraStallCheck);
 }
 
 void MainWindow::createModeButtons()
@@ -229,6 +269,12 @@ ImageButton *MainWindow::createPanelButton(QString image, QString text, const ch
         connect(button, SIGNAL(clicked()), this, clickedSlot);
     if (holdSlot)
         connect(button, SIGNAL(hold()), this, holdSlot);
+    // A second click on the tool already chosen opens its window as the long press does.
+    if (holdSlot && group)
+        connect(button, &ImageButton::clickedAgain, this, [this, button] {
+            if (!toolWindow || toolWindow->toolButton != button)
+                emit button->hold();
+        });
     if (group) {
         button->setCheckable(true);
         group->addButton(button);
@@ -336,6 +382,10 @@ void MainWindow::panelCreateRecordingGroup()
                                     nullptr, nullptr);
     shareButton = createPanelButton(QStringLiteral("ICON_SHARE"), tr("Share"), SLOT(share()),
                                     nullptr, nullptr);
+    virtualCameraButton =
+        createPanelButton(QStringLiteral("ICON_VIRTUAL_CAMERA"), tr("Virtual camera"),
+                          SLOT(switchVirtualCamera()), nullptr, nullptr);
+    virtualCameraButton->setCheckable(true);
     recordButton->setCheckable(true);
 }
 
@@ -379,6 +429,10 @@ void MainWindow::createLiveImageCanvas()
     liveSource =
         new LiveSource(liveCanvas, verifyResolution(), Config::recordingResolution(), this);
     connect(liveSource, SIGNAL(recordingEnded()), this, SLOT(liveRecordingEnded()));
+    connect(liveSource, SIGNAL(recordingSound(int)), this, SLOT(liveRecordingSound(int)));
+    connect(liveSource, SIGNAL(soundLevel(double)), this, SLOT(liveSoundLevel(double)));
+    liveSource->setMicrophone(Config::microphone());
+    connect(liveSource, SIGNAL(recordingSaved()), this, SLOT(liveRecordingSaved()));
     liveSource->setRescueFolder(Config::defaultSaveDirectory(QStringLiteral("videos")));
     connect(liveSource, SIGNAL(resolutionRefused(QSize, QSize)), this,
             SLOT(cameraResolutionRefused(QSize, QSize)));
@@ -505,6 +559,8 @@ void MainWindow::createPhotographImageCanvas()
     photographIndexLabel->setText(QStringLiteral("0/0"));
     photographIndexLabel->hide();
     connect(photographSource, SIGNAL(photographChanged(int)), this, SLOT(photographIdChange(int)));
+    connect(photographSource, &PhotographSource::photographShown, this,
+            &MainWindow::photographShown);
 
     photographScrollBar = new HorizontalSlider(
         QImage(QStringLiteral(":/icons/Background/PHOTO_SCROLL_BAR.png")), this);
@@ -535,6 +591,8 @@ void MainWindow::reposition()
         panel->resize(panel->width(), h);
         thumbnailWidget->setFixedSize(w, THUMBNAIL_STRIP_HEIGHT);
         thumbnailWidget->move(0, h - THUMBNAIL_STRIP_HEIGHT - THUMBNAIL_STRIP_BOTTOM_GAP);
+        if (keySheet && keySheet->isVisible())
+            layoutKeySheet();
         return;
     }
     const int off = expanded ? PANEL_OFFSET : 0;
@@ -576,6 +634,8 @@ void MainWindow::reposition()
     thumbnailWidget->move(0, stack.height() - THUMBNAIL_STRIP_HEIGHT - THUMBNAIL_STRIP_BOTTOM_GAP);
     photographScrollBar->setFixedSize(stack.width() + 2, SLIDER_BAR_HEIGHT);
     photographScrollBar->move(stack.x(), stack.y() + stack.height());
+    if (keySheet && keySheet->isVisible())
+        layoutKeySheet();
 }
 
 void MainWindow::expand()
@@ -605,8 +665,98 @@ void MainWindow::expand()
     reposition();
 }
 
+void MainWindow::showAtStart()
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(placeGroup));
+    const QRect saved = settings.value(QLatin1String(keyPlaceGeometry)).toRect();
+    const QString screenName = settings.value(QLatin1String(keyPlaceScreen)).toString();
+    const bool maximized = settings.value(QLatin1String(keyPlaceMaximized), false).toBool();
+    QScreen *savedScreen = nullptr;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == screenName)
+            savedScreen = screen;
+    }
+    // The saved place only on the screen it was on, and only while that screen still shows it;
+    // a screen that has shrunk since keeps the window within it.
+    const bool restore =
+        saved.isValid() && savedScreen && savedScreen->availableGeometry().intersects(saved);
+    QScreen *target = restore ? savedScreen : QGuiApplication::primaryScreen();
+    const QRect area = target ? target->availableGeometry() : QRect(QPoint(0, 0), size());
+    QRect place;
+    if (restore) {
+        place = QRect(saved.topLeft(), saved.size().boundedTo(area.size()));
+    } else {
+        place.setSize(
+            QSize(int(area.width() * FIRST_START_SHARE), int(area.height() * FIRST_START_SHARE)));
+        place.moveCenter(area.center());
+    }
+    place.setSize(place.size().expandedTo(minimumSize()));
+    // Within the area, its top left corner first when it is the larger.
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
+    setGeometry(place);
+    if (restore && maximized)
+        showMaximized();
+    else
+        show();
+}
+
+void MainWindow::saveWindowPlace() const
+{
+    // The presenting view is left as it was entered; the place is kept with the panel open, as
+    // the next start opens it.
+    QRect place = presenting ? presentingGeometry : isMaximized() ? normalGeometry() : geometry();
+    const bool maximized = presenting ? presentingMaximized : isMaximized();
+    if (!(presenting ? presentingExpanded : expanded))
+        place.adjust(-PANEL_OFFSET, 0, 0, 0);
+    const QScreen *shown = QGuiApplication::screenAt(place.center());
+    if (!shown)
+        shown = screen();
+    QSettings settings;
+    settings.beginGroup(QLatin1String(placeGroup));
+    if (place.isValid())
+        settings.setValue(QLatin1String(keyPlaceGeometry), place);
+    settings.setValue(QLatin1String(keyPlaceMaximized), maximized);
+    settings.setValue(QLatin1String(keyPlaceScreen), shown ? shown->name() : QString());
+}
+
+QStringList MainWindow::closeConcerns() const
+{
+    QStringList concerns;
+    if (shareSession && shareSession->isRunning())
+        concerns << tr("The picture is being shared; its viewers will lose it.");
+    if (isRecording())
+        concerns << tr("A recording is running; it will be stopped and kept.");
+    if (photographCanvas->canUndo())
+        concerns << tr("The drawing on the photograph has not been saved.");
+    if (drawingBoardCanvas->canUndo())
+        concerns << tr("The drawing on the drawing board has not been saved.");
+    return concerns;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A close asked for again while the question is open waits for its answer.
+    if (closeQuestionOpen) {
+        event->ignore();
+        return;
+    }
+    const QStringList concerns = closeConcerns();
+    if (!concerns.isEmpty()) {
+        QMessageBox question(QMessageBox::Question, tr("Close"), tr("Close Tavolux?"),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setInformativeText(concerns.join(QLatin1Char('\n')));
+        question.setDefaultButton(QMessageBox::No);
+        closeQuestionOpen = true;
+        const int answer = question.exec();
+        closeQuestionOpen = false;
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    saveWindowPlace();
     if (thumbnailWidget)
         thumbnailWidget->release();
     event->accept();
@@ -753,33 +903,15 @@ void MainWindow::mirrorCanvasState()
         toolsGroup->setExclusive(true);
     }
 
-    const int maskMode = currentCanvas->maskMode;
-    maskButton->setChecked(maskMode != ImageCanvas::MaskNone);
-    if (maskMode == ImageCanvas::MaskNone)
-        maskButton->setImage(QStringLiteral("ICON_MASK_CIRCLE"));
-    else if (maskMode == ImageCanvas::MaskCircle)
-        maskButton->setImage(QStringLiteral("ICON_MASK_CIRCLE"));
-    else if (maskMode == ImageCanvas::MaskRectangle)
-        maskButton->setImage(QStringLiteral("ICON_MASK_RECTANGLE"));
-    else if (maskMode == ImageCanvas::MaskLeft)
-        maskButton->setImage(QStringLiteral("ICON_MASK_LEFT"));
-    else if (maskMode == ImageCanvas::MaskTop)
-        maskButton->setImage(QStringLiteral("ICON_MASK_TOP"));
-
-    switch (currentCanvas->effectMode) {
-    case ImageCanvas::EffectColor:
-        effectButton->setImage(QStringLiteral("ICON_EFFECT_COLOR"));
-        break;
-    case ImageCanvas::EffectBlackWhite:
-        effectButton->setImage(QStringLiteral("ICON_EFFECT_BW"));
-        break;
-    case ImageCanvas::EffectNegative:
-        effectButton->setImage(QStringLiteral("ICON_EFFECT_NEGATIVE"));
-        break;
-    case ImageCanvas::EffectMosaic:
-        effectButton->setImage(QStringLiteral("ICON_EFFECT_MOSAIC"));
-        break;
-    }
+    // Without a mask the button shows the first mask's picture, unchecked.
+    const int maskRow = qMax(1, CanvasChoices::maskRow(currentCanvas->maskMode));
+    maskButton->setChecked(currentCanvas->maskMode != ImageCanvas::MaskNone);
+    maskButton->setImage(QStringLiteral("ICON_MASK_") +
+                         QLatin1String(CanvasChoices::masks[maskRow].key));
+    const int effectRow = CanvasChoices::effectRow(currentCanvas->effectMode);
+    if (effectRow >= 0)
+        effectButton->setImage(QStringLiteral("ICON_EFFECT_") +
+                               QLatin1String(CanvasChoices::effects[effectRow].key));
 
     freezeButton->setChecked(modeCanvas()->frozen);
     updateHistoryButtons();

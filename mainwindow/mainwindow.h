@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QElapsedTimer>
 #include <QThreadPool>
 #include <QTimer>
@@ -29,7 +30,9 @@ class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QStackedWidget;
+class OutputTap;
 class ShareSession;
+class VirtualCamera;
 class SnapshotStrip;
 class Slider;
 class ThumbnailWidget;
@@ -59,6 +62,9 @@ public:
     static constexpr int FRAME_TIMEOUT = 5000;
     // The watchdog's tick.
     static constexpr int DEVICE_CHECK_INTERVAL = 1000;
+    // A camera that has sent no frame for this many milliseconds shows its last picture dimmed,
+    // with a line that it is waited for, until frames come again or the watchdog gives it up.
+    static constexpr int STALL_NOTICE_DELAY = 700;
     // A camera present at the start is opened after settling for two seconds; only when none is
     // connected this long after the start does the live picture say that it is missing.
     static constexpr int CAMERA_NOTICE_DELAY = 3000;
@@ -75,6 +81,13 @@ public:
     // Stops a running recording, then deletes the live, film and photograph sources in that
     // order; the widgets go as children.
     ~MainWindow() override;
+
+    // Shows the window where it was when it last closed: its size, place and maximised state, on
+    // the screen it was on while that screen is there. Else, and at the first start, it takes
+    // most of the main screen's available area, centred.
+    void showAtStart();
+    // Keeps the window's size, place, screen and maximised state for the next start.
+    void saveWindowPlace() const;
 
     // Lays every child out for the current size and panel state.
     void reposition() override;
@@ -97,9 +110,11 @@ public:
     // while no camera is open.
     QVector<QSize> offeredResolutions() const;
 
-    // Resets the recording state after the live source ended a recording by itself (a changed
-    // resolution, a failed writer); does not touch the live source.
+    // Resets the recording's buttons and overlay after the live source ended a recording by
+    // itself (a changed resolution, a failed writer); does not touch the live source.
     void recordStopped();
+    // Whether the live source records (or starts to): the one answer, kept by the live source.
+    bool isRecording() const;
     // Sends a power-line flicker code to the camera; nothing without a camera.
     void setDeviceFlicker(int code);
 
@@ -128,8 +143,13 @@ public:
     // Starts sharing the current mode's picture with the stored quality and rate, trying port
     // and the next ones; false, with shareSession's errorString(), when it could not.
     bool startSharing(quint16 port);
+    // Offers what the class sees as a camera to meeting programs; false, with the virtual
+    // camera's errorString(), when no way is open. The button shows whether it runs.
+    bool startVirtualCamera();
+    void stopVirtualCamera();
     // Hands the stored sharing quality and rate to a running share.
     void applyShareSettings();
+
 
     QVector<QSize> resolutions;
     ImageButton *liveButton = nullptr;
@@ -185,9 +205,13 @@ public:
     ImageButton *settingsButton = nullptr;
     ImageButton *printButton = nullptr;
     ImageButton *shareButton = nullptr;
+    ImageButton *virtualCameraButton = nullptr;
     ImageButton *compareButton = nullptr;
     // Sharing to browsers, following the current mode; a child of the window.
     ShareSession *shareSession = nullptr;
+    // Where every output takes the current mode's pictures from; made before the outputs.
+    OutputTap *outputTap = nullptr;
+    VirtualCamera *virtualCamera = nullptr;
 
     QWidget *liveControl = nullptr;
     ImageButton *liveRecordButton = nullptr;
@@ -226,7 +250,9 @@ public:
     PhotographSource *photographSource = nullptr;
 
     bool expanded = false;
-    bool recording = false;
+    // Why the running recording ended by itself, said once its movie is saved; empty while
+    // none did.
+    QString recordingEndWhy;
     // A snapshot failure message is open.
     bool snapshotErrorShown = false;
     int mode = ModeLive;
@@ -238,6 +264,8 @@ public:
     // When the last live frame was handled, or the watchdog last looked at the camera's clock.
     QElapsedTimer frameTime;
     QTimer deviceTimer;
+    // Restarted by every live frame; runs out STALL_NOTICE_DELAY after the last one.
+    QTimer stallTimer;
     // Started with the window: how long the camera has had to appear.
     QElapsedTimer sinceStart;
 
@@ -246,6 +274,9 @@ signals:
     void modeChanged();
 
 public slots:
+    // The signs of sharing: the share button lit with the viewer count on it while shared, and
+    // in the presenting view the "shared" mark in the corner of the picture (unless turned off).
+    void showShareState();
     // A frame of some canvas's stream was handled: restarts the watchdog's clock and checks the
     // longest gap between the camera's frames since the last check.
     void streamFrameUpdate();
@@ -254,6 +285,9 @@ public slots:
     void deviceActiveCheck();
     // A camera has been opened and streams: adopts its flicker setting.
     void handleDevicePlugIn();
+    // The stall timer ran out: dims the live picture when the camera's own clock agrees that no
+    // frame came for STALL_NOTICE_DELAY, else waits for the rest of that time.
+    void cameraStallCheck();
     // Into the presenting view or back.
     void togglePresenting();
     void showKeySheet();
@@ -261,7 +295,8 @@ public slots:
     void cameraResolutionRefused(QSize refused, QSize used);
 
 protected:
-    // Stops the thumbnail loader before the window goes.
+    // With something at stake (a share, a recording, a drawing not saved), asks once whether to
+    // close; then stops the thumbnail loader before the window goes.
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
@@ -315,12 +350,22 @@ private slots:
     void record();
     // The live source ended a recording by itself (its writer failed, the stream was rebuilt).
     void liveRecordingEnded();
+    // The running recording's writer has started with or without sound (a
+    // LiveSource::RecordingSound); the recording overlay says when there is none.
+    void liveRecordingSound(int sound);
+    // The microphone's last level, for the recording overlay's meter.
+    void liveSoundLevel(double peakDecibels);
+    // A recording's movie is finished: says why it ended by itself, that its folder had gone,
+    // or that nothing was recorded.
+    void liveRecordingSaved();
     void snapshot();
     // A canvas could not write a due snapshot into folder: says so (one message at a time).
     void snapshotFailed(const QString &folder);
     void settings();
     void print();
     void share();
+    // The virtual camera button and key: starts it, or stops it when it runs.
+    void switchVirtualCamera();
     void About();
     // One, two or four compare panes in turn.
     void compare();
@@ -347,6 +392,8 @@ private slots:
     void photographPlayInterval();
     void photographPlayIntervalChanged(int value);
     void photographIdChange(int id);
+    // The photograph's picture is shown; a problem with its file is said over it.
+    void photographShown(int id, const QString &problem);
 
 private:
     void initToolStrings();
@@ -395,18 +442,35 @@ private:
     // The overlay painter of the current canvas.
     OSDProcessor *currentOsd() const;
     void setRecordButtonsChecked(bool checked);
+    // What a close would end or lose, one translated sentence each; empty when nothing.
+    QStringList closeConcerns() const;
     // Shows or takes away the notice over the live picture that the camera is not connected.
     void showCameraNotice(bool shown);
+    // The live picture dimmed, saying that the camera is waited for, or back to normal.
+    void showCameraWaiting(bool waiting);
+    // A notice over the current mode's picture that goes by itself.
+    void flashNotice(const QString &text);
+
+    // The drawing tools' table (mainwindowcommands.cpp): a click on a tool's button chooses it,
+    // a long press opens its window too. mouseMode is one of the table's tools.
+    struct DrawingTool;
+    static const DrawingTool &drawingTool(int mouseMode);
+    void chooseTool(int mouseMode);
+    void holdTool(int mouseMode);
 
     // The keys (mainwindowkeys.cpp).
     struct KeyCommand;
     static const QVector<KeyCommand> &keyCommands();
     // Does the command of the key; false when the key is not one of them.
     bool keyCommand(QKeyEvent *event);
-    // The keys' names added to the tooltips of their buttons; the key sheet, hidden, and its text.
+    // The keys' names added to the tooltips of their buttons; the key sheet, hidden, and its text
+    // in columns side by side.
     void applyKeyTips();
     void createKeySheet();
-    QString keySheetText() const;
+    QString keySheetText(int columns) const;
+    // The key sheet sized and placed within the picture, in as many columns and as small a text
+    // as that needs.
+    void layoutKeySheet();
     void keyPresenting(int key);
     void keyEscape(int key);
     void keyArrow(int key);
@@ -423,6 +487,8 @@ private:
     // The widget a key press was left to (typed into a field, say) until its release: the
     // press that goes on to that widget's parents is not taken as a command there.
     QPointer<QWidget> passedKeyReceiver;
+    // The question whether to close is open.
+    bool closeQuestionOpen = false;
 
     // Decodes dropped and chosen stills, one at a time; the destructor waits for it.
     QThreadPool stillLoader;

@@ -2,9 +2,14 @@
 
 #include "mainwindow/mainwindow.h"
 
+#include "canvas/timestampedname.h"
+
 #include "app/config.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
+#include "canvas/timestampedname.h"
+#include "outputs/outputtap.h"
+#include "outputs/virtualcamera/virtualcamera.h"
 #include "share/shareencoder.h"
 #include "share/sharesession.h"
 #include "sources/livesource.h"
@@ -18,6 +23,7 @@
 #include "toolwindows/texttoolwindow.h"
 #include "widgets/imagebutton.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -46,140 +52,95 @@ void MainWindow::setCanvasMouseMode(int mouseMode)
     currentCanvas->setMouseMode(ImageCanvas::MouseMode(mouseMode));
 }
 
-void MainWindow::line()
+// The drawing tools, one row each: the mouse mode a click chooses, the tool's button, and the
+// window that a long press opens beside it (its title, and which rows it offers).
+struct MainWindow::DrawingTool
 {
-    setCanvasMouseMode(ImageCanvas::MouseLine);
-    closeToolWindowUnlessOwn(lineButton);
+    enum Rows
+    {
+        RowsWidth,       // the eraser: a width only
+        RowsLine,        // a line's width and colour
+        RowsLineAndFill, // and a fill colour
+        RowsText,        // the text tool's own window
+    };
+
+    ImageCanvas::MouseMode mouseMode;
+    ImageButton *MainWindow::*button;
+    const char *title;
+    Rows rows;
+};
+
+const MainWindow::DrawingTool &MainWindow::drawingTool(int mouseMode)
+{
+    // clang-format off
+    static const DrawingTool tools[] = {
+        {ImageCanvas::MouseLine, &MainWindow::lineButton, QT_TRANSLATE_NOOP("QObject", "Line"), DrawingTool::RowsLine},
+        {ImageCanvas::MouseRectangle, &MainWindow::rectangleButton, QT_TRANSLATE_NOOP("QObject", "Rectangle"), DrawingTool::RowsLineAndFill},
+        {ImageCanvas::MouseFreehand, &MainWindow::freehandButton, QT_TRANSLATE_NOOP("QObject", "Freehand"), DrawingTool::RowsLine},
+        {ImageCanvas::MouseCircle, &MainWindow::circleButton, QT_TRANSLATE_NOOP("QObject", "Circle"), DrawingTool::RowsLineAndFill},
+        {ImageCanvas::MouseArrow, &MainWindow::arrowButton, QT_TRANSLATE_NOOP("QObject", "Arrow"), DrawingTool::RowsLineAndFill},
+        {ImageCanvas::MouseTriangle, &MainWindow::triangleButton, QT_TRANSLATE_NOOP("QObject", "Triangle"), DrawingTool::RowsLineAndFill},
+        {ImageCanvas::MouseHighlighter, &MainWindow::highlighterButton, QT_TRANSLATE_NOOP("QObject", "Highlighter"), DrawingTool::RowsLine},
+        {ImageCanvas::MouseEraser, &MainWindow::eraseButton, QT_TRANSLATE_NOOP("QObject", "Eraser"), DrawingTool::RowsWidth},
+        {ImageCanvas::MouseText, &MainWindow::textButton, nullptr, DrawingTool::RowsText},
+    };
+    // clang-format on
+    for (const DrawingTool &tool : tools) {
+        if (tool.mouseMode == mouseMode)
+            return tool;
+    }
+    Q_UNREACHABLE();
+    return tools[0];
 }
 
-void MainWindow::rectangle()
+void MainWindow::chooseTool(int mouseMode)
 {
-    setCanvasMouseMode(ImageCanvas::MouseRectangle);
-    closeToolWindowUnlessOwn(rectangleButton);
+    const DrawingTool &tool = drawingTool(mouseMode);
+    setCanvasMouseMode(tool.mouseMode);
+    closeToolWindowUnlessOwn(this->*tool.button);
 }
 
-void MainWindow::freehand()
+// A long press chooses its tool and opens the tool's window beside the button.
+void MainWindow::holdTool(int mouseMode)
 {
-    setCanvasMouseMode(ImageCanvas::MouseFreehand);
-    closeToolWindowUnlessOwn(freehandButton);
-}
-
-void MainWindow::circle()
-{
-    setCanvasMouseMode(ImageCanvas::MouseCircle);
-    closeToolWindowUnlessOwn(circleButton);
-}
-
-void MainWindow::arrow()
-{
-    setCanvasMouseMode(ImageCanvas::MouseArrow);
-    closeToolWindowUnlessOwn(arrowButton);
-}
-
-void MainWindow::triangle()
-{
-    setCanvasMouseMode(ImageCanvas::MouseTriangle);
-    closeToolWindowUnlessOwn(triangleButton);
-}
-
-void MainWindow::erase()
-{
-    setCanvasMouseMode(ImageCanvas::MouseEraser);
-    closeToolWindowUnlessOwn(eraseButton);
-}
-
-void MainWindow::highlighter()
-{
-    setCanvasMouseMode(ImageCanvas::MouseHighlighter);
-    closeToolWindowUnlessOwn(highlighterButton);
-}
-
-void MainWindow::text()
-{
-    setCanvasMouseMode(ImageCanvas::MouseText);
-    closeToolWindowUnlessOwn(textButton);
-}
-
-// The long presses choose their tool and open its window beside the button.
-void MainWindow::lineHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseLine);
+    const DrawingTool &tool = drawingTool(mouseMode);
+    setCanvasMouseMode(tool.mouseMode);
     closeToolWindow();
-    toolWindow = new ColorToolWindow(lineButton, this, QObject::tr("Line"), lineWidthText,
-                                     lineColorText, QString());
+    ImageButton *button = this->*tool.button;
+    if (tool.rows == DrawingTool::RowsText) {
+        toolWindow = new TextToolWindow(button, this);
+    } else {
+        const QString title = QCoreApplication::translate("QObject", tool.title);
+        const bool lineRows = tool.rows != DrawingTool::RowsWidth;
+        toolWindow = new ColorToolWindow(button, this, title, lineRows ? lineWidthText : widthText,
+                                         lineRows ? lineColorText : QString(),
+                                         tool.rows == DrawingTool::RowsLineAndFill ? fillColorText
+                                                                                   : QString());
+    }
     toolWindow->show();
 }
 
-void MainWindow::rectangleHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseRectangle);
-    closeToolWindow();
-    toolWindow = new ColorToolWindow(rectangleButton, this, QObject::tr("Rectangle"), lineWidthText,
-                                     lineColorText, fillColorText);
-    toolWindow->show();
-}
-
-void MainWindow::freehandHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseFreehand);
-    closeToolWindow();
-    toolWindow = new ColorToolWindow(freehandButton, this, QObject::tr("Freehand"), lineWidthText,
-                                     lineColorText, QString());
-    toolWindow->show();
-}
-
-void MainWindow::circleHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseCircle);
-    closeToolWindow();
-    toolWindow = new ColorToolWindow(circleButton, this, QObject::tr("Circle"), lineWidthText,
-                                     lineColorText, fillColorText);
-    toolWindow->show();
-}
-
-void MainWindow::arrowHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseArrow);
-    closeToolWindow();
-    toolWindow = new ColorToolWindow(arrowButton, this, QObject::tr("Arrow"), lineWidthText,
-                                     lineColorText, fillColorText);
-    toolWindow->show();
-}
-
-void MainWindow::triangleHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseTriangle);
-    closeToolWindow();
-    toolWindow = new ColorToolWindow(triangleButton, this, QObject::tr("Triangle"), lineWidthText,
-                                     lineColorText, fillColorText);
-    toolWindow->show();
-}
-
-void MainWindow::highlighterHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseHighlighter);
-    closeToolWindow();
-    toolWindow = new ColorToolWindow(highlighterButton, this, QObject::tr("Highlighter"),
-                                     lineWidthText, lineColorText, QString());
-    toolWindow->show();
-}
-
-void MainWindow::eraseHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseEraser);
-    closeToolWindow();
-    toolWindow = new ColorToolWindow(eraseButton, this, QObject::tr("Eraser"), widthText, QString(),
-                                     QString());
-    toolWindow->show();
-}
-
-void MainWindow::textHold()
-{
-    setCanvasMouseMode(ImageCanvas::MouseText);
-    closeToolWindow();
-    toolWindow = new TextToolWindow(textButton, this);
-    toolWindow->show();
-}
+// The tools' slots, connected by name, each one row of the table.
+// clang-format off
+void MainWindow::line() { chooseTool(ImageCanvas::MouseLine); }
+void MainWindow::lineHold() { holdTool(ImageCanvas::MouseLine); }
+void MainWindow::rectangle() { chooseTool(ImageCanvas::MouseRectangle); }
+void MainWindow::rectangleHold() { holdTool(ImageCanvas::MouseRectangle); }
+void MainWindow::freehand() { chooseTool(ImageCanvas::MouseFreehand); }
+void MainWindow::freehandHold() { holdTool(ImageCanvas::MouseFreehand); }
+void MainWindow::circle() { chooseTool(ImageCanvas::MouseCircle); }
+void MainWindow::circleHold() { holdTool(ImageCanvas::MouseCircle); }
+void MainWindow::arrow() { chooseTool(ImageCanvas::MouseArrow); }
+void MainWindow::arrowHold() { holdTool(ImageCanvas::MouseArrow); }
+void MainWindow::triangle() { chooseTool(ImageCanvas::MouseTriangle); }
+void MainWindow::triangleHold() { holdTool(ImageCanvas::MouseTriangle); }
+void MainWindow::erase() { chooseTool(ImageCanvas::MouseEraser); }
+void MainWindow::eraseHold() { holdTool(ImageCanvas::MouseEraser); }
+void MainWindow::highlighter() { chooseTool(ImageCanvas::MouseHighlighter); }
+void MainWindow::highlighterHold() { holdTool(ImageCanvas::MouseHighlighter); }
+void MainWindow::text() { chooseTool(ImageCanvas::MouseText); }
+void MainWindow::textHold() { holdTool(ImageCanvas::MouseText); }
+// clang-format on
 
 void MainWindow::eraseAll()
 {
@@ -340,19 +301,22 @@ void MainWindow::freeze()
     canvas->osd->osdFreeze();
 }
 
+bool MainWindow::isRecording() const
+{
+    return liveSource && liveSource->isRecording();
+}
+
 void MainWindow::record()
 {
     closeToolWindow();
-    if (recording) {
+    // A stop while the recording still starts is a stop too: the movie so far is kept.
+    if (isRecording()) {
         endRecording();
-        if (liveSource->recordingRescued())
-            sayRecordingEnded(tr("The recording's folder was deleted during the recording."));
         return;
     }
     if (!liveSource->isExist()) {
         setRecordButtonsChecked(false);
-        QMessageBox::critical(this, tr("Error"),
-                              tr("The camera is not connected, so there is nothing to record."));
+        flashNotice(tr("The camera is not connected, so there is nothing to record."));
         return;
     }
     // An empty path is no folder (QDir would take it for the working folder).
@@ -362,14 +326,26 @@ void MainWindow::record()
         setRecordButtonsChecked(false);
         return;
     }
-    const QString path = folder.filePath(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) +
-        QStringLiteral(".mov"));
-    if (QFile::exists(path))
-        QFile::remove(path);
+    // A name of its own, taken at once: a second recording of the same second, or one begun
+    // while the last movie is still being compacted, never replaces another movie.
+    const QString path = TimestampedName::claim(
+        folder.path(), TimestampedName::stem(QDateTime::currentDateTime()), QStringLiteral("mov"));
+    if (path.isEmpty()) {
+        QMessageBox::critical(this, tr("Error"), tr("Please select a folder first."));
+        setRecordButtonsChecked(false);
+        return;
+    }
+    recordingEndWhy.clear();
+    // The clock counts from the command, as the movie does.
+    OSDProcessor *osd = osdProcessors.value(liveCanvas);
+    osd->osdRecord();
     liveSource->startRecord(path);
-    osdProcessors.value(liveCanvas)->osdRecord();
-    recording = true;
+    if (!liveSource->isRecording()) {
+        osd->stopOsdRecord();
+        QFile::remove(path);
+        setRecordButtonsChecked(false);
+        return;
+    }
     frameTime.restart();
     if (liveCanvas->frozen) {
         {
@@ -388,35 +364,74 @@ void MainWindow::endRecording()
     // The clock belongs to the live picture, whichever mode is shown.
     osdProcessors.value(liveCanvas)->stopOsdRecord();
     setRecordButtonsChecked(false);
-    recording = false;
     frameTime.restart();
     deviceTimer.start();
+}
+
+void MainWindow::liveRecordingSound(int sound)
+{
+    QString notice;
+    switch (sound) {
+    case LiveSource::SoundRecording:
+        break;
+    case LiveSource::SoundNoneChosen:
+        notice = tr("Recording without sound, as chosen in the settings.");
+        break;
+    case LiveSource::SoundNoMicrophone:
+        notice = tr("Recording without sound: no microphone was found.");
+        break;
+    case LiveSource::SoundFailed:
+    default:
+        notice = tr("Recording without sound: the microphone did not start.");
+        break;
+    }
+    osdProcessors.value(liveCanvas)->osdRecordingSound(notice);
+}
+
+void MainWindow::liveSoundLevel(double peakDecibels)
+{
+    osdProcessors.value(liveCanvas)->osdSoundLevel(peakDecibels);
 }
 
 void MainWindow::recordStopped()
 {
     osdProcessors.value(liveCanvas)->stopOsdRecord();
     setRecordButtonsChecked(false);
-    recording = false;
 }
 
 void MainWindow::liveRecordingEnded()
 {
-    if (!recording)
-        return;
     recordStopped();
     switch (liveSource->recordingEndReason()) {
     case LiveSource::RecordingEndDiskFull:
-        sayRecordingEnded(tr("The disk is full, so the recording has stopped."));
+        recordingEndWhy = tr("The disk is full, so the recording has stopped.");
         break;
     case LiveSource::RecordingEndWriter:
-        sayRecordingEnded(
-            tr("The movie could not be written any further, so the recording has stopped."));
+        recordingEndWhy =
+            tr("The movie could not be written any further, so the recording has stopped.");
         break;
     case LiveSource::RecordingEndCamera:
-        sayRecordingEnded(tr("The camera was lost, so the recording has stopped."));
+        recordingEndWhy = tr("The camera was lost, so the recording has stopped.");
         break;
     }
+}
+
+void MainWindow::liveRecordingSaved()
+{
+    const QString why = std::exchange(recordingEndWhy, QString());
+    bool anySaved = false;
+    for (const QString &file : liveSource->savedFiles())
+        anySaved = anySaved || !file.isEmpty();
+    if (!why.isEmpty())
+        sayRecordingEnded(why);
+    else if (liveSource->recordingRescued())
+        sayRecordingEnded(tr("The recording's folder was deleted during the recording."));
+    else if (!anySaved)
+        QTimer::singleShot(0, this, [this] {
+            QMessageBox::critical(
+                this, tr("Error"),
+                tr("Nothing was recorded: the recording was stopped before its first picture."));
+        });
 }
 
 void MainWindow::sayRecordingEnded(const QString &why)
@@ -462,8 +477,7 @@ void MainWindow::snapshot()
     if (canvas == liveCanvas && !liveSource->isExist() && !endsRun) {
         if (snapshotButton->isCheckable())
             snapshotButton->setChecked(false);
-        QMessageBox::critical(this, tr("Error"),
-                              tr("The camera is not connected, so there is no picture to save."));
+        flashNotice(tr("The camera is not connected, so there is no picture to save."));
         return;
     }
     {
@@ -532,6 +546,8 @@ void MainWindow::settings()
 
 void MainWindow::share()
 {
+    // The button's lit state says whether the picture is shared, not what the click made of it.
+    showShareState();
     // A second press closes the window it opened; sharing goes on either way.
     if (toolWindow && toolWindow->toolButton == shareButton) {
         closeToolWindow();
@@ -542,10 +558,62 @@ void MainWindow::share()
     toolWindow->show();
 }
 
+void MainWindow::switchVirtualCamera()
+{
+    closeToolWindow();
+    if (virtualCamera->isRunning()) {
+        stopVirtualCamera();
+        return;
+    }
+    if (!startVirtualCamera())
+        QMessageBox::warning(this, tr("Error"), virtualCamera->errorString());
+}
+
+bool MainWindow::startVirtualCamera()
+{
+    // Before the camera's first picture, the frames take the shape the camera's will have.
+    const bool waitingForCamera = modeCanvas() == liveCanvas && !liveSource->isExist();
+    const bool started = virtualCamera->start(
+        modeCanvas()->currentImage(), waitingForCamera ? Config::resolution() : QSize());
+    if (started)
+        outputTap->addOutput(virtualCamera);
+    virtualCameraButton->setChecked(started);
+    return started;
+}
+
+void MainWindow::stopVirtualCamera()
+{
+    if (!virtualCamera)
+        return;
+    outputTap->removeOutput(virtualCamera);
+    virtualCamera->stop();
+    if (virtualCameraButton)
+        virtualCameraButton->setChecked(false);
+}
+
 bool MainWindow::startSharing(quint16 port)
 {
     shareSession->preferredPort = port;
     return shareSession->start(port, Config::shareQuality(), Config::shareRate());
+}
+
+void MainWindow::showShareState()
+{
+    const bool shared = shareSession->isRunning();
+    const int viewers = shareSession->viewerCount();
+    shareButton->setCheckable(true);
+    shareButton->setChecked(shared);
+    shareButton->setBadge(shared ? QString::number(viewers) : QString());
+    const QString mark =
+        shared && presenting && Config::shareMark() ? tr("shared · %1").arg(viewers) : QString();
+    ImageCanvas *shown = modeCanvas();
+    for (auto it = osdProcessors.cbegin(); it != osdProcessors.cend(); ++it) {
+        const QString text = it.key() == shown ? mark : QString();
+        if (it.value()->cornerMark == text)
+            continue;
+        it.value()->osdCornerMark(text);
+        it.key()->update();
+    }
 }
 
 void MainWindow::applyShareSettings()

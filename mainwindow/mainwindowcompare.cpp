@@ -13,7 +13,9 @@
 #include "widgets/imagebutton.h"
 #include "widgets/panel.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -98,8 +100,7 @@ void MainWindow::hold()
         return;
     // Without a camera the live pane shows only the start picture or the notice.
     if (!liveSource->isExist()) {
-        QMessageBox::critical(this, tr("Error"),
-                              tr("The camera is not connected, so there is nothing to hold."));
+        flashNotice(tr("The camera is not connected, so there is nothing to hold."));
         return;
     }
     if (compareView->hold() < 0)
@@ -128,9 +129,11 @@ void MainWindow::loadStill(const QString &path, int pane)
     stillLoader.start([this, path, pane] {
         const QImage picture =
             PhotographSource::loadPhotograph(path, QSize(STILL_SIDE, STILL_SIDE));
+        // A snapshot's file is written as it is taken.
+        const QDateTime taken = QFileInfo(path).lastModified();
         QMetaObject::invokeMethod(
             this,
-            [this, path, pane, picture] {
+            [this, path, pane, picture, taken] {
                 if (picture.isNull()) {
                     QMessageBox::critical(this, tr("Error"),
                                           tr("The picture \"%1\" cannot be shown.")
@@ -139,7 +142,7 @@ void MainWindow::loadStill(const QString &path, int pane)
                 }
                 if (mode != ModeLive)
                     return;
-                compareView->placeStill(pane, picture);
+                compareView->placeStill(pane, picture, taken);
             },
             Qt::QueuedConnection);
     });

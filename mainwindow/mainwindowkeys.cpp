@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 
 // One command's keys: either a button that the key clicks (a disabled button takes no key) or an
@@ -72,6 +73,7 @@ const QVector<MainWindow::KeyCommand> &MainWindow::keyCommands()
         {keys("Ctrl+4"), QT_TR_NOOP("Drawing Board"), &MainWindow::drawingBoardButton, nullptr},
         {keys("Ctrl+P"), QT_TR_NOOP("Print"), &MainWindow::printButton, nullptr},
         {keys("W"), QT_TR_NOOP("Share"), &MainWindow::shareButton, nullptr},
+        {keys("V"), QT_TR_NOOP("Virtual camera"), &MainWindow::virtualCameraButton, nullptr},
         {keys("C"), QT_TR_NOOP("Compare"), &MainWindow::compareButton, nullptr},
         {keys("G"), QT_TR_NOOP("Hold"), &MainWindow::holdButton, nullptr},
         {keys("F1; ?"), QT_TR_NOOP("Show the keys"), nullptr, &MainWindow::keySheetShow},
@@ -221,43 +223,128 @@ void MainWindow::applyKeyTips()
     };
     for (const auto &[button, key] : barKeys)
         button->setToolTip(tr("%1 (%2)").arg(button->toolTip(), keyName(key)));
+    // The drawing tools' windows, which a long press or a second click opens.
+    const QString ink = tr("Hold or click again for colours and widths");
+    const std::pair<ImageButton *, QString> windowTips[] = {
+        {lineButton, ink},
+        {rectangleButton, ink},
+        {freehandButton, ink},
+        {highlighterButton, ink},
+        {circleButton, ink},
+        {arrowButton, ink},
+        {triangleButton, ink},
+        {eraseButton, tr("Hold or click again for widths")},
+        {textButton, tr("Hold or click again for the font, colour and size")},
+    };
+    for (const auto &[button, tip] : windowTips)
+        button->setToolTip(button->toolTip() + QLatin1Char('\n') + tip);
 }
+
+namespace {
+
+// Between the key sheet and the edges of the picture it stands over.
+constexpr int KEY_SHEET_MARGIN = 8;
+// The sheet's text sizes in pixels, largest first: a picture too small for one takes the next.
+constexpr int KEY_SHEET_FONT_SIZES[] = {15, 13, 11, 9};
+constexpr int KEY_SHEET_MOST_COLUMNS = 4;
+
+// Whether a word of html, laid out in font, runs past width.
+bool keySheetOverflows(const QString &html, const QFont &font, int width)
+{
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    document.setTextWidth(width);
+    return document.idealWidth() > width;
+}
+
+} // namespace
 
 void MainWindow::createKeySheet()
 {
     keySheet = new QLabel(this);
     keySheet->setTextFormat(Qt::RichText);
-    keySheet->setStyleSheet(QStringLiteral(
-        "QLabel { background-color: rgba(20, 22, 26, 225); color: white; font-family: Arial; "
-        "font-size: 15px; padding: 14px; border: 1px solid #6a7080; border-radius: 6px; }"));
+    keySheet->setWordWrap(true);
+    keySheet->setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgba(20, 22, 26, 225); color: white; "
+                       "padding: 14px; border: 1px solid #6a7080; border-radius: 6px; }"));
     keySheet->hide();
 }
 
-QString MainWindow::keySheetText() const
+QString MainWindow::keySheetText(int columns) const
 {
+    const QVector<KeyCommand> &commands = keyCommands();
+    const int perColumn = (commands.size() + columns - 1) / columns;
     QString rows;
-    for (const KeyCommand &command : keyCommands()) {
-        QStringList names;
-        for (const QKeySequence &key : command.keys)
-            names.append(keyName(key).toHtmlEscaped());
-        rows +=
-            QStringLiteral("<tr><td style=\"padding-right: 18px; color: #ffd75e;\"><b>%1</b>"
-                           "</td><td>%2</td></tr>")
-                .arg(names.join(QStringLiteral(" / ")), tr(command.description).toHtmlEscaped());
+    for (int row = 0; row < perColumn; ++row) {
+        rows += QStringLiteral("<tr>");
+        // Down the first column, then down the next.
+        for (int column = 0; column < columns; ++column) {
+            const int index = column * perColumn + row;
+            const QString gap =
+                column + 1 < columns ? QStringLiteral(" padding-right: 22px;") : QString();
+            if (index >= commands.size()) {
+                rows += QStringLiteral("<td></td><td></td>");
+                continue;
+            }
+            const KeyCommand &command = commands.at(index);
+            QStringList names;
+            for (const QKeySequence &key : command.keys)
+                names.append(keyName(key).toHtmlEscaped());
+            rows += QStringLiteral("<td nowrap style=\"padding-right: 12px; padding-bottom: 3px; "
+                                   "color: #ffd75e;\"><b>%1</b></td><td style=\"padding-bottom: "
+                                   "3px;%3\">%2</td>")
+                        .arg(names.join(QStringLiteral(" / ")),
+                             tr(command.description).toHtmlEscaped(), gap);
+        }
+        rows += QStringLiteral("</tr>");
     }
-    return QStringLiteral("<p style=\"font-size: 17px;\"><b>%1</b></p><table>%2</table>")
-        .arg(tr("Keys").toHtmlEscaped(), rows);
+    return QStringLiteral("<p><big><b>%1</b></big></p>"
+                          "<table cellspacing=\"0\" cellpadding=\"0\">%2</table><p>%3</p>")
+        .arg(tr("Keys").toHtmlEscaped(), rows,
+             tr("Drawing tools: hold or click again for colours and widths").toHtmlEscaped());
 }
 
 void MainWindow::showKeySheet()
 {
-    keySheet->setText(keySheetText());
-    keySheet->adjustSize();
-    const QRect over = canvasStack->geometry();
-    keySheet->move(over.x() + std::max(0, (over.width() - keySheet->width()) / 2),
-                   over.y() + std::max(0, (over.height() - keySheet->height()) / 2));
+    layoutKeySheet();
     keySheet->show();
     keySheet->raise();
+}
+
+void MainWindow::layoutKeySheet()
+{
+    const QRect area = canvasStack->geometry().adjusted(KEY_SHEET_MARGIN, KEY_SHEET_MARGIN,
+                                                        -KEY_SHEET_MARGIN, -KEY_SHEET_MARGIN);
+    keySheet->ensurePolished();
+    // The padding and the border around the text.
+    const QSize chrome = keySheet->size() - keySheet->contentsRect().size();
+    // The largest text in the fewest columns that fits, measured by the sheet's own layout;
+    // failing every one, the smallest text in the most columns, cut at the picture's edges.
+    QFont font(QStringLiteral("Arial"));
+    QSize size;
+    bool fits = false;
+    for (int pixels : KEY_SHEET_FONT_SIZES) {
+        font.setPixelSize(pixels);
+        keySheet->setFont(font);
+        for (int columns = 1; columns <= KEY_SHEET_MOST_COLUMNS && !fits; ++columns) {
+            const QString text = keySheetText(columns);
+            keySheet->setText(text);
+            keySheet->setWordWrap(false);
+            const int natural = keySheet->sizeHint().width();
+            keySheet->setWordWrap(true);
+            size.setWidth(std::min(natural, area.width()));
+            size.setHeight(keySheet->heightForWidth(size.width()));
+            fits = size.height() <= area.height() &&
+                   !keySheetOverflows(text, font, size.width() - chrome.width());
+        }
+        if (fits)
+            break;
+    }
+    const QSize sheet = size.boundedTo(area.size());
+    keySheet->setGeometry(QRect(area.x() + (area.width() - sheet.width()) / 2,
+                                area.y() + (area.height() - sheet.height()) / 2, sheet.width(),
+                                sheet.height()));
 }
 
 void MainWindow::keySheetShow(int)
@@ -350,6 +437,7 @@ void MainWindow::togglePresenting()
     }
     layoutPresenting();
     reposition();
+    showShareState();
 }
 
 void MainWindow::layoutPresenting()

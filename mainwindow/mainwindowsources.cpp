@@ -29,6 +29,41 @@ void MainWindow::handleDevicePlugIn()
     const int code = liveSource->flicker();
     Config::setFlicker(code);
     qCDebug(lcCamera) << "device plug in, flicker type =" << code;
+    // A camera that opens but never sends a frame is waited for too.
+    stallTimer.start();
+}
+
+void MainWindow::cameraStallCheck()
+{
+    if (!liveSource || !liveSource->isExist())
+        return;
+    const qint64 gap = liveSource->millisSinceLastFrame();
+    if (gap >= STALL_NOTICE_DELAY) {
+        showCameraWaiting(true);
+        return;
+    }
+    // The frames handled here lag behind those the camera sent.
+    stallTimer.start(int(STALL_NOTICE_DELAY - gap));
+}
+
+void MainWindow::showCameraWaiting(bool waiting)
+{
+    OSDProcessor *osd = osdProcessors.value(liveCanvas);
+    if (!osd || osd->waiting == waiting)
+        return;
+    osd->osdWaiting(waiting);
+    // A stalled camera repaints nothing by itself.
+    liveCanvas->update();
+}
+
+void MainWindow::flashNotice(const QString &text)
+{
+    ImageCanvas *canvas = modeCanvas();
+    OSDProcessor *osd = osdProcessors.value(canvas);
+    if (!osd)
+        return;
+    osd->osdFlashNotice(text);
+    canvas->update();
 }
 
 void MainWindow::cameraResolutionRefused(QSize refused, QSize used)
@@ -77,14 +112,20 @@ void MainWindow::streamFrameUpdate()
     if (liveSource)
         checkFrameInterval(int(qMin<qint64>(liveSource->takeLongestFrameGap(), INT_MAX)));
     // Frames again: the picture is live.
-    if (liveSource && liveSource->isExist())
+    if (liveSource && liveSource->isExist()) {
         showCameraNotice(false);
+        showCameraWaiting(false);
+        stallTimer.start(STALL_NOTICE_DELAY);
+    }
 }
 
 void MainWindow::showCameraNotice(bool shown)
 {
     OSDProcessor *osd = osdProcessors.value(liveCanvas);
-    const QString text = shown ? tr("The camera is not connected.") : QString();
+    const QString text = shown ? tr("The camera is not connected.") + QLatin1Char('\n') +
+                                     tr("Check its cable, and that no other program is using "
+                                        "the camera.")
+                               : QString();
     if (!osd || osd->noticeText == text)
         return;
     osd->osdNotice(text);
@@ -103,13 +144,14 @@ void MainWindow::checkFrameInterval(int elapsed)
     qCWarning(lcCamera) << "disconnect device";
     // The recording is closed into a complete file before the camera goes, and the presenter is
     // told why it stopped.
-    const bool wasRecording = recording;
-    if (recording)
+    if (isRecording()) {
         endRecording();
+        recordingEndWhy = tr("The camera was lost, so the recording has stopped.");
+    }
     liveSource->disconnect();
+    stallTimer.stop();
+    showCameraWaiting(false);
     showCameraNotice(true);
-    if (wasRecording)
-        sayRecordingEnded(tr("The camera was lost, so the recording has stopped."));
 }
 
 void MainWindow::filmOpenFile()
@@ -280,5 +322,24 @@ bool MainWindow::openPath(const QString &path)
         }
     }
     liveButton->click();
+    const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QString why = info.isDir()
+                            ? tr("The folder \"%1\" holds no photographs.").arg(name)
+                            : tr("The film \"%1\" cannot be played.").arg(name);
+    // Not modal: the window comes up behind the message, and a start by a file manager never
+    // waits for a click.
+    auto *box = new QMessageBox(QMessageBox::Critical, tr("Error"), why, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
     return false;
+}
+
+void MainWindow::photographShown(int, const QString &problem)
+{
+    OSDProcessor *osd = osdProcessors.value(photographCanvas);
+    if (!osd || osd->noticeText == problem)
+        return;
+    // Over the picture until a photograph that reads well is shown.
+    osd->osdNotice(problem);
+    photographCanvas->update();
 }

@@ -1,12 +1,67 @@
 #include "share/shareencoder.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "canvas/imagecanvas.h"
+
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
 
-ShareEncoder::ShareEncoder(std::function<void(const QByteArray &)> sink) : sink(std::move(sink)) {}
+namespace {
+
+// A TurboJPEG compressor with the output buffer it reuses from picture to picture; one per
+// thread.
+class JpegCompressor
+{
+public:
+    JpegCompressor() : handle(tjInitCompress()) {}
+    ~JpegCompressor()
+    {
+        tjFree(buffer);
+        if (handle)
+            tjDestroy(handle);
+    }
+    JpegCompressor(const JpegCompressor &) = delete;
+    JpegCompressor &operator=(const JpegCompressor &) = delete;
+
+    // picture (RGB32) as JPEG bytes; empty on failure.
+    QByteArray compress(const QImage &picture, int quality)
+    {
+        if (!handle)
+            return QByteArray();
+        const int width = picture.width();
+        const int height = picture.height();
+        // Large enough for any picture of that size: TurboJPEG then never reallocates it.
+        const unsigned long needed = tjBufSize(width, height, TJSAMP_420);
+        if (needed > capacity) {
+            tjFree(buffer);
+            buffer = tjAlloc(int(needed));
+            capacity = buffer ? needed : 0;
+            if (!buffer)
+                return QByteArray();
+        }
+        unsigned long size = capacity;
+        // RGB32 words are B, G, R, X in memory on a little-endian machine.
+        const int format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
+        if (tjCompress2(handle, picture.constBits(), width, int(picture.bytesPerLine()), height,
+                        format, &buffer, &size, TJSAMP_420, quality,
+                        TJFLAG_NOREALLOC | TJFLAG_FASTDCT) != 0)
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char *>(buffer), int(size));
+    }
+
+private:
+    tjhandle handle;
+    unsigned char *buffer = nullptr;
+    unsigned long capacity = 0;
+};
+
+} // namespace
+
+ShareEncoder::ShareEncoder(std::function<void(const QByteArray &)> sink,
+                           std::function<bool()> demand)
+    : sink(std::move(sink)), demand(std::move(demand))
+{}
 
 ShareEncoder::~ShareEncoder()
 {
@@ -50,16 +105,22 @@ void ShareEncoder::offerNow(const QImage &picture)
 
 void ShareEncoder::take(const QImage &picture, bool due)
 {
+    // Nobody takes pictures: nothing is copied, and nothing is encoded.
+    if (demand && !demand())
+        return;
     const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> locker(lock);
         if (!running || (!due && now < nextDue))
             return;
         // Due times advance by the interval, so that a camera's rate which is no multiple of
-        // it still gives the full rate on average; one far behind starts afresh.
-        nextDue += interval;
-        if (nextDue < now)
-            nextDue = now + interval;
+        // it still gives the full rate on average; one far behind starts afresh. A picture
+        // offered out of turn (a viewer came) leaves the schedule as it was.
+        if (!due) {
+            nextDue += interval;
+            if (nextDue < now)
+                nextDue = now + interval;
+        }
         // The canvas rewrites its picture in place, so the copy is taken now, into the buffer
         // of the last one when it fits.
         if (waitingPicture.size() == picture.size() &&
@@ -87,19 +148,20 @@ QImage ShareEncoder::fitForSharing(const QImage &picture)
 {
     if (picture.width() <= MAX_WIDTH)
         return picture;
-    return picture.scaledToWidth(MAX_WIDTH, Qt::SmoothTransformation);
+    return ImageCanvas::scaledForScreen(
+        picture, ImageCanvas::screenSize(picture.size(), QSize(MAX_WIDTH, picture.height())));
 }
 
 QByteArray ShareEncoder::encode(const QImage &picture, int quality)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(picture))
+    if (picture.isNull())
         return QByteArray();
-    return bytes;
+    const QImage words =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+            ? picture
+            : picture.convertToFormat(QImage::Format_RGB32);
+    thread_local JpegCompressor compressor;
+    return compressor.compress(words, std::clamp(quality, 1, 100));
 }
 
 void ShareEncoder::run()

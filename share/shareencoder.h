@@ -12,11 +12,13 @@
 #include <mutex>
 #include <thread>
 
-// Turns the processed pictures of the shared canvas into JPEG pictures for the viewers: it takes
-// a picture at most rate times a second, scales it to at most MAX_WIDTH pixels wide and encodes
-// it once, on a worker thread of its own, then hands the bytes to its sink. A picture equal to
-// the one before is not encoded again. A picture that comes while the worker is busy replaces
-// the one waiting, so that the worker always encodes the newest.
+// Turns the processed pictures of the shared canvas into JPEG pictures for the viewers: while
+// someone takes them (its demand says so) it takes a picture at most rate times a second, scales
+// it to at most MAX_WIDTH pixels wide and encodes it once with TurboJPEG, on a worker thread of
+// its own, then hands the bytes to its sink. While nobody takes them, a picture costs one call of
+// the demand and nothing else. A picture equal to the one before is not encoded again. A picture
+// that comes while the worker is busy replaces the one waiting, so that the worker always
+// encodes the newest.
 class ShareEncoder final : public IPictureTap
 {
 public:
@@ -24,8 +26,10 @@ public:
     static constexpr int DEFAULT_QUALITY = 80;
     static constexpr int DEFAULT_RATE = 15;
 
-    // sink runs on the worker thread with each encoded picture.
-    explicit ShareEncoder(std::function<void(const QByteArray &)> sink);
+    // sink runs on the worker thread with each encoded picture. demand, called on the thread
+    // that delivers a picture, says whether anyone takes pictures now; without one, always.
+    explicit ShareEncoder(std::function<void(const QByteArray &)> sink,
+                          std::function<bool()> demand = {});
     // Stops the worker.
     ~ShareEncoder();
 
@@ -36,19 +40,20 @@ public:
     // worker.
     void stop();
 
-    // Any thread, under the canvas's lock: keeps a copy of picture when one is due.
+    // Any thread, under the canvas's lock: keeps a copy of picture when one is due and wanted.
     void pictureProcessed(const QImage &picture) override;
-    // Any thread: keeps a copy of picture whether one is due or not (what a canvas shows when
-    // sharing turns to it).
+    // Any thread: keeps a copy of picture whether one is due or not, when it is wanted (what a
+    // canvas shows when sharing turns to it, or when a viewer comes).
     void offerNow(const QImage &picture);
 
     // Any thread: the pictures encoded since construction, and the time spent encoding them.
     quint64 encodedCount() const;
     std::chrono::nanoseconds encodeTime() const;
 
-    // picture as it is encoded: at most MAX_WIDTH wide, its aspect kept.
+    // picture as it is encoded: at most MAX_WIDTH wide, its aspect kept, reduced as the canvas
+    // reduces its pictures for the screen.
     static QImage fitForSharing(const QImage &picture);
-    // picture as JPEG bytes; empty when it cannot be encoded.
+    // picture as JPEG bytes (TurboJPEG, 4:2:0); empty when it cannot be encoded. Any thread.
     static QByteArray encode(const QImage &picture, int quality);
 
 private:
@@ -56,6 +61,7 @@ private:
     void take(const QImage &picture, bool due);
 
     std::function<void(const QByteArray &)> sink;
+    std::function<bool()> demand;
     std::thread worker;
     std::mutex lock;
     std::condition_variable wake;

@@ -1,6 +1,8 @@
 #include "share/shareserver.h"
 
+#include "share/sharegate.h"
 #include "share/sharetoken.h"
+#include "sources/platform/gowned.h"
 
 #include <QFile>
 
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,10 +28,6 @@ static void initSharePage()
 }
 
 namespace {
-
-const char contentSecurityPolicy[] =
-    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' blob:; "
-    "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
 struct Viewer;
 
@@ -67,21 +66,25 @@ struct ShareServerState
     QByteArray token;
     // The page files, the page with the token filled in; indexed like pageFiles.
     QByteArray pages[sizeof pageFiles / sizeof pageFiles[0]];
-    GMainContext *context = nullptr;
-    GMainLoop *loop = nullptr;
+    GMainContextOwned context;
+    GMainLoopOwned loop;
     std::thread thread;
     // ---
-    SoupServer *server = nullptr;
+    GObjectOwned<SoupServer> server;
+    std::unique_ptr<ShareGate> gate;
+    // The connection being handed to the server now, and what its request line asked.
+    GSocketConnection *admitting = nullptr;
+    const ShareGate::Verdict *admittingRequest = nullptr;
     std::vector<Viewer *> viewers;
     // The newest picture as one whole part of the stream, and its number (0: none yet).
-    GBytes *picture = nullptr;
+    GBytesOwned picture;
     quint64 pictureNumber = 0;
     std::atomic<int> viewerCount{0};
 
     // A picture published but not yet taken over by the server's thread, and whether a
     // delivery has been queued to it. accepting is false while no server runs.
     std::mutex pendingLock;
-    GBytes *pending = nullptr;
+    GBytesOwned pending;
     bool deliveryQueued = false;
     bool accepting = false;
 };
@@ -92,12 +95,30 @@ namespace {
 struct Viewer
 {
     ShareServerState *state = nullptr;
-    SoupServerMessage *message = nullptr;
-    GSource *hangUpWatch = nullptr;
+    GObjectOwned<SoupServerMessage> message;
+    // Belongs to the message's connection.
+    GSocket *socket = nullptr;
+    GSourceAttached hangUpWatch;
     quint64 sentNumber = 0;
     // A part is being written; the next one follows when it is done.
     bool writing = false;
+    // The stream runs in chunks (HTTP/1.1); an HTTP/1.0 stream runs plain until the close.
+    bool chunked = true;
 };
+
+// What the gate read of a message's request, kept on the message.
+struct Admitted
+{
+    GObjectOwned<GSocketConnection> connection;
+    ShareGate::Verdict request;
+};
+
+const char admittedKey[] = "tavolux-admitted";
+
+void freeAdmitted(gpointer data)
+{
+    delete static_cast<Admitted *>(data);
+}
 
 void countViewers(ShareServerState *state)
 {
@@ -110,12 +131,7 @@ void countViewers(ShareServerState *state)
 void forgetViewer(Viewer *viewer)
 {
     ShareServerState *state = viewer->state;
-    g_signal_handlers_disconnect_by_data(viewer->message, viewer);
-    if (viewer->hangUpWatch) {
-        g_source_destroy(viewer->hangUpWatch);
-        g_source_unref(viewer->hangUpWatch);
-    }
-    g_object_unref(viewer->message);
+    g_signal_handlers_disconnect_by_data(viewer->message.get(), viewer);
     for (auto it = state->viewers.begin(); it != state->viewers.end(); ++it) {
         if (*it == viewer) {
             state->viewers.erase(it);
@@ -132,10 +148,10 @@ void sendNewest(Viewer *viewer, bool unpause)
     ShareServerState *state = viewer->state;
     viewer->writing = true;
     viewer->sentNumber = state->pictureNumber;
-    soup_message_body_append_bytes(soup_server_message_get_response_body(viewer->message),
-                                   state->picture);
+    soup_message_body_append_bytes(soup_server_message_get_response_body(viewer->message.get()),
+                                   state->picture.get());
     if (unpause)
-        soup_server_message_unpause(viewer->message);
+        soup_server_message_unpause(viewer->message.get());
 }
 
 void viewerWroteChunk(SoupServerMessage *, gpointer data)
@@ -166,8 +182,7 @@ gboolean viewerSocketReady(GSocket *socket, GIOCondition condition, gpointer dat
                            : recv(g_socket_get_fd(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (got > 0) {
         // Not a hang-up: stop watching, the next write will tell.
-        g_source_unref(viewer->hangUpWatch);
-        viewer->hangUpWatch = nullptr;
+        viewer->hangUpWatch.reset();
         return G_SOURCE_REMOVE;
     }
     if (got < 0 && (errno == EAGAIN || errno == EINTR))
@@ -176,18 +191,18 @@ gboolean viewerSocketReady(GSocket *socket, GIOCondition condition, gpointer dat
     // The browser is gone. The message is told that its body is complete, so that the server
     // writes its end into the closed socket, fails and lets the connection go.
     g_socket_shutdown(socket, TRUE, TRUE, nullptr);
-    SoupServerMessage *message = SOUP_SERVER_MESSAGE(g_object_ref(viewer->message));
+    const GObjectOwned<SoupServerMessage> message(
+        SOUP_SERVER_MESSAGE(g_object_ref(viewer->message.get())));
     const bool paused = !viewer->writing;
     forgetViewer(viewer);
     countViewers(state);
-    soup_message_body_complete(soup_server_message_get_response_body(message));
+    soup_message_body_complete(soup_server_message_get_response_body(message.get()));
     if (paused)
-        soup_server_message_unpause(message);
-    g_object_unref(message);
+        soup_server_message_unpause(message.get());
     return G_SOURCE_REMOVE;
 }
 
-void startStream(ShareServerState *state, SoupServerMessage *message)
+void startStream(ShareServerState *state, SoupServerMessage *message, const Admitted *admitted)
 {
     SoupMessageHeaders *headers = soup_server_message_get_response_headers(message);
     soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
@@ -196,20 +211,25 @@ void startStream(ShareServerState *state, SoupServerMessage *message)
     soup_message_headers_replace(headers, "Content-Type", type.constData());
     if (std::strcmp(soup_server_message_get_method(message), "HEAD") == 0)
         return;
-    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    // An HTTP/1.0 browser knows no chunks: its stream simply runs until the connection closes.
+    soup_message_headers_set_encoding(headers, admitted->request.http10 ? SOUP_ENCODING_EOF
+                                                                        : SOUP_ENCODING_CHUNKED);
     soup_message_body_set_accumulate(soup_server_message_get_response_body(message), FALSE);
 
     auto *viewer = new Viewer;
     viewer->state = state;
-    viewer->message = SOUP_SERVER_MESSAGE(g_object_ref(message));
+    viewer->message.reset(SOUP_SERVER_MESSAGE(g_object_ref(message)));
+    viewer->chunked = !admitted->request.http10;
     g_signal_connect(message, "wrote-chunk", G_CALLBACK(viewerWroteChunk), viewer);
     g_signal_connect(message, "finished", G_CALLBACK(viewerFinished), viewer);
-    if (GSocket *socket = soup_server_message_get_socket(message)) {
-        viewer->hangUpWatch =
-            g_socket_create_source(socket, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);
-        g_source_set_callback(viewer->hangUpWatch, G_SOURCE_FUNC(viewerSocketReady), viewer,
+    state->gate->markStream(admitted->connection.get());
+    if (GSocket *socket = g_socket_connection_get_socket(admitted->connection.get())) {
+        viewer->socket = socket;
+        viewer->hangUpWatch.reset(
+            g_socket_create_source(socket, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr));
+        g_source_set_callback(viewer->hangUpWatch.get(), G_SOURCE_FUNC(viewerSocketReady), viewer,
                               nullptr);
-        g_source_attach(viewer->hangUpWatch, state->context);
+        g_source_attach(viewer->hangUpWatch.get(), state->context.get());
     }
     state->viewers.push_back(viewer);
     countViewers(state);
@@ -226,28 +246,31 @@ void answerText(SoupServerMessage *message, guint status, const char *text)
                                      std::strlen(text));
 }
 
-void handleRequest(SoupServer *, SoupServerMessage *message, const char *path, GHashTable *query,
+void handleRequest(SoupServer *, SoupServerMessage *message, const char *, GHashTable *,
                    gpointer data)
 {
     auto *state = static_cast<ShareServerState *>(data);
     SoupMessageHeaders *headers = soup_server_message_get_response_headers(message);
-    soup_message_headers_replace(headers, "Cache-Control", "no-store");
-    soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
-    soup_message_headers_replace(headers, "Content-Security-Policy", contentSecurityPolicy);
-    soup_message_headers_replace(headers, "Referrer-Policy", "no-referrer");
+    for (int i = 0; i < ShareGate::answerHeaderCount; ++i)
+        soup_message_headers_replace(headers, ShareGate::answerHeaders[i].name,
+                                     ShareGate::answerHeaders[i].value);
 
-    const auto *given =
-        query ? static_cast<const char *>(g_hash_table_lookup(query, "t")) : nullptr;
-    if (!given || !ShareToken::matches(QByteArray(given), state->token)) {
+    // Only what came through the gate, which has checked the token on the request line, is
+    // served; the path is the one the gate read (libsoup leaves the query in the path of an
+    // HTTP/1.0 request without a Host header).
+    const auto *admitted =
+        static_cast<const Admitted *>(g_object_get_data(G_OBJECT(message), admittedKey));
+    if (!admitted) {
         answerText(message, SOUP_STATUS_FORBIDDEN, "Forbidden\n");
         return;
     }
+    const QByteArray &path = admitted->request.path;
     int page = -1;
     for (int i = 0; i < int(sizeof pageFiles / sizeof pageFiles[0]); ++i) {
-        if (std::strcmp(path, pageFiles[i].path) == 0)
+        if (path == pageFiles[i].path)
             page = i;
     }
-    const bool stream = std::strcmp(path, streamPath) == 0;
+    const bool stream = path == streamPath;
     if (page < 0 && !stream) {
         answerText(message, SOUP_STATUS_NOT_FOUND, "Not found\n");
         return;
@@ -259,7 +282,7 @@ void handleRequest(SoupServer *, SoupServerMessage *message, const char *path, G
         return;
     }
     if (stream) {
-        startStream(state, message);
+        startStream(state, message, admitted);
         return;
     }
     soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
@@ -268,23 +291,54 @@ void handleRequest(SoupServer *, SoupServerMessage *message, const char *path, G
                                      gsize(state->pages[page].size()));
 }
 
+// Server thread: the server starts reading a request; one handed on by the gate gets what the
+// gate read of it.
+void requestStarted(SoupServer *, SoupServerMessage *message, gpointer data)
+{
+    auto *state = static_cast<ShareServerState *>(data);
+    if (!state->admitting)
+        return;
+    auto *admitted = new Admitted;
+    admitted->connection.reset(G_SOCKET_CONNECTION(g_object_ref(state->admitting)));
+    admitted->request = *state->admittingRequest;
+    g_object_set_data_full(G_OBJECT(message), admittedKey, admitted, freeAdmitted);
+    state->admitting = nullptr;
+    state->admittingRequest = nullptr;
+}
+
+// Server thread: hands a connection whose head the gate has admitted to the HTTP server, which
+// reads the head again from the start.
+void handOn(ShareServerState *state, GSocketConnection *connection,
+            const ShareGate::Verdict &request)
+{
+    GSocket *socket = g_socket_connection_get_socket(connection);
+    const GObjectOwned<GSocketAddress> local(g_socket_get_local_address(socket, nullptr));
+    const GObjectOwned<GSocketAddress> remote(g_socket_get_remote_address(socket, nullptr));
+    state->admitting = connection;
+    state->admittingRequest = &request;
+    GErrorOwned failure;
+    if (!local || !remote ||
+        !soup_server_accept_iostream(state->server.get(), G_IO_STREAM(connection), local.get(),
+                                     remote.get(), failure.out()))
+        g_socket_close(socket, nullptr);
+    state->admitting = nullptr;
+    state->admittingRequest = nullptr;
+}
+
 // Server thread: takes over the newest published picture and sends it to every viewer that is
 // waiting for one.
 gboolean deliverPicture(gpointer data)
 {
     auto *state = static_cast<ShareServerState *>(data);
-    GBytes *picture;
+    GBytesOwned picture;
     {
         std::lock_guard<std::mutex> locker(state->pendingLock);
-        picture = state->pending;
-        state->pending = nullptr;
+        picture = std::move(state->pending);
         state->deliveryQueued = false;
     }
     if (!picture)
         return G_SOURCE_REMOVE;
-    if (state->picture)
-        g_bytes_unref(state->picture);
-    state->picture = picture;
+    state->picture = std::move(picture);
     ++state->pictureNumber;
     for (Viewer *viewer : std::vector<Viewer *>(state->viewers)) {
         if (!viewer->writing)
@@ -301,14 +355,41 @@ gboolean shutDown(gpointer data)
     const bool hadViewers = !state->viewers.empty();
     while (!state->viewers.empty()) {
         Viewer *viewer = state->viewers.back();
-        if (GSocket *socket = soup_server_message_get_socket(viewer->message))
-            g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+        if (viewer->socket) {
+            // A viewer between two pictures is told that sharing has ended, so that its page
+            // does not wait for the stream to come back: a last part of plain text (and, in a
+            // chunked stream, the body's end), written as the stream's own bytes.
+            // A viewer still waiting for its first picture has had nothing written yet, not even
+            // the answer's head: it gets a whole answer of its own that says the same.
+            const QByteArray part = QByteArray("--") + ShareServer::BOUNDARY +
+                                    "\r\nContent-Type: text/plain\r\nContent-Length: 5"
+                                    "\r\n\r\nended\r\n";
+            QByteArray bytes;
+            if (viewer->sentNumber > 0 && !viewer->writing) {
+                bytes = viewer->chunked ? QByteArray::number(part.size(), 16) + "\r\n" + part +
+                                              "\r\n0\r\n\r\n"
+                                        : part;
+            } else if (viewer->sentNumber == 0 && !viewer->writing) {
+                bytes = QByteArray(viewer->chunked ? "HTTP/1.1" : "HTTP/1.0") +
+                        " 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" +
+                        ShareServer::BOUNDARY + "\r\n";
+                for (int i = 0; i < ShareGate::answerHeaderCount; ++i)
+                    bytes += QByteArray(ShareGate::answerHeaders[i].name) + ": " +
+                             ShareGate::answerHeaders[i].value + "\r\n";
+                bytes += "\r\n" + part;
+            }
+            if (!bytes.isEmpty())
+                g_socket_send(viewer->socket, bytes.constData(), gsize(bytes.size()), nullptr,
+                              nullptr);
+            g_socket_shutdown(viewer->socket, TRUE, TRUE, nullptr);
+        }
         forgetViewer(viewer);
     }
     if (hadViewers)
         countViewers(state);
-    soup_server_disconnect(state->server);
-    g_main_loop_quit(state->loop);
+    state->gate->close();
+    soup_server_disconnect(state->server.get());
+    g_main_loop_quit(state->loop.get());
     return G_SOURCE_REMOVE;
 }
 
@@ -317,50 +398,46 @@ gboolean shutDown(gpointer data)
 void serve(ShareServerState *state, quint16 firstPort, quint16 lastPort,
            std::promise<std::pair<quint16, QString>> *bound)
 {
-    g_main_context_push_thread_default(state->context);
-    state->server = soup_server_new("server-header", "Tavolux", nullptr);
-    soup_server_add_handler(state->server, nullptr, handleRequest, state, nullptr);
+    g_main_context_push_thread_default(state->context.get());
+    state->server.reset(SOUP_SERVER(soup_server_new("server-header", "Tavolux", nullptr)));
+    soup_server_add_handler(state->server.get(), nullptr, handleRequest, state, nullptr);
+    g_signal_connect(state->server.get(), "request-started", G_CALLBACK(requestStarted), state);
+    state->gate = std::make_unique<ShareGate>(
+        state->context.get(), state->token,
+        [state](GSocketConnection *connection, const ShareGate::Verdict &request) {
+            handOn(state, connection, request);
+        });
 
     quint16 port = 0;
     QString error;
     for (quint32 candidate = firstPort; candidate <= lastPort; ++candidate) {
-        GError *failure = nullptr;
-        if (soup_server_listen_all(state->server, candidate, SoupServerListenOptions(0),
-                                   &failure)) {
-            GSList *uris = soup_server_get_uris(state->server);
-            if (uris)
-                port = quint16(g_uri_get_port(static_cast<GUri *>(uris->data)));
-            g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+        if (state->gate->listen(quint16(candidate), &error)) {
+            port = state->gate->port();
             break;
         }
-        error = QString::fromUtf8(failure->message);
-        g_error_free(failure);
-        soup_server_disconnect(state->server);
     }
     bound->set_value({port, error});
     if (port != 0)
-        g_main_loop_run(state->loop);
+        g_main_loop_run(state->loop.get());
 
     for (Viewer *viewer : std::vector<Viewer *>(state->viewers))
         forgetViewer(viewer);
-    g_object_unref(state->server);
-    state->server = nullptr;
-    if (state->picture)
-        g_bytes_unref(state->picture);
-    state->picture = nullptr;
+    state->gate->close();
+    soup_server_disconnect(state->server.get());
+    state->server.reset();
+    state->gate.reset();
+    state->picture.reset();
     state->pictureNumber = 0;
     // Sources still queued (a late delivery) go with the context, never run.
-    g_main_context_pop_thread_default(state->context);
+    g_main_context_pop_thread_default(state->context.get());
 }
 
 // Waits for the serving thread to end, then lets its loop, context and token go.
 void endServing(ShareServerState *state)
 {
     state->thread.join();
-    g_main_loop_unref(state->loop);
-    g_main_context_unref(state->context);
-    state->loop = nullptr;
-    state->context = nullptr;
+    state->loop.reset();
+    state->context.reset();
     state->token.clear();
 }
 
@@ -392,8 +469,8 @@ bool ShareServer::start(quint16 firstPort, quint16 lastPort)
         state->pages[i] = readPageFile(pageFiles[i].resource);
     state->pages[0].replace("@TOKEN@", token);
 
-    state->context = g_main_context_new();
-    state->loop = g_main_loop_new(state->context, FALSE);
+    state->context.reset(g_main_context_new());
+    state->loop.reset(g_main_loop_new(state->context.get(), FALSE));
     std::promise<std::pair<quint16, QString>> bound;
     std::future<std::pair<quint16, QString>> result = bound.get_future();
     state->thread = std::thread(serve, state, firstPort, firstPort == 0 ? 0 : lastPort, &bound);
@@ -418,19 +495,17 @@ void ShareServer::stop()
     {
         std::lock_guard<std::mutex> locker(state->pendingLock);
         state->accepting = false;
-        if (state->pending)
-            g_bytes_unref(state->pending);
-        state->pending = nullptr;
+        state->pending.reset();
         state->deliveryQueued = false;
     }
-    g_main_context_invoke(state->context, shutDown, state);
+    g_main_context_invoke(state->context.get(), shutDown, state);
     endServing(state);
     boundPort = 0;
 }
 
 bool ShareServer::isRunning() const
 {
-    return state->context != nullptr;
+    return bool(state->context);
 }
 
 quint16 ShareServer::port() const
@@ -459,19 +534,15 @@ void ShareServer::publish(const QByteArray &jpeg)
     std::memcpy(part, head.constData(), size_t(head.size()));
     std::memcpy(part + head.size(), jpeg.constData(), size_t(jpeg.size()));
     std::memcpy(part + head.size() + jpeg.size(), "\r\n", 2);
-    GBytes *bytes = g_bytes_new_take(part, size);
+    GBytesOwned bytes(g_bytes_new_take(part, size));
 
     std::lock_guard<std::mutex> locker(state->pendingLock);
-    if (!state->accepting) {
-        g_bytes_unref(bytes);
+    if (!state->accepting)
         return;
-    }
-    if (state->pending)
-        g_bytes_unref(state->pending);
-    state->pending = bytes;
+    state->pending = std::move(bytes);
     if (!state->deliveryQueued) {
         state->deliveryQueued = true;
-        g_main_context_invoke(state->context, deliverPicture, state);
+        g_main_context_invoke(state->context.get(), deliverPicture, state);
     }
 }
 

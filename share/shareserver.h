@@ -10,7 +10,9 @@ struct ShareServerState;
 // its script and style sheet, all compiled into the program, and the stream of pictures as
 // multipart/x-mixed-replace. Every request must carry the token of the current start in its query
 // ("?t=..."); without it the answer is 403, an unknown path 404, a method other than GET and HEAD
-// 405. No file of the machine is ever served.
+// 405. No file of the machine is ever served. Connections come in through a ShareGate, which
+// accepts them, judges each head before the HTTP server reads a byte of it and keeps the
+// connections within what the process can afford; every connection carries one request.
 //
 // The server runs on a thread of its own with its own GLib main context; the GUI thread starts
 // and stops it, any thread publishes pictures. Every viewer is sent the same bytes of the newest

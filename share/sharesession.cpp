@@ -2,6 +2,7 @@
 
 #include "app/logging.h"
 #include "canvas/imagecanvas.h"
+#include "outputs/outputtap.h"
 #include "share/shareencoder.h"
 #include "share/shareserver.h"
 
@@ -9,12 +10,15 @@
 
 #include <algorithm>
 
-ShareSession::ShareSession(QObject *parent)
+ShareSession::ShareSession(QObject *parent, OutputTap *outputTap)
     : QObject(parent), server(new ShareServer(this)),
-      encoder(
-          new ShareEncoder([server = server](const QByteArray &jpeg) { server->publish(jpeg); }))
+      encoder(new ShareEncoder([server = server](const QByteArray &jpeg) { server->publish(jpeg); },
+                               [server = server] { return server->viewerCount() > 0; }))
 {
+    tap = outputTap ? outputTap : new OutputTap(this);
     connect(server, &ShareServer::viewerCountChanged, this, &ShareSession::viewerCountChanged,
+            Qt::QueuedConnection);
+    connect(server, &ShareServer::viewerCountChanged, this, &ShareSession::viewersChanged,
             Qt::QueuedConnection);
 }
 
@@ -35,6 +39,7 @@ bool ShareSession::start(quint16 port, int quality, int rate)
     }
     qCDebug(lcShare) << "sharing on port" << server->port();
     lastError.clear();
+    viewersSeen = 0;
     encoder->start(quality, rate);
     if (canvas)
         tapCanvas();
@@ -46,8 +51,8 @@ void ShareSession::stop()
 {
     if (!server->isRunning())
         return;
-    if (canvas)
-        canvas->setPictureTap(nullptr);
+    if (tap)
+        tap->removeOutput(encoder);
     server->stop();
     encoder->stop();
     qCDebug(lcShare) << "sharing stopped";
@@ -125,9 +130,9 @@ void ShareSession::setCanvas(ImageCanvas *newCanvas)
 {
     if (newCanvas == canvas)
         return;
-    if (canvas && server->isRunning())
-        canvas->setPictureTap(nullptr);
     canvas = newCanvas;
+    if (tap)
+        tap->setCanvas(canvas);
     if (canvas && server->isRunning())
         tapCanvas();
 }
@@ -139,10 +144,29 @@ ImageCanvas *ShareSession::sharedCanvas() const
 
 void ShareSession::tapCanvas()
 {
-    canvas->setPictureTap(encoder);
+    if (tap) {
+        tap->setCanvas(canvas);
+        tap->addOutput(encoder);
+    }
+    offerShown();
+}
+
+void ShareSession::offerShown()
+{
     // What the canvas shows now goes out at once, for a still picture may not be processed
-    // again for a while.
+    // again for a while. Nothing goes while nobody watches.
+    if (!canvas || !server->isRunning())
+        return;
     const QImage shown = canvas->currentImage();
     if (!shown.isNull())
         encoder->offerNow(shown);
+}
+
+void ShareSession::viewersChanged(int count)
+{
+    // Nothing was encoded while nobody watched: a viewer who comes then gets what the canvas
+    // shows now, without waiting for its next picture (a still's may never come).
+    if (count > viewersSeen)
+        offerShown();
+    viewersSeen = count;
 }

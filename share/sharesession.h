@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class ImageCanvas;
+class OutputTap;
 class ShareEncoder;
 class ShareServer;
 
@@ -22,7 +23,9 @@ public:
     // The ports tried from the chosen one on: it and the next ones up to this many in all.
     static constexpr int PORT_SPAN = 10;
 
-    explicit ShareSession(QObject *parent = nullptr);
+    // The encoder takes its pictures through tap, which the window's other outputs share; without
+    // one the session makes a tap of its own.
+    explicit ShareSession(QObject *parent = nullptr, OutputTap *tap = nullptr);
     // Stops sharing.
     ~ShareSession() override;
 
@@ -65,8 +68,16 @@ signals:
 private:
     // Hands the canvas's pictures, the one it shows now first, to the encoder.
     void tapCanvas();
+    // Hands the encoder what the canvas shows now (when anyone watches).
+    void offerShown();
+    // The server's viewer count, queued to the GUI thread.
+    void viewersChanged(int count);
 
     // Guarded: the window may delete its canvases before this session.
     QPointer<ImageCanvas> canvas;
+    // Guarded: the window may delete its tap before this session.
+    QPointer<OutputTap> tap;
     QString lastError;
+    // The viewer count last heard of.
+    int viewersSeen = 0;
 };

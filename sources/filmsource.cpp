@@ -56,6 +56,7 @@ void FilmSource::play()
         return;
     speedIndex = normalSpeedIndex;
     playing = true;
+    ++playCount;
     manualPosition = false;
     // The hand-off opens before the player starts: the first frame it plays is the one held
     // since the film opened, and goes out as soon as the player runs.
@@ -145,6 +146,15 @@ void FilmSource::tickEvent()
         }
     }
     emit tick();
+}
+
+void FilmSource::endReached(quint64 playNumber)
+{
+    if (!loaded || !playing || manualPosition || playNumber != playCount)
+        return;
+    emit tick();
+    tickTimer->stop();
+    captureCB->startAutoRefresh();
 }
 
 void FilmSource::setPosition(int percent)

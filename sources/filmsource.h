@@ -88,11 +88,18 @@ private:
     void applySpeed();
     // A decoding error: ends playback and keeps the last good frame on the canvas.
     void playbackFailed();
+    // GUI thread: the film played to its end at normal speed during the play() numbered
+    // playNumber (nothing when it has been played again since). The player stays there; the
+    // position goes to the slider once more, and the canvas refreshes its last frame so that
+    // drawing on it shows.
+    void endReached(quint64 playNumber);
 
     ICaptureCB *captureCB;
     // Written on the GUI thread, read by the streaming thread that hands frames over.
     std::atomic_bool loaded{false};
     std::atomic_bool playing{false};
+    // Counts the play() calls; read by the streaming thread at the film's end.
+    std::atomic<quint64> playCount{0};
     // The player is paused and the position is heldTime, moved here; no frames are handed over
     // while it is set other than those of seeks.
     std::atomic_bool manualPosition{false};

@@ -94,7 +94,7 @@ void FrameDecodePool::startWorker()
 void FrameDecodePool::work()
 {
     FrameDecoder decoder;
-    std::vector<unsigned char> picture;
+    QImage picture;
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
         changed.wait(guard, [this] { return finishing || !waiting.empty(); });
@@ -105,10 +105,15 @@ void FrameDecodePool::work()
         const quint64 ticket = nextTicket++;
         guard.unlock();
 
-        if (picture.empty())
-            picture.resize(size_t(size.width()) * size_t(size.height()) * 4);
-        const FrameDecoder::Result result = decoder.decode(job.jpeg.data(), job.jpeg.size(), size,
-                                                           picture.data(), size.width() * 4);
+        // A picture that the handler gave back in place of the decoded one is decoded into as it
+        // is; only a missing one costs an allocation.
+        if (picture.size() != size || picture.format() != QImage::Format_RGB32 ||
+            !picture.isDetached())
+            picture = QImage(size, QImage::Format_RGB32);
+        FrameDecoder::Result result = FrameDecoder::ResultCorrupt;
+        if (!picture.isNull())
+            result = decoder.decode(job.jpeg.data(), job.jpeg.size(), size, picture.bits(),
+                                    int(picture.bytesPerLine()));
 
         guard.lock();
         spareBuffers.push_back(std::move(job.jpeg));
@@ -117,8 +122,12 @@ void FrameDecodePool::work()
         --readyWorkers;
         guard.unlock();
         // Only the worker whose turn it is gets here, so the handler runs one call at a time.
-        handler(result, result == FrameDecoder::ResultDecoded ? picture.data() : nullptr, size,
-                job.arrivalMicros);
+        if (result == FrameDecoder::ResultDecoded) {
+            handler(result, picture, size, job.arrivalMicros);
+        } else {
+            QImage none;
+            handler(result, none, size, job.arrivalMicros);
+        }
         guard.lock();
         switch (result) {
         case FrameDecoder::ResultDecoded:

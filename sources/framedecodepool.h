@@ -2,6 +2,7 @@
 
 #include "sources/framedecoder.h"
 
+#include <QImage>
 #include <QSize>
 #include <QtGlobal>
 
@@ -21,9 +22,10 @@
 // dropped and counted; when no decoded frame waits for its turn and fewer than the maximum run,
 // another worker is started. The pool thus grows only while decoding, not handing on, is behind.
 //
-// Each worker decodes into a picture buffer of its own (width * 4 bytes a row, packed), which it
-// reuses for every frame; the handler may write into it (the canvas writes its processed picture
-// back there).
+// Each worker decodes into a picture of its own (RGB32, width * 4 bytes a row, packed, every
+// alpha byte 255), which it reuses for every frame. The handler may write into it, or exchange it
+// for another detached RGB32 picture of the size (the canvas keeps the decoded picture as its
+// source and gives back its previous one) or for a null one, which the worker replaces.
 //
 // Threads: submit() on the camera's thread, one frame at a time. The handler runs on the
 // workers, one call at a time, in arrival order. finish() and the destructor on the owner's
@@ -44,8 +46,9 @@ public:
     };
 
     // Called for each frame in turn: with ResultDecoded and the picture, or with the reason the
-    // frame was skipped (picture then null). arrivalMicros is what submit() was given.
-    using Handler = std::function<void(FrameDecoder::Result result, unsigned char *bgrx, QSize size,
+    // frame was skipped (picture then null, and whatever the handler puts there is dropped).
+    // arrivalMicros is what submit() was given.
+    using Handler = std::function<void(FrameDecoder::Result result, QImage &picture, QSize size,
                                        qint64 arrivalMicros)>;
 
     FrameDecodePool(QSize size, int maximumWorkers, Handler handler);
@@ -60,7 +63,8 @@ public:
     void finish();
 
     Tally tally() const;
-    // Workers started so far (each holds one picture buffer). Any thread.
+    // Workers started so far (each holds one picture, or none while its handler keeps it). Any
+    // thread.
     int workerCount() const;
     // The largest number of workers a pool of this machine runs.
     static int defaultMaximumWorkers();

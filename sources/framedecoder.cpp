@@ -10,6 +10,9 @@ namespace {
 // warning (data cut off, a bad Huffman code) ends the decode: such a frame is damaged.
 constexpr int decodeFlags = TJFLAG_FASTDCT | TJFLAG_STOPONWARNING;
 
+// BGRA rather than BGRX: only BGRA promises the fourth byte 255, which makes the rows opaque RGB32
+// words that the canvas keeps as they come, with no pass of its own to set the alpha.
+
 } // namespace
 
 FrameDecoder::FrameDecoder() : handle(tjInitDecompress()) {}
@@ -49,7 +52,7 @@ FrameDecoder::Result FrameDecoder::decode(const void *jpeg, size_t bytes, QSize 
         return ResultCorrupt;
     if (tjDecompress2(handle, static_cast<const unsigned char *>(jpeg),
                       static_cast<unsigned long>(bytes), bgrx, size.width(), stride, size.height(),
-                      TJPF_BGRX, decodeFlags) != 0) {
+                      TJPF_BGRA, decodeFlags) != 0) {
         startAfresh();
         return ResultCorrupt;
     }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-// Decodes one motion-JPEG camera frame into 32-bit BGRX rows: each pixel the bytes B, G, R, 255,
+// Decodes one motion-JPEG camera frame into 32-bit BGRA rows: each pixel the bytes B, G, R, 255,
 // which on this little-endian machine is the 0xFFRRGGBB word that the canvas takes as it is. The
 // decoder is libjpeg-turbo's, with the fast integer DCT and the smooth chroma upsampling that
 // libuvc's own converter uses, so the pixels are the ones it gives. Frames without Huffman

@@ -3,6 +3,7 @@
 #include "app/logging.h"
 #include "canvas/icapturecb.h"
 #include "sources/livesourceprivate.h"
+#include "sources/platform/microphonemonitor.h"
 #include "sources/platform/moviecompactor.h"
 
 #include <QDateTime>
@@ -54,7 +55,7 @@ bool LiveSource::isSupportDevice(const QString &modelIdentifier)
 
 LiveSource::LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResolution, QObject *parent)
     : LiveSourceBase(parent), d(new LiveSourcePrivate(this)), captureCB(cb), resolution(resolution),
-      recordingResolution(recordingResolution)
+      recordingResolution(recordingResolution), microphoneChoice(MicrophoneMonitor::ChoiceCamera)
 {
     settleTimer.invalidate();
     if (uvc_init(&d->context, nullptr) != UVC_SUCCESS) {
@@ -73,6 +74,8 @@ LiveSource::~LiveSource()
 {
     checkTimer.stop();
     disconnect();
+    // The movie under way is finished before the source goes.
+    d->stopRecorder();
     // The program ends: the rewrites of its last movies get a few seconds to finish; those
     // still running then are cancelled, leaving their movies crash-safe and whole.
     MovieCompactor::shared().finishPending(compactionExitMillis);
@@ -225,20 +228,28 @@ void LiveSource::startRecord(const QString &path)
 {
     if (!connected)
         return;
-    // The movie starts at the command, not once the stream and the writer run again.
-    recordStartMicros = QDateTime::currentMSecsSinceEpoch() * 1000;
-    tearDownCaptureGraph();
+    // The stream goes on as it is: the movie starts at the command, and the frames that come
+    // while its writer is built are held for it.
+    const qint64 startMicros = QDateTime::currentMSecsSinceEpoch() * 1000;
+    if (!d->beginRecording(path, startMicros, recordingResolution))
+        return;
+    recordStartMicros = startMicros;
     recordPath = path;
     endReason = RecordingEndCamera;
-    createCaptureGraph(true);
+    emit recordingStateChanged();
 }
 
 void LiveSource::stopRecord()
 {
     if (!connected)
         return;
-    tearDownCaptureGraph();
-    createCaptureGraph(false);
+    d->endRecording();
+    emit recordingStateChanged();
+}
+
+RecordingState::State LiveSource::recordingState() const
+{
+    return d->recordingState();
 }
 
 FrameDecodePool::Tally LiveSource::frameTally() const
@@ -261,12 +272,28 @@ int LiveSource::decodeWorkers() const
 
 bool LiveSource::isRecording() const
 {
-    return recording;
+    const RecordingState::State state = d->recordingState();
+    return state == RecordingState::StateStarting || state == RecordingState::StateRecording;
 }
 
 QString LiveSource::recordFile() const
 {
     return recordPath;
+}
+
+void LiveSource::setMicrophone(const QString &choice)
+{
+    microphoneChoice = choice;
+}
+
+QString LiveSource::microphone() const
+{
+    return microphoneChoice;
+}
+
+LiveSource::RecordingSound LiveSource::recordingSoundState() const
+{
+    return sound;
 }
 
 void LiveSource::setRescueFolder(const QString &folder)
@@ -397,7 +424,6 @@ void LiveSource::createCaptureGraph(bool record)
         return;
     }
 
-    recording = record;
     // A build of the stream counts as a frame for the watchdog, whether it streams or not.
     d->noteStreamStart();
     // The wanted size stays for the next camera; this one streams at the nearest size it has.
@@ -443,8 +469,11 @@ void LiveSource::createCaptureGraph(bool record)
         return;
     }
 
-    if (record)
-        d->beginRecording(recordStartMicros);
+    if (record) {
+        recordStartMicros = QDateTime::currentMSecsSinceEpoch() * 1000;
+        if (!d->beginRecording(recordPath, recordStartMicros, recordingResolution))
+            d->recordingNotStarted();
+    }
 }
 
 void LiveSource::tearDownCaptureGraph()
@@ -459,9 +488,8 @@ void LiveSource::tearDown(bool closeHandle)
     // The frames still in the decoders are handed on; once a stop has been given up, frames
     // that might still come are dropped.
     d->finishStream();
-    if (recording)
-        d->endRecording();
-    recording = false;
+    d->endRecording();
+    d->streamEnded();
     if (stopped && !closeHandle)
         return;
     // Closed, or kept with a stop that hangs: either way not this connection's any more.

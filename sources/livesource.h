@@ -2,6 +2,7 @@
 
 #include "sources/framedecodepool.h"
 #include "sources/livesourcebase.h"
+#include "sources/recordingstate.h"
 
 #include <QElapsedTimer>
 #include <QSize>
@@ -39,6 +40,15 @@ public:
         RecordingEndCamera = 0, // the camera or its stream was lost
         RecordingEndDiskFull,
         RecordingEndWriter // writing the movie failed otherwise
+    };
+
+    // What the running recording does for sound, known once its writer has started.
+    enum RecordingSound
+    {
+        SoundRecording = 0, // the microphone records
+        SoundNoneChosen,    // the settings ask for no sound
+        SoundNoMicrophone,  // the chosen microphone, and any to fall back on, is not there
+        SoundFailed         // the microphone was there but did not start
     };
 
     // One supported camera: USB vendor and product.
@@ -96,17 +106,31 @@ public:
     // device; the device watch looks for a camera again at its next tick.
     void disconnect();
 
-    // When running: tears the stream down and builds it again recording into path / without
-    // recording. Nothing happens while no camera is connected.
+    // When running: starts recording the stream into path / stops the recording. Both return at
+    // once; the movie's writer is built and finished on the source's recorder thread, and
+    // recordingStateChanged() tells each step. The movie starts at the start command and takes
+    // the frames that arrived before the stop command. A start is refused while a recording
+    // starts or runs, and for the path of a movie still being compacted. Nothing happens while
+    // no camera is connected.
     void startRecord(const QString &path);
     void stopRecord();
+    // True from a start until its stop.
     bool isRecording() const;
+    // The recording's state. Any thread.
+    RecordingState::State recordingState() const;
     // What became of the camera's frames since the source was made. GUI thread.
     FrameDecodePool::Tally frameTally() const;
     // Decode workers of the current stream (each with a picture buffer); 0 without a stream.
     int decodeWorkers() const;
     // The file of the current or last recording.
     QString recordFile() const;
+    // Which microphone recordings take, as MicrophoneMonitor names a choice (the camera's own
+    // unless set). Takes effect at the next recording.
+    void setMicrophone(const QString &choice);
+    QString microphone() const;
+    // What the current or last recording does for sound (meaningful after recordingSound()).
+    RecordingSound recordingSoundState() const;
+
     // The folder that takes a movie whose own folder vanished during the recording and cannot
     // be made again.
     void setRescueFolder(const QString &folder);
@@ -140,6 +164,18 @@ signals:
     void devicePlugIn();
     // A recording ended without stopRecord() being asked for it. Emitted on the GUI thread.
     void recordingEnded();
+    // A recording's writer has started: sound (a RecordingSound) says whether the movie records
+    // sound, and if not, why. Emitted on the GUI thread.
+    void recordingSound(int sound);
+    // The loudest sound of the last tenth of a second while the microphone records, in
+    // decibels of full scale (0 the loudest). Emitted on the GUI thread, about ten times a
+    // second.
+    void soundLevel(double peakDecibels);
+    // A recording's files are finished: savedFiles() and recordingRescued() tell where they
+    // went (no file: nothing was recorded). Emitted on the GUI thread.
+    void recordingSaved();
+    // The recording's state changed. Emitted on the GUI thread.
+    void recordingStateChanged();
     // The camera refused to stream at refused, a size it offers, and streams at its default
     // size used instead. Emitted on the GUI thread.
     void resolutionRefused(QSize refused, QSize used);
@@ -160,13 +196,14 @@ private:
     // The running state: the camera is open and its stream set up, until disconnect().
     bool connected = false;
     ICaptureCB *captureCB;
-    bool recording = false;
     QElapsedTimer settleTimer;
     QString recordPath;
     QString rescueFolder;
     // The wall-clock time of the last startRecord(), in microseconds.
     qint64 recordStartMicros = 0;
     RecordingEnd endReason = RecordingEndCamera;
+    QString microphoneChoice;
+    RecordingSound sound = SoundRecording;
     QSize resolution;
     QSize recordingResolution;
 };

@@ -3,8 +3,13 @@
 #include "app/logging.h"
 #include "canvas/icapturecb.h"
 #include "sources/livesource.h"
+#include "sources/platform/microphonemonitor.h"
+#include "sources/platform/moviecompactor.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QWaitCondition>
 
@@ -26,13 +31,23 @@ void LiveSourcePrivate::frameCallback(uvc_frame_t *frame, void *userPointer)
     gettimeofday(&arrival, nullptr);
     const qint64 arrivalMicros = qint64(arrival.tv_sec) * 1000000 + arrival.tv_usec;
 
+    // A frozen picture that nothing changes needs no new frame: it is left undecoded, and the
+    // stream's heartbeat goes on. A recording takes every frame, up to the tail of its stop.
+    const RecordingState::State recordingState = d->recordingState();
+    const bool recordingTakes = recordingState == RecordingState::StateStarting ||
+                                recordingState == RecordingState::StateRecording ||
+                                recordingState == RecordingState::StateFinishing;
+    if (!recordingTakes && !source->captureCB->wantsCameraFrame(d->streamSize)) {
+        source->captureCB->cameraFrameSkipped();
+        return;
+    }
     // The frame's bytes are libuvc's only until this returns; the pool copies them. No pool:
     // the stream is being torn down.
     if (FrameDecodePool *pool = d->streamPool.load())
         pool->submit(frame->data, frame->data_bytes, arrivalMicros);
 }
 
-void LiveSourcePrivate::handOn(FrameDecoder::Result result, unsigned char *bgrx, QSize size,
+void LiveSourcePrivate::handOn(FrameDecoder::Result result, QImage &picture, QSize size,
                                qint64 arrivalMicros)
 {
     if (result == FrameDecoder::ResultWrongSize) {
@@ -46,22 +61,22 @@ void LiveSourcePrivate::handOn(FrameDecoder::Result result, unsigned char *bgrx,
         uvc_perror(UVC_ERROR_OTHER, "ERROR");
         return;
     }
-    const int width = size.width();
-    const int height = size.height();
-    // The canvas processes the frame and writes what it shows back into the buffer.
-    owner->captureCB->cameraFrameCaptured(bgrx, width, height);
-
-    if (owner->recording)
-        appendRecordedFrame(bgrx, width, height, arrivalMicros);
+    // The canvas keeps the decoded picture as it is (giving another back to decode into) and
+    // hands back what it shows, which a recording takes.
+    const QImage shown = owner->captureCB->cameraPictureCaptured(picture);
+    if (shown.size() == size && shown.format() == QImage::Format_RGB32 &&
+        shown.bytesPerLine() == qint64(size.width()) * 4)
+        appendRecordedFrame(shown.constBits(), size.width(), size.height(), arrivalMicros);
 }
 
 void LiveSourcePrivate::startStream(QSize size)
 {
+    streamSize = size;
     wrongSizeReported = false;
     decodePool.reset(new FrameDecodePool(
         size, FrameDecodePool::defaultMaximumWorkers(),
-        [this](FrameDecoder::Result result, unsigned char *bgrx, QSize frameSize,
-               qint64 arrivalMicros) { handOn(result, bgrx, frameSize, arrivalMicros); }));
+        [this](FrameDecoder::Result result, QImage &picture, QSize frameSize,
+               qint64 arrivalMicros) { handOn(result, picture, frameSize, arrivalMicros); }));
     streamPool = decodePool.get();
 }
 
@@ -80,14 +95,45 @@ void LiveSourcePrivate::finishStream()
     finishedTally.dropped += last.dropped;
 }
 
-void LiveSourcePrivate::beginRecording(qint64 startMicros)
+bool LiveSourcePrivate::beginRecording(const QString &path, qint64 startMicros, QSize size)
 {
-    // Asking the sound server takes a moment; the stream already runs and records nothing until
-    // the writer exists.
-    const CameraMicrophone microphone = CameraMicrophone::find(&LiveSource::isSupportDevice);
-    const quint64 number = ++recordingNumber;
+    // The sound server's sources are watched while the program runs: the choice is looked up in
+    // that list, here on the GUI thread, never asked of the sound server again.
+    const QString choice = owner->microphoneChoice;
+    const CameraMicrophone microphone =
+        MicrophoneMonitor::shared().microphone(choice, &LiveSource::isSupportDevice);
+    auto take = std::make_shared<Take>();
+    {
+        QMutexLocker locker(&recordLock);
+        if (recordState.state() == RecordingState::StateCompacting &&
+            MovieCompactor::shared().wait(lastCompaction, 0))
+            recordState.moveTo(RecordingState::StateIdle);
+        if (!recordState.canStart(path)) {
+            qCWarning(lcRecord) << "recording: no start while"
+                                << recordState.name(recordState.state()) << path;
+            return false;
+        }
+        recordState.moveTo(RecordingState::StateStarting);
+        take->number = ++recordingNumber;
+        take->path = path;
+        take->rescueFolder = owner->rescueFolder;
+        take->size = size;
+        take->startMicros = startMicros;
+        take->microphoneChoice = choice;
+        take->microphone = microphone;
+        currentTake = take;
+    }
     savedFiles.clear();
     rescued = false;
+    post([this, take] { startTake(take); });
+    return true;
+}
+
+void LiveSourcePrivate::startTake(const std::shared_ptr<Take> &take)
+{
+    const CameraMicrophone &microphone = take->microphone;
+    const QString &choice = take->microphoneChoice;
+    const quint64 number = take->number;
     LiveSource *source = owner;
     auto failed = [this, source, number] {
         QMetaObject::invokeMethod(
@@ -95,17 +141,67 @@ void LiveSourcePrivate::beginRecording(qint64 startMicros)
     };
     auto writer = std::make_unique<MovieWriter>();
     writer->setFailureHandler(failed);
+    writer->setLevelHandler([source](double peakDecibels) {
+        QMetaObject::invokeMethod(
+            source, [source, peakDecibels] { emit source->soundLevel(peakDecibels); },
+            Qt::QueuedConnection);
+    });
     writer->setPixelLayout(MovieWriter::LayoutBgrx);
-    writer->setRescueFolder(owner->rescueFolder);
-    // Recordings always have the live resolution, which the stream's build has just copied.
-    if (!writer->start(owner->recordPath, owner->recordingResolution, microphone, startMicros)) {
-        qCWarning(lcRecord) << "recording could not start" << owner->recordPath;
-        QMutexLocker locker(&recordLock);
-        heldFrames.clear();
-        heldSize = 0;
-        failed();
+    writer->setRescueFolder(take->rescueFolder);
+    if (!writer->start(take->path, take->size, microphone, take->startMicros)) {
+        qCWarning(lcRecord) << "recording could not start" << take->path;
+        bool stillCurrent = false;
+        {
+            QMutexLocker locker(&recordLock);
+            take->held.clear();
+            take->heldSize = 0;
+            // A take stopped meanwhile is finished (with nothing) by its finish job.
+            if (currentTake == take) {
+                currentTake.reset();
+                recordState.moveTo(RecordingState::StateIdle);
+                stillCurrent = true;
+            }
+        }
+        // Nothing was written: the name the recording was given goes too.
+        if (QFileInfo(take->path).isFile() && QFileInfo(take->path).size() == 0)
+            QFile::remove(take->path);
+        QMetaObject::invokeMethod(
+            source,
+            [this, source, stillCurrent] {
+                // A take stopped meanwhile is said by its finish.
+                if (!stillCurrent)
+                    return;
+                source->endReason = LiveSource::RecordingEndWriter;
+                savedFiles.clear();
+                rescued = false;
+                emit source->recordingEnded();
+                emit source->recordingSaved();
+                emit source->recordingStateChanged();
+            },
+            Qt::QueuedConnection);
         return;
     }
+    LiveSource::RecordingSound sound = LiveSource::SoundRecording;
+    if (choice == MicrophoneMonitor::ChoiceNone)
+        sound = LiveSource::SoundNoneChosen;
+    else if (!microphone.isValid())
+        sound = LiveSource::SoundNoMicrophone;
+    else if (!writer->hasSound())
+        sound = LiveSource::SoundFailed;
+    if (sound != LiveSource::SoundRecording)
+        qCDebug(lcRecord) << "recording without sound, microphone choice" << choice;
+    // Said on the GUI thread, which owns the microphone list too.
+    QMetaObject::invokeMethod(
+        source,
+        [source, sound] {
+            // A listed source that does not open may belong to a sound server that has since
+            // been restarted: the list is read afresh for the next recording.
+            if (sound == LiveSource::SoundFailed)
+                MicrophoneMonitor::shared().restart();
+            source->sound = sound;
+            emit source->recordingSound(int(sound));
+        },
+        Qt::QueuedConnection);
     // The held frames go to the writer first, in order; the stream goes on holding new ones
     // until none is left, and from then on hands them to the writer itself. An encoder slower
     // than the camera never catches up: after as long as the frames are held, the rest go.
@@ -116,29 +212,119 @@ void LiveSourcePrivate::beginRecording(qint64 startMicros)
         {
             QMutexLocker locker(&recordLock);
             if (draining.elapsed() > heldMicros / 1000) {
-                heldFrames.clear();
-                heldSize = 0;
+                take->held.clear();
+                take->heldSize = 0;
             }
-            if (heldFrames.empty()) {
-                movieWriter = std::move(writer);
-                return;
+            if (take->held.empty()) {
+                take->writer = std::move(writer);
+                if (currentTake == take)
+                    recordState.moveTo(RecordingState::StateRecording);
+                break;
             }
-            frame = std::move(heldFrames.front());
-            heldFrames.pop_front();
-            heldSize -= frame.pixels.size();
+            frame = std::move(take->held.front());
+            take->held.pop_front();
+            take->heldSize -= frame.pixels.size();
         }
         writer->appendFrame(reinterpret_cast<const unsigned char *>(frame.pixels.constData()),
                             frame.width, frame.height, frame.arrivalMicros, 1000);
     }
+    QMetaObject::invokeMethod(
+        source, [source] { emit source->recordingStateChanged(); }, Qt::QueuedConnection);
 }
 
-void LiveSourcePrivate::appendRecordedFrame(const unsigned char *bgrx, int width, int height,
-                                            qint64 arrivalMicros)
+void LiveSourcePrivate::endRecording()
 {
-    // A copy into the writer's bounded queue: the stream never waits for the encoder.
+    std::shared_ptr<Take> take;
+    {
+        QMutexLocker locker(&recordLock);
+        if (!currentTake || !recordState.canStop())
+            return;
+        take = std::move(currentTake);
+        take->stopMicros = QDateTime::currentMSecsSinceEpoch() * 1000;
+        // Without a stream no frame of it is still to come.
+        take->tailReached = !streamPool.load();
+        endingTakes.push_back(take);
+        recordState.moveTo(RecordingState::StateFinishing);
+    }
+    post([this, take] { finishTake(take); });
+}
+
+void LiveSourcePrivate::streamEnded()
+{
     QMutexLocker locker(&recordLock);
-    if (movieWriter) {
-        movieWriter->appendFrame(bgrx, width, height, arrivalMicros);
+    for (const std::shared_ptr<Take> &take : endingTakes)
+        take->tailReached = true;
+    tailCame.wakeAll();
+}
+
+void LiveSourcePrivate::finishTake(const std::shared_ptr<Take> &take)
+{
+    std::unique_ptr<MovieWriter> writer;
+    {
+        QMutexLocker locker(&recordLock);
+        // The frames that arrived before the stop are still in the decoders for a moment.
+        QElapsedTimer waited;
+        waited.start();
+        while (!take->tailReached && waited.elapsed() < tailMillis)
+            tailCame.wait(&recordLock, ulong(tailMillis - waited.elapsed()));
+        writer = std::move(take->writer);
+        take->held.clear();
+        take->heldSize = 0;
+        endingTakes.erase(std::remove(endingTakes.begin(), endingTakes.end(), take),
+                          endingTakes.end());
+    }
+    QStringList saved;
+    bool wasRescued = false;
+    quint64 compaction = 0;
+    if (writer) {
+        writer->finish();
+        saved = writer->savedPaths();
+        wasRescued = writer->wasRescued();
+        compaction = writer->compactionNumber();
+        writer.reset();
+    }
+    if (saved.isEmpty() && QFileInfo(take->path).isFile() && QFileInfo(take->path).size() == 0)
+        QFile::remove(take->path);
+    {
+        QMutexLocker locker(&recordLock);
+        if (recordState.state() == RecordingState::StateFinishing &&
+            take->number == recordingNumber) {
+            if (compaction != 0 && !saved.isEmpty()) {
+                recordState.moveTo(RecordingState::StateCompacting);
+                recordState.setCompacting(saved.last());
+                lastCompaction = compaction;
+            } else {
+                recordState.moveTo(RecordingState::StateIdle);
+            }
+        }
+    }
+    LiveSource *source = owner;
+    QMetaObject::invokeMethod(
+        source,
+        [this, source, saved, wasRescued] {
+            savedFiles = saved;
+            rescued = wasRescued;
+            emit source->recordingSaved();
+            emit source->recordingStateChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void LiveSourcePrivate::offerFrame(Take &take, const unsigned char *bgrx, int width, int height,
+                                   qint64 arrivalMicros)
+{
+    if (take.stopMicros > 0 && arrivalMicros >= take.stopMicros) {
+        if (!take.tailReached) {
+            take.tailReached = true;
+            tailCame.wakeAll();
+        }
+        return;
+    }
+    if (arrivalMicros < take.startMicros)
+        return;
+    if (take.writer) {
+        // A copy into the writer's bounded queue: the stream never waits for the encoder.
+        take.writer->appendFrame(bgrx, width, height, arrivalMicros);
         return;
     }
     // The writer is starting: the frame is held for it.
@@ -147,32 +333,36 @@ void LiveSourcePrivate::appendRecordedFrame(const unsigned char *bgrx, int width
     frame.width = width;
     frame.height = height;
     frame.arrivalMicros = arrivalMicros;
-    heldSize += frame.pixels.size();
-    heldFrames.push_back(std::move(frame));
-    while (!heldFrames.empty() && (heldSize > heldBytes ||
-                                   arrivalMicros - heldFrames.front().arrivalMicros > heldMicros)) {
-        heldSize -= heldFrames.front().pixels.size();
-        heldFrames.pop_front();
+    take.heldSize += frame.pixels.size();
+    take.held.push_back(std::move(frame));
+    while (!take.held.empty() && (take.heldSize > heldBytes ||
+                                  arrivalMicros - take.held.front().arrivalMicros > heldMicros)) {
+        take.heldSize -= take.held.front().pixels.size();
+        take.held.pop_front();
     }
 }
 
-void LiveSourcePrivate::endRecording()
+void LiveSourcePrivate::appendRecordedFrame(const unsigned char *bgrx, int width, int height,
+                                            qint64 arrivalMicros)
 {
-    // The stream has stopped, so no frame waits for the lock while the file is finished.
     QMutexLocker locker(&recordLock);
-    heldFrames.clear();
-    heldSize = 0;
-    if (movieWriter) {
-        movieWriter->finish();
-        savedFiles = movieWriter->savedPaths();
-        rescued = movieWriter->wasRescued();
-    }
-    movieWriter.reset();
+    for (const std::shared_ptr<Take> &take : endingTakes)
+        offerFrame(*take, bgrx, width, height, arrivalMicros);
+    if (currentTake)
+        offerFrame(*currentTake, bgrx, width, height, arrivalMicros);
+}
+
+RecordingState::State LiveSourcePrivate::recordingState()
+{
+    QMutexLocker locker(&recordLock);
+    if (recordState.state() == RecordingState::StateCompacting &&
+        MovieCompactor::shared().wait(lastCompaction, 0))
+        recordState.moveTo(RecordingState::StateIdle);
+    return recordState.state();
 }
 
 void LiveSourcePrivate::recordingNotStarted()
 {
-    owner->recording = false;
     const quint64 number = ++recordingNumber;
     // Queued: the caller of startRecord() takes up its own recording state after it returns.
     QMetaObject::invokeMethod(
@@ -186,16 +376,56 @@ void LiveSourcePrivate::recordingNotStarted()
 
 void LiveSourcePrivate::recordingFailed(quint64 number)
 {
-    if (number != recordingNumber || !owner->isRecording())
-        return;
     {
         QMutexLocker locker(&recordLock);
-        owner->endReason = movieWriter && movieWriter->ranOutOfSpace()
+        if (!currentTake || currentTake->number != number)
+            return;
+        owner->endReason = currentTake->writer && currentTake->writer->ranOutOfSpace()
                                ? LiveSource::RecordingEndDiskFull
                                : LiveSource::RecordingEndWriter;
     }
-    owner->stopRecord();
+    endRecording();
     emit owner->recordingEnded();
+    emit owner->recordingStateChanged();
+}
+
+void LiveSourcePrivate::post(std::function<void()> job)
+{
+    {
+        std::lock_guard<std::mutex> guard(jobLock);
+        jobs.push_back(std::move(job));
+    }
+    // One thread for the source's life: no new thread, and no new heap arena, per recording.
+    if (!recorder.joinable())
+        recorder = std::thread([this] { runRecorder(); });
+    jobCame.notify_one();
+}
+
+void LiveSourcePrivate::runRecorder()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> guard(jobLock);
+            jobCame.wait(guard, [this] { return recorderQuits || !jobs.empty(); });
+            if (jobs.empty())
+                return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        job();
+    }
+}
+
+void LiveSourcePrivate::stopRecorder()
+{
+    {
+        std::lock_guard<std::mutex> guard(jobLock);
+        recorderQuits = true;
+    }
+    jobCame.notify_one();
+    if (recorder.joinable())
+        recorder.join();
 }
 
 void LiveSourcePrivate::readCameraSizes()

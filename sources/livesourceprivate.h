@@ -2,17 +2,23 @@
 
 #include "sources/framedecodepool.h"
 #include "sources/platform/moviewriter.h"
+#include "sources/recordingstate.h"
 
-#include <QMutex>
 #include <QByteArray>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QSize>
 #include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <libuvc/libuvc.h>
@@ -27,9 +33,10 @@ class LiveSource;
 // stopStream() on a handle that nothing else touches meanwhile. libuvc's streaming thread runs
 // frameCallback(), which keeps the watchdog's arrival times (atomic) and hands the frame to the
 // stream's decode pool (streamPool); the pool's workers run handOn(), one frame at a time in
-// arrival order, which passes the picture to the receiver and to the recording. recordLock
-// guards the recording objects between the GUI thread, the frame path and the thread that
-// delivers the microphone's samples.
+// arrival order, which passes the picture to the receiver and to the recording. The recorder
+// thread, one for the source's life, builds and finishes the movie writers, so that the GUI
+// thread never waits for a pipeline. recordLock guards the recording's state and takes between
+// the GUI thread, the frame path and the recorder thread; nothing waits while holding it.
 class LiveSourcePrivate
 {
 public:
@@ -38,29 +45,36 @@ public:
     // libuvc's frame callback; userPointer is the owning LiveSource. Streaming thread.
     static void frameCallback(uvc_frame_t *frame, void *userPointer);
     // One decoded (or skipped) frame of the stream. A decode worker, in arrival order.
-    void handOn(FrameDecoder::Result result, unsigned char *bgrx, QSize size, qint64 arrivalMicros);
+    void handOn(FrameDecoder::Result result, QImage &picture, QSize size, qint64 arrivalMicros);
     // Starts and ends the decoders of a stream of size. GUI thread; finishStream() only once
     // libuvc's stream has stopped.
     void startStream(QSize size);
     void finishStream();
 
-    // Recording steps. beginRecording(): GUI thread, the last step of building a stream that
-    // records, after streaming has started. appendRecordedFrame(): streaming thread, once per
-    // frame while recording, with the picture as the canvas processed it (width * height BGRX
-    // pixels, rows packed) and the wall-clock time of the frame's arrival in microseconds.
-    // endRecording(): GUI thread, during tear-down after libuvc's stream has stopped; also
-    // reached when the stream could not be built, so it copes with nothing having begun.
-    // startMicros: the wall-clock time of the command, where the movie starts; the frames that
-    // arrive while the writer starts are held (at most heldSeconds' worth) and handed to it once
-    // it runs.
-    void beginRecording(qint64 startMicros);
+    // Recording steps, all quick on the calling thread; the writer is built and finished on the
+    // recorder thread, in the order of the calls. beginRecording(): GUI thread; starts a
+    // recording of path, whose movie begins at startMicros (the wall-clock time of the command)
+    // at the stream's size; false when the recording state takes no start now. Frames that
+    // arrive while the writer starts are held (at most heldMicros' worth) and handed to it once
+    // it runs. endRecording(): GUI thread; stops the running recording (also while it starts):
+    // the frames that arrived before the stop still go in, then the file is finished and
+    // recordingSaved() follows. streamEnded(): GUI thread, once the stream has stopped: no frame
+    // of a stopped recording is still to come. appendRecordedFrame(): a decode worker, once per
+    // frame, with the picture as the canvas processed it (width * height BGRX pixels, rows
+    // packed) and the wall-clock time of the frame's arrival in microseconds.
+    bool beginRecording(const QString &path, qint64 startMicros, QSize size);
+    void endRecording();
+    void streamEnded();
     void appendRecordedFrame(const unsigned char *bgrx, int width, int height,
                              qint64 arrivalMicros);
-    void endRecording();
+    // The recording's state, a finished rewrite taken into account. Any thread.
+    RecordingState::State recordingState();
     // GUI thread: a stream that was to record could not be built. The source stops counting as
     // recording at once and, back in the event loop, says so through recordingEnded() unless
     // another recording has begun meanwhile.
     void recordingNotStarted();
+    // Ends the recorder thread once the recordings handed to it are finished. GUI thread.
+    void stopRecorder();
 
     // Reads cameraSizes and cameraDefaultSize from the open camera's descriptors. GUI thread.
     void readCameraSizes();
@@ -113,6 +127,8 @@ public:
     // The pool the frame callback hands frames to: decodePool while the stream runs, null from
     // the start of its tear-down, so that a frame of a stop given up goes nowhere.
     std::atomic<FrameDecodePool *> streamPool{nullptr};
+    // The size of the current stream's pictures; written before its frames start.
+    QSize streamSize;
     // What became of the frames of the streams already torn down. GUI thread.
     FrameDecodePool::Tally finishedTally;
     // A frame of another size than the stream's has been reported for the current stream.
@@ -132,16 +148,43 @@ public:
     // At most this much is held while the writer starts: the oldest frames go first.
     static constexpr qint64 heldMicros = 2000000;
     static constexpr qint64 heldBytes = 512LL * 1024 * 1024;
+    // A stopped recording waits at most this long for the frames that arrived before its stop
+    // to come through the decoders.
+    static constexpr int tailMillis = 2000;
+
+    // One recording, from its start to its finish. Its fields are guarded by recordLock, but
+    // for those set once before it is shared.
+    struct Take
+    {
+        quint64 number = 0;
+        QString path;
+        QString rescueFolder;
+        QSize size;
+        qint64 startMicros = 0;
+        // The microphone chosen, looked up on the GUI thread when the take began.
+        QString microphoneChoice;
+        CameraMicrophone microphone;
+        // The wall-clock time of the stop; 0 until then. Frames that arrived before it go in.
+        qint64 stopMicros = 0;
+        // The writer, once it runs and has taken the held frames; until then frames are held.
+        std::unique_ptr<MovieWriter> writer;
+        std::deque<HeldFrame> held;
+        qint64 heldSize = 0;
+        // A frame from the stop on has come through, or the stream ended: the movie is whole.
+        bool tailReached = false;
+    };
 
     QMutex recordLock;
-    // Frames of a recording whose writer is still starting, oldest first; heldSize is their
-    // bytes. Guarded by recordLock.
-    std::deque<HeldFrame> heldFrames;
-    qint64 heldSize = 0;
-    // The movie of the running recording; empty while not recording. Guarded by recordLock.
-    std::unique_ptr<MovieWriter> movieWriter;
+    // Signalled when a stopped take's tail is reached.
+    QWaitCondition tailCame;
+    // Guarded by recordLock: the state, the take that starts or records, the takes stopped and
+    // not yet finished, and the last movie's rewrite.
+    RecordingState recordState;
+    std::shared_ptr<Take> currentTake;
+    std::vector<std::shared_ptr<Take>> endingTakes;
+    quint64 lastCompaction = 0;
     // Where the last recording's files were saved, and whether one had to be saved again; set
-    // when it ends. GUI thread.
+    // when it is finished. GUI thread.
     QStringList savedFiles;
     bool rescued = false;
     // Counts the recordings begun, so that the failure of an earlier one cannot end a later one.
@@ -157,4 +200,21 @@ private:
     // GUI thread, queued from the writer's watch thread: the recording with this number ended on
     // its own; when it still runs, the stream goes on without it and the owner says so.
     void recordingFailed(quint64 number);
+    // Recorder thread: builds the take's writer and hands it the held frames; finishes a
+    // stopped take's file.
+    void startTake(const std::shared_ptr<Take> &take);
+    void finishTake(const std::shared_ptr<Take> &take);
+    // Hands a job to the recorder thread, started at the first one. GUI thread.
+    void post(std::function<void()> job);
+    void runRecorder();
+    // The take's frame: held, written, or the mark of its stop. Called with recordLock held.
+    void offerFrame(Take &take, const unsigned char *bgrx, int width, int height,
+                    qint64 arrivalMicros);
+
+    // The recorder thread and its jobs, in order.
+    std::thread recorder;
+    std::mutex jobLock;
+    std::condition_variable jobCame;
+    std::deque<std::function<void()>> jobs;
+    bool recorderQuits = false;
 };

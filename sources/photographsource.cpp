@@ -184,24 +184,46 @@ void PhotographSource::decodePhotograph(int id)
     decodeCancel = cancel;
     const quint64 generation = ++decodeGeneration;
     const QString path = dir.filePath(fileNames.at(id));
-    decoder.start([this, path, cancel, generation] {
-        const QImage image =
-            loadPhotograph(path, QSize(MAX_PHOTOGRAPH_SIDE, MAX_PHOTOGRAPH_SIDE), cancel.get());
+    decoder.start([this, path, cancel, generation, id] {
+        LoadResult result = LoadFine;
+        const QImage image = loadPhotograph(path, QSize(MAX_PHOTOGRAPH_SIDE, MAX_PHOTOGRAPH_SIDE),
+                                            cancel.get(), &result);
         if (*cancel)
             return;
+        const QString problem = loadProblem(result, path);
         // The destructor waits for this worker, so the source is still there to post to.
         QMetaObject::invokeMethod(
-            this, [this, generation, image] { showDecoded(generation, image); },
+            this,
+            [this, generation, id, image, problem] { showDecoded(generation, id, image, problem); },
             Qt::QueuedConnection);
     });
 }
 
-void PhotographSource::showDecoded(quint64 generation, const QImage &image)
+void PhotographSource::showDecoded(quint64 generation, int id, const QImage &image,
+                                   const QString &problem)
 {
     if (generation != decodeGeneration)
         return;
     if (captureCB)
         captureCB->imageCaptured(image);
+    emit photographShown(id, problem);
+}
+
+QString PhotographSource::loadProblem(LoadResult result, const QString &path)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    switch (result) {
+    case LoadFine:
+        break;
+    case LoadUnreadable:
+        return tr("The photograph \"%1\" cannot be read: the file is damaged or holds no picture.")
+            .arg(name);
+    case LoadDamaged:
+        return tr("The photograph \"%1\" is damaged: part of the picture is missing.").arg(name);
+    case LoadTooLarge:
+        return tr("The photograph \"%1\" is too large to be shown.").arg(name);
+    }
+    return QString();
 }
 
 int PhotographSource::photographCount() const

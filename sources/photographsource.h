@@ -57,15 +57,32 @@ public:
     // The source does not own it; a deleted strip is forgotten.
     void setThumbnailWidget(ThumbnailWidget *widget);
 
+    // How a photograph's file could be read.
+    enum LoadResult
+    {
+        LoadFine = 0,
+        // Nothing of it could be shown: no file, no picture, or a file its format refuses.
+        LoadUnreadable,
+        // Shown, but its data is damaged or ends early: part of the picture is missing.
+        LoadDamaged,
+        // It declares a picture larger than MAX_PHOTOGRAPH_PIXELS.
+        LoadTooLarge
+    };
+    // The sentence that tells the user what is wrong with the photograph at path; empty for
+    // LoadFine. Any thread.
+    static QString loadProblem(LoadResult result, const QString &path);
+
     // The picture at path turned upright as its orientation metadata says, reduced to fit box
     // (keeping its aspect ratio) when it is larger, never enlarged. A picture longer than
     // MAX_PHOTOGRAPH_SIDE is decoded a row at a time where its format allows (JPEG, PNG), so
     // that little more than the reduced picture is held. A null image when the file does not
     // load, its declared size exceeds MAX_PHOTOGRAPH_PIXELS, or *cancel is set before the
-    // decode ends (it is read all along). Any thread.
+    // decode ends (it is read all along). *result, when given, says how the file could be read
+    // (a JPEG is then also checked for damaged or missing data). Any thread.
     static QImage loadPhotograph(const QString &path,
                                  const QSize &box = QSize(MAX_PHOTOGRAPH_SIDE, MAX_PHOTOGRAPH_SIDE),
-                                 const std::atomic_bool *cancel = nullptr);
+                                 const std::atomic_bool *cancel = nullptr,
+                                 LoadResult *result = nullptr);
     // Whether the picture behind reader, not yet read, declares a size that may be decoded: a
     // valid, non-empty size of at most MAX_PHOTOGRAPH_PIXELS. Any thread.
     static bool decodable(QImageReader &reader);
@@ -91,6 +108,9 @@ public slots:
 signals:
     // After every shown image.
     void photographChanged(int id);
+    // The picture of image id has reached the canvas; problem says what is wrong with its file,
+    // empty when nothing is.
+    void photographShown(int id, const QString &problem);
     // When stop() ends the slide show.
     void playDone();
 
@@ -103,7 +123,7 @@ private:
     void decodePhotograph(int id);
     // GUI thread: the picture of decode number generation is ready; shown unless a later choice
     // has been made since.
-    void showDecoded(quint64 generation, const QImage &image);
+    void showDecoded(quint64 generation, int id, const QImage &image, const QString &problem);
 
     int playInterval = 0;
     int currentId = 0;

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -223,6 +224,8 @@ struct JpegErrors
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    // libjpeg warned of data that is corrupt or ends early.
+    bool damaged = false;
 };
 
 void jpegErrorExit(j_common_ptr info)
@@ -230,7 +233,13 @@ void jpegErrorExit(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegErrors *>(info->err)->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// Level -1 is a warning: corrupt data, or a file that ends early. Stray bytes between two
+// markers lose nothing of the picture.
+void jpegNoteWarning(j_common_ptr info, int level)
+{
+    if (level == -1 && info->err->msg_code != JWRN_EXTRANEOUS_DATA)
+        reinterpret_cast<JpegErrors *>(info->err)->damaged = true;
+}
 
 // The most libjpeg may hold for one picture (a progressive picture keeps all its coefficients).
 const long jpegMemoryLimit = 256L * 1024 * 1024;
@@ -246,13 +255,11 @@ struct JpegDecode
     std::vector<JSAMPLE> row;
 };
 
-// Decodes a JPEG straight at the smallest of libjpeg's scales that still covers the target,
-// row by row into the reducer. Rows that were decoded stay when the file fails later on.
-QImage reduceJpeg(QIODevice &device, QSize target, QImageIOHandler::Transformations turn,
-                  const std::atomic_bool *cancel)
+// Points a decompressor's source at device and its errors at errors, which note warnings and
+// jump back on a fatal error; the caller sets the jump before its first libjpeg call.
+void prepareJpeg(JpegSource &source, JpegErrors &errors, jpeg_decompress_struct *info,
+                 QIODevice &device)
 {
-    const auto state = std::make_unique<JpegDecode>();
-    JpegSource &source = state->source;
     source.device = &device;
     source.manager.init_source = jpegInitSource;
     source.manager.fill_input_buffer = jpegFillInput;
@@ -261,12 +268,23 @@ QImage reduceJpeg(QIODevice &device, QSize target, QImageIOHandler::Transformati
     source.manager.term_source = jpegTermSource;
     source.manager.bytes_in_buffer = 0;
     source.manager.next_input_byte = nullptr;
+    info->err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegErrorExit;
+    errors.manager.emit_message = jpegNoteWarning;
+}
+
+// Decodes a JPEG straight at the smallest of libjpeg's scales that still covers the target,
+// row by row into the reducer. Rows that were decoded stay when the file fails later on.
+QImage reduceJpeg(QIODevice &device, QSize target, QImageIOHandler::Transformations turn,
+                  const std::atomic_bool *cancel, bool *damaged)
+{
+    const auto state = std::make_unique<JpegDecode>();
+    JpegSource &source = state->source;
     jpeg_decompress_struct *info = &state->info;
-    info->err = jpeg_std_error(&state->errors.manager);
-    state->errors.manager.error_exit = jpegErrorExit;
-    state->errors.manager.emit_message = jpegQuiet;
+    prepareJpeg(source, state->errors, info, device);
     if (setjmp(state->errors.jump)) {
         jpeg_destroy_decompress(info);
+        *damaged = true;
         return state->reducer ? state->reducer->finish() : QImage();
     }
     jpeg_create_decompress(info);
@@ -312,7 +330,53 @@ QImage reduceJpeg(QIODevice &device, QSize target, QImageIOHandler::Transformati
     }
     jpeg_finish_decompress(info);
     jpeg_destroy_decompress(info);
+    *damaged = state->errors.damaged;
     return state->reducer->finish();
+}
+
+// Whether the JPEG in device decodes without a warning of corrupt or missing data. Decodes at
+// an eighth of the size into grey, which reads every byte of the picture's data at little cost.
+bool jpegIntact(QIODevice &device, const std::atomic_bool *cancel)
+{
+    struct Check
+    {
+        JpegSource source;
+        JpegErrors errors;
+        jpeg_decompress_struct info;
+        std::vector<JSAMPLE> row;
+    };
+    const auto state = std::make_unique<Check>();
+    JpegSource &source = state->source;
+    jpeg_decompress_struct *info = &state->info;
+    prepareJpeg(source, state->errors, info, device);
+    if (setjmp(state->errors.jump)) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    jpeg_create_decompress(info);
+    info->mem->max_memory_to_use = jpegMemoryLimit;
+    info->src = &source.manager;
+    jpeg_read_header(info, TRUE);
+    info->out_color_space = JCS_GRAYSCALE;
+    if (info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK)
+        info->out_color_space = JCS_CMYK;
+    info->scale_num = 1;
+    info->scale_denom = 8;
+    info->dct_method = JDCT_IFAST;
+    info->do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(info);
+    state->row.resize(size_t(info->output_width) * size_t(info->output_components));
+    while (info->output_scanline < info->output_height) {
+        if (cancelled(cancel)) {
+            jpeg_destroy_decompress(info);
+            return true;
+        }
+        JSAMPROW rows[1] = {state->row.data()};
+        jpeg_read_scanlines(info, rows, 1);
+    }
+    jpeg_finish_decompress(info);
+    jpeg_destroy_decompress(info);
+    return !state->errors.damaged;
 }
 
 void pngRead(png_structp png, png_bytep data, size_t length)
@@ -410,14 +474,21 @@ bool PhotographSource::decodable(QImageReader &reader)
 }
 
 QImage PhotographSource::loadPhotograph(const QString &path, const QSize &box,
-                                        const std::atomic_bool *cancel)
+                                        const std::atomic_bool *cancel, LoadResult *result)
 {
+    LoadResult ignored = LoadFine;
+    LoadResult &outcome = result ? *result : ignored;
+    outcome = LoadUnreadable;
     CancellableFile file(path, cancel);
     if (!file.openForReading())
         return QImage();
     QImageReader reader(&file);
-    if (!decodable(reader))
+    if (!decodable(reader)) {
+        const QSize declared = reader.size();
+        if (declared.isValid() && !declared.isEmpty())
+            outcome = LoadTooLarge;
         return QImage();
+    }
     const QSize stored = reader.size();
     const QImageIOHandler::Transformations turn = reader.transformation();
     const bool across = turn & QImageIOHandler::TransformationRotate90;
@@ -432,20 +503,27 @@ QImage PhotographSource::loadPhotograph(const QString &path, const QSize &box,
 
     // A picture too large to show at its own size is decoded a row at a time where the format
     // allows, so that no more than the reduced picture is ever held.
+    // A reduced JPEG whose damage is asked for goes the same way: the one decode that reduces it
+    // also tells whether its data is whole.
     const bool large =
         stored.width() > MAX_PHOTOGRAPH_SIDE || stored.height() > MAX_PHOTOGRAPH_SIDE;
-    if (large && decoded != stored) {
+    const bool checkedJpeg = result && reader.format() == "jpeg";
+    if ((large || checkedJpeg) && decoded != stored) {
         const QByteArray format = reader.format();
         bool handled = false;
         QImage image;
+        bool damaged = false;
         if (format == "jpeg" && file.seek(0)) {
             handled = true;
-            image = reduceJpeg(file, decoded, turn, cancel);
+            image = reduceJpeg(file, decoded, turn, cancel, &damaged);
         } else if (format == "png" && file.seek(0)) {
             image = reducePng(file, decoded, turn, cancel, &handled);
         }
-        if (handled)
+        if (handled) {
+            if (!image.isNull())
+                outcome = damaged ? LoadDamaged : LoadFine;
             return cancelled(cancel) ? QImage() : image;
+        }
         if (!file.seek(0))
             return QImage();
         reader.setDevice(nullptr);
@@ -455,10 +533,18 @@ QImage PhotographSource::loadPhotograph(const QString &path, const QSize &box,
     reader.setAutoTransform(true);
     if (decoded != stored)
         reader.setScaledSize(decoded);
+    const QByteArray format = reader.format();
     QImage image = reader.read();
+    if (cancelled(cancel) || image.isNull())
+        return QImage();
+    outcome = LoadFine;
+    // Qt's reader shows a damaged or cut-off JPEG without a word: grey or black where data is
+    // missing.
+    if (result && format == "jpeg" && file.seek(0) && !jpegIntact(file, cancel))
+        outcome = LoadDamaged;
     if (cancelled(cancel))
         return QImage();
-    if (!image.isNull() && image.size() != shown)
+    if (image.size() != shown)
         image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }

@@ -19,8 +19,8 @@ public:
     AboutToolWindow(ImageButton *button, MainWindow *mainWindow, QImage background);
     ~AboutToolWindow() override;
 
-    // The program's version as shown after "Version".
-    static constexpr double version = 3.0;
+    // The program's version as shown after "Version", from the project's version in CMake.
+    static constexpr double version = TAVOLUX_VERSION;
 
     MainWindow *mainWindow = nullptr;
 

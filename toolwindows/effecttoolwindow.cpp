@@ -1,77 +1,48 @@
 #include "toolwindows/effecttoolwindow.h"
 
+#include "canvas/canvaschoices.h"
 #include "canvas/osdprocessor.h"
 #include "mainwindow/mainwindow.h"
 #include "widgets/imagebutton.h"
 
-#include <QButtonGroup>
 #include <QMutexLocker>
 
+#include <iterator>
+
+const QList<ImageCanvas::EffectMode> EffectToolWindow::effectModes = CanvasChoices::effectModes();
+const QStringList EffectToolWindow::effectIconNames = CanvasChoices::effectKeys();
+const QStringList EffectToolWindow::effectNames = CanvasChoices::effectNames();
+
 EffectToolWindow::EffectToolWindow(ImageButton *button, MainWindow *mainWindow)
-    : ToolWindow(QImage(QStringLiteral(":/icons/Background/POP_BK_TOOL.png")), button, mainWindow,
-                 tr("Color Effect"))
+    : ChooserToolWindow(button, mainWindow, tr("Color Effect"), QStringLiteral("EFFECT"),
+                        CanvasChoices::effectKeys())
 {
-    this->mainWindow = mainWindow;
-
-    effectGroup = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
-        effectButtons[i] =
-            new ImageButton(QStringLiteral("ICON_EFFECT_SUB_") + effectIconNames.at(i), this, 0, 0);
-        effectButtons[i]->setCheckable(true);
-        effectButtons[i]->move(4 + 60 * i, 18);
-        effectGroup->addButton(effectButtons[i]);
-        connect(effectButtons[i], SIGNAL(clicked()), this, SLOT(effectChanged()));
-    }
-
-    connect(mainWindow, SIGNAL(modeChanged()), this, SLOT(modeChanged()));
-    modeChanged();
+    for (int i = 0; i < int(std::size(effectButtons)); ++i)
+        effectButtons[i] = choiceButtons.at(i);
+    showCurrentChoice();
 }
 
 EffectToolWindow::~EffectToolWindow() = default;
 
-void EffectToolWindow::modeChanged()
+int EffectToolWindow::choiceOf(const ImageCanvas &canvas) const
 {
-    ImageCanvas *canvas = mainWindow->currentCanvas;
-    if (!canvas)
-        return;
-    int checked = -1;
-    for (int row = 0; row < 4 && checked < 0; ++row) {
-        if (canvas->effectMode == effectModes.at(row))
-            checked = row;
-    }
-    if (checked >= 0) {
-        effectButtons[checked]->setChecked(true);
-    } else {
-        // An exclusive group keeps one button checked; lifted for a moment to show none.
-        effectGroup->setExclusive(false);
-        for (ImageButton *effectButton : effectButtons)
-            effectButton->setChecked(false);
-        effectGroup->setExclusive(true);
-    }
+    return CanvasChoices::effectRow(canvas.effectMode);
 }
 
-void EffectToolWindow::effectChanged()
+void EffectToolWindow::choose(int place)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (sender() == effectButtons[i])
-            setCurrentEffect(i);
-    }
+    setCurrentEffect(place);
 }
 
 void EffectToolWindow::setCurrentEffect(int index)
 {
-    ImageCanvas *canvas = mainWindow->currentCanvas;
-    if (!canvas || index < 0 || index >= effectModes.size())
+    if (index < 0 || index >= int(std::size(CanvasChoices::effects)))
         return;
-    {
-        QMutexLocker locker(&canvas->mutex);
-        canvas->effectMode = effectModes.at(index);
-    }
+    const CanvasChoices::Effect &effect = CanvasChoices::effects[index];
     // The effect button's checked state is left as it is.
-    if (toolButton)
-        toolButton->setImage(QStringLiteral("ICON_EFFECT_") + effectIconNames.at(index));
-    if (OSDProcessor *osd = mainWindow->osdProcessors.value(canvas))
-        osd->osdEffect();
+    applyChoice([&effect](ImageCanvas &canvas) { canvas.effectMode = effect.mode; },
+                QStringLiteral("ICON_EFFECT_") + QLatin1String(effect.key), false,
+                &OSDProcessor::osdEffect);
 }
 
 // Compiled with the window rather than with the rest of the library's meta-objects, so that a

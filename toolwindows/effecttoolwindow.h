@@ -1,14 +1,13 @@
 #pragma once
 
 #include "canvas/imagecanvas.h"
-#include "toolwindows/toolwindow.h"
+#include "toolwindows/choosertoolwindow.h"
 
 #include <QList>
 #include <QStringList>
 
 class ImageButton;
 class MainWindow;
-class QButtonGroup;
 
 // The popup that chooses the colour effect of the current canvas: one row of four effects
 // (colour, black and white, negative, mosaic). A choice goes into the main window's current
@@ -17,13 +16,13 @@ class QButtonGroup;
 //
 // GUI thread only; the effect mode is written under the canvas lock, since the picture pipeline
 // reads it on the thread that delivers pictures.
-class EffectToolWindow : public ToolWindow
+class EffectToolWindow : public ChooserToolWindow
 {
     Q_OBJECT
 
 public:
-    // Index-parallel: each effect, the key of its icons and its name. The names are shown as
-    // they stand, untranslated.
+    // Index-parallel, made from the canvas's table of choices: each effect, the key of its icons
+    // and its name. The names are shown as they stand, untranslated.
     static const QList<ImageCanvas::EffectMode> effectModes;
     static const QStringList effectIconNames;
     static const QStringList effectNames;
@@ -35,15 +34,10 @@ public:
     // Applies the effect of table row index (0 to 3); any other index is ignored.
     void setCurrentEffect(int index);
 
-    MainWindow *mainWindow = nullptr;
     // For the table rows 0 to 3.
     ImageButton *effectButtons[4] = {};
 
-private slots:
-    // Checks the button of the current canvas's effect.
-    void modeChanged();
-    void effectChanged();
-
-private:
-    QButtonGroup *effectGroup = nullptr;
+protected:
+    int choiceOf(const ImageCanvas &canvas) const override;
+    void choose(int place) override;
 };

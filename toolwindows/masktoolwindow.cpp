@@ -1,79 +1,48 @@
 #include "toolwindows/masktoolwindow.h"
 
+#include "canvas/canvaschoices.h"
 #include "canvas/osdprocessor.h"
 #include "mainwindow/mainwindow.h"
 #include "widgets/imagebutton.h"
 
-#include <QButtonGroup>
 #include <QMutexLocker>
 
+#include <iterator>
+
+const QList<ImageCanvas::MaskMode> MaskToolWindow::maskModes = CanvasChoices::maskModes();
+const QStringList MaskToolWindow::maskIconNames = CanvasChoices::maskKeys();
+
+// The row's first mask is "none", which has no button: button i stands for table row i + 1.
 MaskToolWindow::MaskToolWindow(ImageButton *button, MainWindow *mainWindow)
-    : ToolWindow(QImage(QStringLiteral(":/icons/Background/POP_BK_TOOL.png")), button, mainWindow,
-                 tr("Effect"))
+    : ChooserToolWindow(button, mainWindow, tr("Effect"), QStringLiteral("MASK"),
+                        CanvasChoices::maskKeys().mid(1))
 {
-    this->mainWindow = mainWindow;
-
-    maskGroup = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
-        maskButtons[i] =
-            new ImageButton(QStringLiteral("ICON_MASK_SUB_") + maskIconNames.at(i + 1), this, 0, 0);
-        maskButtons[i]->setCheckable(true);
-        maskButtons[i]->move(4 + 60 * i, 18);
-        maskGroup->addButton(maskButtons[i]);
-        connect(maskButtons[i], SIGNAL(clicked()), this, SLOT(maskChanged()));
-    }
-
-    connect(mainWindow, SIGNAL(modeChanged()), this, SLOT(modeChanged()));
-    modeChanged();
+    for (int i = 0; i < int(std::size(maskButtons)); ++i)
+        maskButtons[i] = choiceButtons.at(i);
+    showCurrentChoice();
 }
 
 MaskToolWindow::~MaskToolWindow() = default;
 
-void MaskToolWindow::modeChanged()
+int MaskToolWindow::choiceOf(const ImageCanvas &canvas) const
 {
-    ImageCanvas *canvas = mainWindow->currentCanvas;
-    if (!canvas)
-        return;
-    int checked = -1;
-    for (int row = 1; row <= 4 && checked < 0; ++row) {
-        if (canvas->maskMode == maskModes.at(row))
-            checked = row - 1;
-    }
-    if (checked >= 0) {
-        maskButtons[checked]->setChecked(true);
-    } else {
-        // An exclusive group keeps one button checked; lifted for a moment to show none.
-        maskGroup->setExclusive(false);
-        for (ImageButton *maskButton : maskButtons)
-            maskButton->setChecked(false);
-        maskGroup->setExclusive(true);
-    }
+    const int row = CanvasChoices::maskRow(canvas.maskMode);
+    return row >= 1 ? row - 1 : -1;
 }
 
-void MaskToolWindow::maskChanged()
+void MaskToolWindow::choose(int place)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (sender() == maskButtons[i])
-            setCurrentMask(i + 1);
-    }
+    setCurrentMask(place + 1);
 }
 
 void MaskToolWindow::setCurrentMask(int index)
 {
-    ImageCanvas *canvas = mainWindow->currentCanvas;
-    if (!canvas || index < 1 || index >= maskModes.size())
+    if (index < 1 || index >= int(std::size(CanvasChoices::masks)))
         return;
-    {
-        QMutexLocker locker(&canvas->mutex);
-        canvas->maskMode = maskModes.at(index);
-    }
-    if (toolButton) {
-        // setChecked raises no click, so the main window's own mask toggle does not run.
-        toolButton->setChecked(true);
-        toolButton->setImage(QStringLiteral("ICON_MASK_") + maskIconNames.at(index));
-    }
-    if (OSDProcessor *osd = mainWindow->osdProcessors.value(canvas))
-        osd->osdMask();
+    const CanvasChoices::Mask &mask = CanvasChoices::masks[index];
+    applyChoice([&mask](ImageCanvas &canvas) { canvas.maskMode = mask.mode; },
+                QStringLiteral("ICON_MASK_") + QLatin1String(mask.key), true,
+                &OSDProcessor::osdMask);
 }
 
 // Compiled with the window rather than with the rest of the library's meta-objects, so that a

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "canvas/imagecanvas.h"
-#include "toolwindows/toolwindow.h"
+#include "toolwindows/choosertoolwindow.h"
 
 #include <QList>
 #include <QStringList>
 
 class ImageButton;
 class MainWindow;
-class QButtonGroup;
 
 // The popup that chooses the mask of the current canvas: one row of four masks (circle,
 // rectangle, left half, top half). A choice goes into the main window's current canvas, checks
@@ -17,12 +16,13 @@ class QButtonGroup;
 //
 // GUI thread only; the mask mode is written under the canvas lock, since the picture pipeline
 // reads it on the thread that delivers pictures.
-class MaskToolWindow : public ToolWindow
+class MaskToolWindow : public ChooserToolWindow
 {
     Q_OBJECT
 
 public:
-    // Index-parallel: each mask and the key of its icons ("" for no mask).
+    // Index-parallel, made from the canvas's table of choices: each mask and the key of its
+    // icons ("" for no mask).
     static const QList<ImageCanvas::MaskMode> maskModes;
     static const QStringList maskIconNames;
 
@@ -35,13 +35,8 @@ public:
 
     // For the table rows 1 to 4.
     ImageButton *maskButtons[4] = {};
-    MainWindow *mainWindow = nullptr;
 
-private slots:
-    // Checks the button of the current canvas's mask, none without a mask.
-    void modeChanged();
-    void maskChanged();
-
-private:
-    QButtonGroup *maskGroup = nullptr;
+protected:
+    int choiceOf(const ImageCanvas &canvas) const override;
+    void choose(int place) override;
 };

@@ -3,10 +3,14 @@
 #include "app/config.h"
 #include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
+#include "outputs/virtualcamera/virtualcamera.h"
 #include "sources/livesource.h"
+#include "sources/platform/microphonemonitor.h"
 #include "widgets/imagebutton.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +19,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,7 +64,9 @@ SettingsToolWindow::SettingsToolWindow(ImageButton *button, MainWindow *mainWind
     adjRecordFileEdit(169);
     adjShareQuality(221);
     adjShareRate(245);
-    adjOkCancelButton(273);
+    adjMicrophone(269);
+    adjVirtualCamera(293);
+    adjOkCancelButton(321);
 }
 
 SettingsToolWindow::~SettingsToolWindow() = default;
@@ -198,6 +206,52 @@ int SettingsToolWindow::adjShareRate(int y)
     return 24;
 }
 
+int SettingsToolWindow::adjMicrophone(int y)
+{
+    microphoneCombo = addComboRow(tr("Microphone"), y);
+    // Names of sound sources are long: the list opens as wide as they need.
+    microphoneCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    microphoneCombo->view()->setMinimumWidth(320);
+    fillMicrophones();
+    const int stored = microphoneCombo->findData(Config::microphone());
+    microphoneCombo->setCurrentIndex(stored >= 0 ? stored : 0);
+    connect(&MicrophoneMonitor::shared(), SIGNAL(sourcesChanged()), this, SLOT(fillMicrophones()));
+    return 24;
+}
+
+int SettingsToolWindow::adjVirtualCamera(int y)
+{
+    // Short, for the row's label room: the picture offered as a camera to video calls.
+    virtualCameraCombo = addComboRow(tr("Webcam"), y);
+    virtualCameraCombo->addItem(tr("Off"));
+    virtualCameraCombo->addItem(tr("On"));
+    virtualCameraCombo->setCurrentIndex(
+        mainWindow->virtualCamera && mainWindow->virtualCamera->isRunning() ? 1 : 0);
+    return 24;
+}
+
+void SettingsToolWindow::fillMicrophones()
+{
+    const QString selected = microphoneCombo->count() > 0
+                                 ? microphoneCombo->currentData().toString()
+                                 : Config::microphone();
+    const QVector<MicrophoneMonitor::Source> sources = MicrophoneMonitor::shared().sources();
+    microphoneCombo->clear();
+    microphoneCombo->addItem(tr("Camera"), MicrophoneMonitor::ChoiceCamera);
+    microphoneCombo->addItem(tr("Default input"), MicrophoneMonitor::ChoiceDefault);
+    // The camera's own is the first entry already.
+    for (const MicrophoneMonitor::Source &source : sources)
+        if (source.modelIdentifier.isEmpty() ||
+            !LiveSource::isSupportDevice(source.modelIdentifier))
+            microphoneCombo->addItem(source.name, source.key);
+    // A chosen microphone that is not there now stays the choice until another is made.
+    if (microphoneCombo->findData(selected) < 0 && selected != MicrophoneMonitor::ChoiceNone)
+        microphoneCombo->addItem(
+            tr("%1 (not connected)").arg(selected.section(QLatin1Char(':'), 1)), selected);
+    microphoneCombo->addItem(tr("No sound"), MicrophoneMonitor::ChoiceNone);
+    microphoneCombo->setCurrentIndex(std::max(0, microphoneCombo->findData(selected)));
+}
+
 void SettingsToolWindow::adjOkCancelButton(int y)
 {
     auto *okButton = new ImageButton(QStringLiteral("POPUP_BUTTON"), this, 80, y);
@@ -308,7 +362,20 @@ void SettingsToolWindow::settingsOk()
     Config::setShareQuality(shareQualities.value(shareQualityCombo->currentIndex(), 80));
     Config::setShareRate(shareRates.value(shareRateCombo->currentIndex(), 15));
     mainWindow->applyShareSettings();
+
+    Config::setMicrophone(microphoneCombo->currentData().toString());
+    if (mainWindow->liveSource)
+        mainWindow->liveSource->setMicrophone(Config::microphone());
+
+    const bool cameraWanted = virtualCameraCombo->currentIndex() == 1;
     close();
+    if (cameraWanted && !mainWindow->virtualCamera->isRunning()) {
+        if (!mainWindow->startVirtualCamera())
+            QMessageBox::warning(mainWindow, QCoreApplication::translate("MainWindow", "Error"),
+                                 mainWindow->virtualCamera->errorString());
+    } else if (!cameraWanted && mainWindow->virtualCamera->isRunning()) {
+        mainWindow->stopVirtualCamera();
+    }
 }
 
 // Compiled with the window rather than with the rest of the library's meta-objects, so that a

@@ -12,7 +12,9 @@ class QComboBox;
 class QLineEdit;
 
 // The popup of the persistent settings: power-line flicker, camera resolution, snapshot mode
-// and interval, and the snapshot and recording folders. It reads every value from Config when
+// and interval, the snapshot and recording folders, the sharing quality and rate, and the
+// microphone that recordings take (kept up to date while the window is open, as microphones
+// come and go). It reads every value from Config when
 // it is built; the controls change nothing until OK, which writes every value, changed or not,
 // rebuilds the camera stream at the chosen resolution (ending a recording in progress, which
 // the main window is told of), sends the flicker setting to the camera and hands the sharing
@@ -50,6 +52,10 @@ public:
     QComboBox *resolutionCombo = nullptr;
     QComboBox *shareQualityCombo = nullptr;
     QComboBox *shareRateCombo = nullptr;
+    // Each item's data is the microphone choice it stands for.
+    QComboBox *microphoneCombo = nullptr;
+    // Off or on: the virtual camera as OK leaves it.
+    QComboBox *virtualCameraCombo = nullptr;
 
     // The JPEG qualities and the most pictures a second offered for the shared picture.
     static const QList<int> shareQualities;
@@ -57,6 +63,8 @@ public:
 
 private slots:
     void resolutionChanged(int index);
+    // Lists the microphones anew, keeping the one selected.
+    void fillMicrophones();
     void snapshotFileBrowse();
     void recordFileBrowse();
     void settingsOk();
@@ -72,6 +80,8 @@ private:
     int adjRecordFileEdit(int y);
     int adjShareQuality(int y);
     int adjShareRate(int y);
+    int adjMicrophone(int y);
+    int adjVirtualCamera(int y);
     void adjOkCancelButton(int y);
 
     // A grey row label at (8, y) and a combo box at (100, y - 3), 164 x 26.

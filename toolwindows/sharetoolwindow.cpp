@@ -2,8 +2,11 @@
 
 #include "app/config.h"
 #include "share/sharesession.h"
+#include "widgets/imagebutton.h"
 
 #include <QCheckBox>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -19,7 +22,35 @@ namespace {
 // The light modules around the code that readers need to find it.
 constexpr int quietZone = 4;
 
+// The one place where an address may break on the screen, taken out again when it is copied.
+const QChar breakHere(0x200B);
+
+// The addresses' field: a copy carries the addresses as they are, without the marks of where
+// they may break.
+class AddressEdit : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        auto *data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText().remove(breakHere));
+        return data;
+    }
+};
+
 } // namespace
+
+QString ShareToolWindow::wrappableAddress(const QString &address)
+{
+    QString shown = address;
+    const int query = shown.indexOf(QLatin1Char('?'));
+    if (query > 0)
+        shown.insert(query, breakHere);
+    return shown;
+}
 
 ShareToolWindow::ShareToolWindow(ImageButton *button, QWidget *parent, ShareSession *session)
     : ToolWindow(QImage(QStringLiteral(":/icons/Background/POP_BK_SHARE.png")), button, parent,
@@ -29,7 +60,7 @@ ShareToolWindow::ShareToolWindow(ImageButton *button, QWidget *parent, ShareSess
     setStyleSheet(
         QStringLiteral("QLabel { font-family: Arial; font-size: 13px; color: gray; } "
                        "QCheckBox { font-family: Arial; font-size: 14px; color: white; } "
-                       "QPlainTextEdit { font-family: monospace; font-size: 12px; color: white; "
+                       "QPlainTextEdit { font-family: monospace; font-size: 11px; color: white; "
                        "background: #1a1d22; border: 1px solid #343a43; }"));
 
     shareSwitch = new QCheckBox(tr("Share the picture"), this);
@@ -44,13 +75,24 @@ ShareToolWindow::ShareToolWindow(ImageButton *button, QWidget *parent, ShareSess
     hintLabel->setGeometry(176, 58, 254, 40);
     hintLabel->setWordWrap(true);
 
-    addressesEdit = new QPlainTextEdit(this);
+    addressesEdit = new AddressEdit(this);
     addressesEdit->setGeometry(176, 100, 254, 116);
     addressesEdit->setReadOnly(true);
-    addressesEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Never inside the host, the port or the token: only where the address allows it.
+    addressesEdit->setWordWrapMode(QTextOption::WordWrap);
 
     viewersLabel = new QLabel(this);
     viewersLabel->setGeometry(10, 227, 420, 18);
+
+    markSwitch = new QCheckBox(tr("Show “shared” on the picture while presenting"), this);
+    markSwitch->setGeometry(10, 252, 420, 20);
+    markSwitch->setChecked(Config::shareMark());
+    connect(markSwitch, &QCheckBox::toggled, this, [button](bool on) {
+        Config::setShareMark(on);
+        // The main window shows its signs again.
+        if (button)
+            QMetaObject::invokeMethod(button->window(), "showShareState");
+    });
 
     connect(session, SIGNAL(runningChanged(bool)), this, SLOT(refresh()));
     connect(session, SIGNAL(viewerCountChanged(int)), this, SLOT(showViewers(int)));
@@ -108,7 +150,10 @@ void ShareToolWindow::refresh()
     shareSwitch->blockSignals(false);
 
     const QStringList addresses = session->addresses();
-    addressesEdit->setPlainText(addresses.join(QLatin1Char('\n')));
+    QStringList shown;
+    for (const QString &address : addresses)
+        shown << wrappableAddress(address);
+    addressesEdit->setPlainText(shown.join(QLatin1Char('\n')));
     addressesEdit->setVisible(running);
     const QImage code = addresses.isEmpty() ? QImage() : qrCode(addresses.first(), QR_SIZE);
     qrLabel->setPixmap(QPixmap::fromImage(code));

@@ -40,6 +40,10 @@ public:
     QLabel *hintLabel = nullptr;
     QPlainTextEdit *addressesEdit = nullptr;
     QLabel *viewersLabel = nullptr;
+    // Whether the presenting view shows the "shared" mark; stored at once.
+    QCheckBox *markSwitch = nullptr;
+    // An address as the window shows it: it may break only before its "?".
+    static QString wrappableAddress(const QString &address);
 
 private slots:
     void switchToggled(bool on);

@@ -9,6 +9,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 ToolWindow::ToolWindow(QImage background, ImageButton *toolButton, QWidget *parent, QString title)
     : FramelessWindow(background, true, parent)
 {
@@ -33,9 +35,17 @@ void ToolWindow::alignToToolButton()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
     QPoint target = toolButton->mapToGlobal(QPoint(toolButton->width() + 3, 0));
-    // Measured against the area's height, not its bottom edge; no horizontal correction.
-    if (target.y() + height() > available.height())
-        target.setY(available.height() - height());
+    if (available.isValid()) {
+        // Inside the available area, whatever stands at its edges: pulled up from the bottom,
+        // and to the button's left side where the right has no room.
+        if (target.x() + width() > available.right() + 1) {
+            const int left = toolButton->mapToGlobal(QPoint(0, 0)).x() - 3 - width();
+            target.setX(left >= available.left() ? left : available.right() + 1 - width());
+        }
+        target.setX(std::max(target.x(), available.left()));
+        target.setY(std::min(target.y(), available.bottom() + 1 - height()));
+        target.setY(std::max(target.y(), available.top()));
+    }
     move(target);
 }
 

@@ -14,8 +14,9 @@ class QResizeEvent;
 
 // The base of the small popups opened beside a button of the main window: a frameless tool
 // window whose size and background come from one image, a white title at the top left and a
-// close button at the top right. The window stands 3 px right of its button, level with the
-// button's top, pulled up so that it ends inside the available screen area, and it goes back
+// close button at the top right. The window stands 3 px right of its button (left of it when
+// the right has no room), level with the button's top, pulled up so that it ends inside the
+// available screen area and never leaves it, and it goes back
 // there at every move or resize of its parent, shown or not. Closing it only hides it; the
 // parent owns it and deletes it. Esc closes it too.
 //

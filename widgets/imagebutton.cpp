@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 ImageButton::ImageButton(QString image, QWidget *parent, int x, int y) : QPushButton(parent)
 {
     setImage(image);
@@ -23,7 +25,10 @@ void ImageButton::prepareHoldTimer()
 {
     holdTimer.setSingleShot(true);
     holdTimer.setInterval(500);
-    connect(&holdTimer, SIGNAL(timeout()), this, SIGNAL(hold()));
+    connect(&holdTimer, &QTimer::timeout, this, [this] {
+        held = true;
+        emit hold();
+    });
 }
 
 void ImageButton::setImage(QString image)
@@ -73,6 +78,24 @@ void ImageButton::paintEvent(QPaintEvent *)
         painter.drawImage(rect(), skin);
     }
 
+    if (!badgeText.isEmpty()) {
+        QFont small = font();
+        small.setPixelSize(std::max(8, height() / 3));
+        small.setBold(true);
+        const QFontMetrics badgeMetrics(small);
+        const int side =
+            std::max(badgeMetrics.height(), badgeMetrics.horizontalAdvance(badgeText) + 6);
+        const QRect disc(width() - side, 0, side, badgeMetrics.height());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(214, 48, 49));
+        painter.drawRoundedRect(disc, disc.height() / 2.0, disc.height() / 2.0);
+        painter.setFont(small);
+        painter.setPen(Qt::white);
+        painter.drawText(disc, Qt::AlignCenter, badgeText);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+
     const QString caption = text();
     if (caption.isEmpty())
         return;
@@ -82,6 +105,14 @@ void ImageButton::paintEvent(QPaintEvent *)
     const int x = (width() - metrics.horizontalAdvance(caption)) / 2;
     const int y = (height() + metrics.height()) / 2 - 3;
     painter.drawText(x, y, caption);
+}
+
+void ImageButton::setBadge(const QString &text)
+{
+    if (badgeText == text)
+        return;
+    badgeText = text;
+    update();
 }
 
 void ImageButton::enterEvent(QEvent *event)
@@ -101,6 +132,10 @@ void ImageButton::leaveEvent(QEvent *event)
 
 void ImageButton::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton) {
+        pressedChecked = isCheckable() && isChecked();
+        held = false;
+    }
     if ((event->buttons() & Qt::LeftButton) && !holdTimer.isActive())
         holdTimer.start();
     QPushButton::mousePressEvent(event);
@@ -110,5 +145,11 @@ void ImageButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton))
         holdTimer.stop();
+    // What makes QPushButton's release a click: released, while down, over the button.
+    const bool again = event->button() == Qt::LeftButton && pressedChecked && !held && isDown() &&
+                       hitButton(event->pos());
+    pressedChecked = false;
     QPushButton::mouseReleaseEvent(event);
+    if (again && isEnabled())
+        emit clickedAgain();
 }

@@ -7,6 +7,7 @@
 // identity view) beside one or three stills, so that the live pane's cost and frame rate with two
 // and four panes can be read against one.
 
+#include "app/startup.h"
 #include "canvas/compareview.h"
 #include "canvas/icapturecb.h"
 #include "canvas/imagecanvas.h"
@@ -16,22 +17,46 @@
 #include "tests/fakeuvc/mjpegcodec.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
 namespace {
 
-const QSize sizes[] = {QSize(1280, 720), QSize(1920, 1080), QSize(3264, 2448)};
+const QSize sizes[] = {QSize(1280, 720), QSize(1920, 1080), QSize(3264, 2448), QSize(3840, 2160)};
+
+// The process's resident memory now, in megabytes; 0 where /proc cannot be read.
+double residentMB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024)
+                            : 0;
+}
 
 // The views through which the live path is measured.
 enum View
@@ -83,6 +108,14 @@ public:
     void streamImageCaptured(void *data, int width, int height, bool flip, bool argb) override
     {
         target->streamImageCaptured(data, width, height, flip, argb);
+    }
+    void cameraFrameCaptured(void *data, int width, int height) override
+    {
+        target->cameraFrameCaptured(data, width, height);
+    }
+    QImage cameraPictureCaptured(QImage &picture) override
+    {
+        return target->cameraPictureCaptured(picture);
     }
     void startAutoRefresh() override {}
     void stopAutoRefresh() override {}
@@ -183,6 +216,103 @@ void decodeBgrx(benchmark::State &state)
     state.SetLabel(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
 }
 
+enum DecodeShare
+{
+    DecodeWhole,
+    DecodeCropRows,
+    DecodeCropRowsColumns,
+    DecodeScaledHalf
+};
+
+struct JpegFailure
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jumpOut(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFailure *>(info->err)->jump, 1);
+}
+
+// What the decode costs when only the part that the view shows is decoded: the frame whole, as
+// the live source decodes it; only the rows of a zoom-2 view's cut-out (the middle half,
+// libjpeg's jpeg_skip_scanlines and an early end); those rows and only the middle half of the
+// columns too (jpeg_crop_scanline, which widens to whole blocks); and TurboJPEG's decode at half
+// the size, which the view would then enlarge. libjpeg's API with its fast integer DCT and BGRA
+// pixels, as FrameDecoder's TurboJPEG call uses.
+void decodeShare(benchmark::State &state)
+{
+    const QSize size = sizes[state.range(0)];
+    const auto share = DecodeShare(state.range(1));
+    const QByteArray jpeg = MjpegCodec::encode(cameraLikePicture(0, size), 85, true);
+    std::vector<unsigned char> bgra(size_t(size.width()) * size_t(size.height()) * 4);
+    tjhandle turbo = tjInitDecompress();
+    qint64 pixels = 0;
+    for (auto _ : state) {
+        if (share == DecodeScaledHalf) {
+            if (tjDecompress2(turbo, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                              static_cast<unsigned long>(jpeg.size()), bgra.data(),
+                              size.width() / 2, 0, size.height() / 2, TJPF_BGRA,
+                              TJFLAG_FASTDCT) != 0) {
+                state.SkipWithError("scaled decode failed");
+                break;
+            }
+            pixels = qint64(size.width() / 2) * (size.height() / 2);
+            continue;
+        }
+        jpeg_decompress_struct info;
+        JpegFailure failure;
+        info.err = jpeg_std_error(&failure.manager);
+        failure.manager.error_exit = jumpOut;
+        if (setjmp(failure.jump)) {
+            jpeg_destroy_decompress(&info);
+            state.SkipWithError("libjpeg decode failed");
+            break;
+        }
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                     static_cast<unsigned long>(jpeg.size()));
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_EXT_BGRA;
+        info.dct_method = JDCT_IFAST;
+        jpeg_start_decompress(&info);
+        JDIMENSION firstColumn = 0;
+        JDIMENSION columns = info.output_width;
+        if (share == DecodeCropRowsColumns) {
+            firstColumn = info.output_width / 4;
+            columns = info.output_width / 2;
+            jpeg_crop_scanline(&info, &firstColumn, &columns);
+        }
+        const JDIMENSION firstRow = share == DecodeWhole ? 0 : info.output_height / 4;
+        const JDIMENSION rows = share == DecodeWhole ? info.output_height : info.output_height / 2;
+        if (firstRow > 0)
+            jpeg_skip_scanlines(&info, firstRow);
+        const size_t stride = size_t(columns) * 4;
+        while (info.output_scanline < firstRow + rows) {
+            JSAMPROW row = bgra.data() + size_t(info.output_scanline - firstRow) * stride;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        if (info.output_scanline < info.output_height)
+            jpeg_abort_decompress(&info);
+        else
+            jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        pixels = qint64(columns) * rows;
+        benchmark::DoNotOptimize(bgra.data());
+    }
+    tjDestroy(turbo);
+    state.SetItemsProcessed(state.iterations());
+    const char *const shareNames[] = {"whole frame", "crop rows", "crop rows and columns",
+                                      "TurboJPEG at half size"};
+    state.SetLabel(QStringLiteral("%1x%2, %3, %4 pixels out")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(QLatin1String(shareNames[share]))
+                       .arg(pixels)
+                       .toStdString());
+}
+
 qint64 handled(const LiveSource &source)
 {
     const FrameDecodePool::Tally tally = source.frameTally();
@@ -236,7 +366,7 @@ void setCompare(int panes, QSize size)
 {
     rig->compare->setPaneCount(panes);
     for (int i = 1; i < panes; ++i)
-        rig->compare->placeStill(i, cameraLikePicture(i + 4, size));
+        rig->compare->placeStill(i, cameraLikePicture(i + 4, size), QDateTime::currentDateTime());
 }
 
 // The camera streams at its own rate for a few seconds through the identity or the presenter's
@@ -312,11 +442,73 @@ void comparePath(benchmark::State &state)
                        .toStdString());
 }
 
+// What a record press and its stop cost the GUI thread: the camera streams at 30 frames a second
+// into the live canvas; each iteration starts a recording, lets it run 300 ms, stops it and
+// waits (in the event loop, as the window does) until its movie is finished. The time is the
+// GUI thread's span inside startRecord() and stopRecord(); the counters give the longest of
+// each, and the resident memory after the first recording and after the last (RecordDay: 60
+// recordings in a row at 1080p, under the program's heap policy, boundHeap(); run it with
+// MALLOC_ARENA_MAX=8 MALLOC_MMAP_THRESHOLD_=33554432 to see glibc's own ways).
+void recordStartStop(benchmark::State &state)
+{
+    const QSize size = sizes[state.range(0)];
+    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.framesPerSecond = 30; });
+    rig->receiver.target = rig->canvas;
+    identityView(rig->canvas);
+    rig->source->setResolution(size);
+    QThread::msleep(500);
+    QTemporaryDir folder;
+    double longestStart = 0;
+    double longestStop = 0;
+    double firstResident = 0;
+    int take = 0;
+    auto waitFor = [](const std::function<bool()> &done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    for (auto _ : state) {
+        const QString path = folder.filePath(QStringLiteral("take%1.mov").arg(++take));
+        QElapsedTimer onGui;
+        onGui.start();
+        rig->source->startRecord(path);
+        const double started = onGui.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        waitFor([] { return rig->source->recordingState() == RecordingState::StateRecording; });
+        QThread::msleep(300);
+        state.ResumeTiming();
+        onGui.restart();
+        rig->source->stopRecord();
+        const double stopped = onGui.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        waitFor([] { return rig->source->recordingState() != RecordingState::StateFinishing; });
+        state.ResumeTiming();
+        longestStart = std::max(longestStart, started);
+        longestStop = std::max(longestStop, stopped);
+        if (take == 1)
+            firstResident = residentMB();
+    }
+    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.framesPerSecond = 0; });
+    rig->source->setResolution(sizes[0]);
+    state.counters["longest_start_ms"] = longestStart;
+    state.counters["longest_stop_ms"] = longestStop;
+    state.counters["resident_first_mb"] = firstResident;
+    state.counters["resident_last_mb"] = residentMB();
+    state.SetLabel(
+        QStringLiteral("%1x%2 at 30 fps").arg(size.width()).arg(size.height()).toStdString());
+}
+
 BENCHMARK(decodeOnly)->Name("DecodeLibuvcRgb")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeBgrx)->Name("DecodeBgrx")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeBgrx)->Name("DecodeBgrx")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeShare)
+    ->Name("DecodeShare")
+    ->ArgsProduct({{1, 2, 3},
+                   {DecodeWhole, DecodeCropRows, DecodeCropRowsColumns, DecodeScaledHalf}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(livePath)
     ->Name("LivePath")
-    ->ArgsProduct({{0, 1, 2}, {ViewBareCallback, ViewIdentityCanvas, ViewPresenterCanvas}})
+    ->ArgsProduct({{0, 1, 2, 3}, {ViewBareCallback, ViewIdentityCanvas, ViewPresenterCanvas}})
     // The frame is decoded and handed on by a decode worker, not by this thread.
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -341,10 +533,25 @@ BENCHMARK(liveStream)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK(recordStartStop)
+    ->Name("RecordStartStop")
+    ->DenseRange(0, 2)
+    ->Iterations(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(recordStartStop)
+    ->Name("RecordDay")
+    ->Arg(1)
+    ->Iterations(60)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The program's own heap policy, so that memory figures are the program's.
+    boundHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -550,6 +550,19 @@ void share(QPainter &p, const QColor &ink)
     p.drawEllipse(lower, 3.4, 3.4);
 }
 
+// A video camera sending out its picture: what the class sees, as a camera for a video call.
+void virtualCamera(QPainter &p, const QColor &ink)
+{
+    solid(p, ink);
+    p.drawRoundedRect(QRectF(2.5, 7, 13, 10), 2, 2);
+    p.drawPolygon(polygon({{16.5, 12}, {21.5, 8}, {21.5, 16}}));
+    punch(p);
+    p.drawEllipse(QPointF(9, 12), 2.6, 2.6);
+    unpunch(p);
+    outline(p, ink, 1.5);
+    p.drawArc(QRectF(5.5, 1.5, 7, 4), 20 * 16, 140 * 16);
+}
+
 // Two frames side by side, the right one holding a picture: the live view beside a still.
 void compare(QPainter &p, const QColor &ink)
 {
@@ -805,6 +818,7 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("SETTING"), gear},
         {QStringLiteral("PRINT"), printer},
         {QStringLiteral("SHARE"), share},
+        {QStringLiteral("VIRTUAL_CAMERA"), virtualCamera},
         {QStringLiteral("COMPARE"), compare},
         {QStringLiteral("HOLD"), holdStill},
         {QStringLiteral("PLAY"), play},

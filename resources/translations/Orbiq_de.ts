@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>Broadcast</name>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation>Der Server ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The server refused the stream.</source>
+        <translation>Der Server hat den Stream abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The server rejected the stream key.</source>
+        <translation>Der Server hat den Streamschlüssel abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The connection dropped.</source>
+        <translation>Die Verbindung ist abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The stream cannot be encoded.</source>
+        <translation>Der Stream kann nicht kodiert werden.</translation>
+    </message>
+    <message>
+        <source>The address is not an rtmp:// or srt:// address.</source>
+        <translation>Die Adresse ist keine rtmp://- oder srt://-Adresse.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Verbinden…</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Neu verbinden…</translation>
+    </message>
+    <message>
+        <source>Not live.</source>
+        <translation>Nicht live.</translation>
+    </message>
+    <message>
+        <source>The microphone stopped; the stream goes on without sound.</source>
+        <translation>Das Mikrofon ist ausgefallen; der Stream läuft ohne Ton weiter.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show diagnostic messages.</source>
@@ -74,12 +125,60 @@
         <source>The first port to share on (8090 when not given).</source>
         <translation>Der erste Port zum Teilen (8090, wenn nicht angegeben).</translation>
     </message>
+    <message>
+        <source>Tavolux is running already but does not answer. Try again once it has ended.</source>
+        <translation>Tavolux läuft bereits, antwortet aber nicht. Versuchen Sie es erneut, sobald es beendet ist.</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Go live to a streaming server (rtmp:// or srt://) at start-up; the stream key comes from TAVOLUX_STREAM_KEY or the saved key.</source>
+        <translation>Beim Start live auf einen Streaming-Server senden (rtmp:// oder srt://); der Streamschlüssel kommt aus TAVOLUX_STREAM_KEY oder dem gespeicherten Schlüssel.</translation>
+    </message>
+    <message>
+        <source>--broadcast takes an rtmp://, rtmps:// or srt:// address.</source>
+        <translation>--broadcast erwartet eine rtmp://-, rtmps://- oder srt://-Adresse.</translation>
+    </message>
+    <message>
+        <source>Offer the picture as a camera to video-call programs at start-up.</source>
+        <translation>Das Bild beim Start als Kamera für Videokonferenzprogramme anbieten.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Write the sheets on the images named after it into one searchable PDF, without a window.</source>
+        <translation>Die Blätter auf den danach genannten Bildern ohne Fenster in ein durchsuchbares PDF schreiben.</translation>
+    </message>
+    <message>
+        <source>look</source>
+        <translation>Aussehen</translation>
+    </message>
+    <message>
+        <source>The look of scanned pages: colour, grey or document (the default).</source>
+        <translation>Das Aussehen gescannter Seiten: colour (Farbe), grey (Graustufen) oder document (Dokument, Voreinstellung).</translation>
+    </message>
+    <message>
+        <source>--scan needs at least one image.</source>
+        <translation>--scan braucht mindestens ein Bild.</translation>
+    </message>
+    <message>
+        <source>--scan-look goes with --scan.</source>
+        <translation>--scan-look gehört zu --scan.</translation>
+    </message>
 </context>
 <context>
     <name>CompareView</name>
     <message>
         <source>Press Hold, pick a snapshot below or drop a picture here.</source>
         <translation>Drücken Sie „Festhalten“, wählen Sie unten einen Schnappschuss oder ziehen Sie ein Bild hierher.</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
     </message>
 </context>
 <context>
@@ -431,12 +530,110 @@
         <source>The camera is not connected, so there is nothing to hold.</source>
         <translation>Die Kamera ist nicht angeschlossen, daher gibt es nichts festzuhalten.</translation>
     </message>
+    <message>
+        <source>The picture is being shared; its viewers will lose it.</source>
+        <translation>Das Bild wird geteilt; seine Zuschauer verlieren es.</translation>
+    </message>
+    <message>
+        <source>A recording is running; it will be stopped and kept.</source>
+        <translation>Eine Aufnahme läuft; sie wird beendet und gespeichert.</translation>
+    </message>
+    <message>
+        <source>The drawing on the photograph has not been saved.</source>
+        <translation>Die Zeichnung auf dem Foto wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The drawing on the drawing board has not been saved.</source>
+        <translation>Die Zeichnung auf der Tafel wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close Tavolux?</source>
+        <translation>Tavolux schließen?</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>Virtuelle Kamera</translation>
+    </message>
+    <message>
+        <source>Recording without sound, as chosen in the settings.</source>
+        <translation>Aufnahme ohne Ton, wie in den Einstellungen gewählt.</translation>
+    </message>
+    <message>
+        <source>Recording without sound: no microphone was found.</source>
+        <translation>Aufnahme ohne Ton: Es wurde kein Mikrofon gefunden.</translation>
+    </message>
+    <message>
+        <source>Recording without sound: the microphone did not start.</source>
+        <translation>Aufnahme ohne Ton: Das Mikrofon ließ sich nicht starten.</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded: the recording was stopped before its first picture.</source>
+        <translation>Es wurde nichts aufgenommen: Die Aufnahme wurde vor ihrem ersten Bild beendet.</translation>
+    </message>
+    <message>
+        <source>shared · %1</source>
+        <translation>geteilt · %1</translation>
+    </message>
+    <message>
+        <source>Hold or click again for colours and widths</source>
+        <translation>Halten oder erneut klicken für Farben und Strichstärken</translation>
+    </message>
+    <message>
+        <source>Hold or click again for widths</source>
+        <translation>Halten oder erneut klicken für die Breite</translation>
+    </message>
+    <message>
+        <source>Hold or click again for the font, colour and size</source>
+        <translation>Halten oder erneut klicken für Schrift, Farbe und Größe</translation>
+    </message>
+    <message>
+        <source>Drawing tools: hold or click again for colours and widths</source>
+        <translation>Zeichenwerkzeuge: halten oder erneut klicken für Farben und Strichstärken</translation>
+    </message>
+    <message>
+        <source>Check its cable, and that no other program is using the camera.</source>
+        <translation>Prüfen Sie das Kabel und ob ein anderes Programm die Kamera benutzt.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; holds no photographs.</source>
+        <translation>Der Ordner „%1“ enthält keine Fotos.</translation>
+    </message>
+    <message>
+        <source>The virtual camera stopped: %1</source>
+        <translation>Die virtuelle Kamera wurde beendet: %1</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>
         <translation>Maske</translation>
+    </message>
+</context>
+<context>
+    <name>OSDProcessor</name>
+    <message>
+        <source>waiting for the camera…</source>
+        <translation>Warten auf die Kamera …</translation>
+    </message>
+</context>
+<context>
+    <name>PhotographSource</name>
+    <message>
+        <source>The photograph &quot;%1&quot; cannot be read: the file is damaged or holds no picture.</source>
+        <translation>Das Foto „%1“ kann nicht gelesen werden: Die Datei ist beschädigt oder enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is damaged: part of the picture is missing.</source>
+        <translation>Das Foto „%1“ ist beschädigt: Ein Teil des Bildes fehlt.</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is too large to be shown.</source>
+        <translation>Das Foto „%1“ ist zu groß, um angezeigt zu werden.</translation>
     </message>
 </context>
 <context>
@@ -472,6 +669,68 @@
     <message>
         <source>Highlighter</source>
         <translation>Textmarker</translation>
+    </message>
+</context>
+<context>
+    <name>ScanCommand</name>
+    <message>
+        <source>&quot;%1&quot; is no look: colour, grey or document.</source>
+        <translation>„%1“ ist kein Aussehen: colour, grey oder document.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a picture: %2</source>
+        <translation>„%1“ kann nicht als Bild gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>„%1“ existiert nicht.</translation>
+    </message>
+    <message>
+        <source>sheet found</source>
+        <translation>Blatt gefunden</translation>
+    </message>
+    <message>
+        <source>no sheet found, the whole picture is taken</source>
+        <translation>kein Blatt gefunden, das ganze Bild wird genommen</translation>
+    </message>
+    <message>
+        <source>page %1 (%2): %3, %4, %5 words</source>
+        <translation>Seite %1 (%2): %3, %4, %5 Wörter</translation>
+    </message>
+</context>
+<context>
+    <name>ScanPdfWriter</name>
+    <message>
+        <source>there are no pages</source>
+        <translation>es gibt keine Seiten</translation>
+    </message>
+    <message>
+        <source>text recognition for &quot;%1&quot; is not installed</source>
+        <translation>die Texterkennung für „%1“ ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>no folder for the page pictures</source>
+        <translation>kein Ordner für die Seitenbilder</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be started</source>
+        <translation>das PDF kann nicht begonnen werden</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be read</source>
+        <translation>Seite %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be written</source>
+        <translation>Seite %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be finished</source>
+        <translation>das PDF kann nicht abgeschlossen werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written</source>
+        <translation>„%1“ kann nicht geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -560,6 +819,38 @@
         <source>%1 per second</source>
         <translation>%1 pro Sekunde</translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>Webcam</source>
+        <translation>Webcam</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (nicht angeschlossen)</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Kein Ton</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>
@@ -610,6 +901,10 @@
         <source>Viewers: %1</source>
         <translation>Zuschauer: %1</translation>
     </message>
+    <message>
+        <source>Show “shared” on the picture while presenting</source>
+        <translation>Beim Präsentieren „geteilt“ im Bild zeigen</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotStrip</name>
@@ -631,6 +926,21 @@
     <message>
         <source>Color</source>
         <translation>Farbe</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualCamera</name>
+    <message>
+        <source>No PipeWire runs in this session and no v4l2loopback device exists. Install the package v4l2loopback-dkms and run: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</source>
+        <translation>In dieser Sitzung läuft kein PipeWire, und es gibt kein v4l2loopback-Gerät. Installieren Sie das Paket v4l2loopback-dkms und führen Sie aus: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</translation>
+    </message>
+    <message>
+        <source>the PipeWire camera &quot;%1&quot;</source>
+        <translation>die PipeWire-Kamera „%1“</translation>
+    </message>
+    <message>
+        <source>The loopback device %1 went away.</source>
+        <translation>Das Loopback-Gerät %1 ist verschwunden.</translation>
     </message>
 </context>
 </TS>

@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>Broadcast</name>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The server refused the stream.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The server rejected the stream key.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The connection dropped.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The stream cannot be encoded.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The address is not an rtmp:// or srt:// address.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Not live.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The microphone stopped; the stream goes on without sound.</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show diagnostic messages.</source>
@@ -74,11 +125,59 @@
         <source>The first port to share on (8090 when not given).</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Tavolux is running already but does not answer. Try again once it has ended.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Go live to a streaming server (rtmp:// or srt://) at start-up; the stream key comes from TAVOLUX_STREAM_KEY or the saved key.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>--broadcast takes an rtmp://, rtmps:// or srt:// address.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Offer the picture as a camera to video-call programs at start-up.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Write the sheets on the images named after it into one searchable PDF, without a window.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>look</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The look of scanned pages: colour, grey or document (the default).</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>--scan needs at least one image.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>--scan-look goes with --scan.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>CompareView</name>
     <message>
         <source>Press Hold, pick a snapshot below or drop a picture here.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Live</source>
         <translation></translation>
     </message>
 </context>
@@ -431,11 +530,109 @@
         <source>The camera is not connected, so there is nothing to hold.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>The picture is being shared; its viewers will lose it.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>A recording is running; it will be stopped and kept.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The drawing on the photograph has not been saved.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The drawing on the drawing board has not been saved.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Close Tavolux?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Recording without sound, as chosen in the settings.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Recording without sound: no microphone was found.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Recording without sound: the microphone did not start.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Nothing was recorded: the recording was stopped before its first picture.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>shared · %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Hold or click again for colours and widths</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Hold or click again for widths</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Hold or click again for the font, colour and size</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Drawing tools: hold or click again for colours and widths</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check its cable, and that no other program is using the camera.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; holds no photographs.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The virtual camera stopped: %1</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>OSDProcessor</name>
+    <message>
+        <source>waiting for the camera…</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>PhotographSource</name>
+    <message>
+        <source>The photograph &quot;%1&quot; cannot be read: the file is damaged or holds no picture.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is damaged: part of the picture is missing.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is too large to be shown.</source>
         <translation></translation>
     </message>
 </context>
@@ -471,6 +668,68 @@
     </message>
     <message>
         <source>Highlighter</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>ScanCommand</name>
+    <message>
+        <source>&quot;%1&quot; is no look: colour, grey or document.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a picture: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>sheet found</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>no sheet found, the whole picture is taken</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>page %1 (%2): %3, %4, %5 words</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>ScanPdfWriter</name>
+    <message>
+        <source>there are no pages</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>text recognition for &quot;%1&quot; is not installed</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>no folder for the page pictures</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>the PDF cannot be started</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>page %1 cannot be read</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>page %1 cannot be written</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>the PDF cannot be finished</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written</source>
         <translation></translation>
     </message>
 </context>
@@ -560,6 +819,38 @@
         <source>%1 per second</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Webcam</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>
@@ -610,6 +901,10 @@
         <source>Viewers: %1</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Show “shared” on the picture while presenting</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>SnapshotStrip</name>
@@ -630,6 +925,21 @@
     </message>
     <message>
         <source>Color</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>VirtualCamera</name>
+    <message>
+        <source>No PipeWire runs in this session and no v4l2loopback device exists. Install the package v4l2loopback-dkms and run: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>the PipeWire camera &quot;%1&quot;</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The loopback device %1 went away.</source>
         <translation></translation>
     </message>
 </context>

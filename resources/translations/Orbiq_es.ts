@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>Broadcast</name>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation>No se puede acceder al servidor.</translation>
+    </message>
+    <message>
+        <source>The server refused the stream.</source>
+        <translation>El servidor rechazó la emisión.</translation>
+    </message>
+    <message>
+        <source>The server rejected the stream key.</source>
+        <translation>El servidor rechazó la clave de emisión.</translation>
+    </message>
+    <message>
+        <source>The connection dropped.</source>
+        <translation>Se perdió la conexión.</translation>
+    </message>
+    <message>
+        <source>The stream cannot be encoded.</source>
+        <translation>No se puede codificar la emisión.</translation>
+    </message>
+    <message>
+        <source>The address is not an rtmp:// or srt:// address.</source>
+        <translation>La dirección no es una dirección rtmp:// ni srt://.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Apagado</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Conectando…</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>En directo</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Reconectando…</translation>
+    </message>
+    <message>
+        <source>Not live.</source>
+        <translation>No está en directo.</translation>
+    </message>
+    <message>
+        <source>The microphone stopped; the stream goes on without sound.</source>
+        <translation>El micrófono se detuvo; la emisión continúa sin sonido.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show diagnostic messages.</source>
@@ -74,12 +125,60 @@
         <source>The first port to share on (8090 when not given).</source>
         <translation>El primer puerto para compartir (8090 si no se indica).</translation>
     </message>
+    <message>
+        <source>Tavolux is running already but does not answer. Try again once it has ended.</source>
+        <translation>Tavolux ya se está ejecutando pero no responde. Vuelva a intentarlo cuando haya terminado.</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>dirección</translation>
+    </message>
+    <message>
+        <source>Go live to a streaming server (rtmp:// or srt://) at start-up; the stream key comes from TAVOLUX_STREAM_KEY or the saved key.</source>
+        <translation>Emitir en directo a un servidor de streaming (rtmp:// o srt://) al iniciar; la clave de emisión viene de TAVOLUX_STREAM_KEY o de la clave guardada.</translation>
+    </message>
+    <message>
+        <source>--broadcast takes an rtmp://, rtmps:// or srt:// address.</source>
+        <translation>--broadcast requiere una dirección rtmp://, rtmps:// o srt://.</translation>
+    </message>
+    <message>
+        <source>Offer the picture as a camera to video-call programs at start-up.</source>
+        <translation>Ofrecer la imagen como cámara a los programas de videollamada al iniciar.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>archivo</translation>
+    </message>
+    <message>
+        <source>Write the sheets on the images named after it into one searchable PDF, without a window.</source>
+        <translation>Escribir las hojas de las imágenes indicadas a continuación en un único PDF con búsqueda, sin ventana.</translation>
+    </message>
+    <message>
+        <source>look</source>
+        <translation>aspecto</translation>
+    </message>
+    <message>
+        <source>The look of scanned pages: colour, grey or document (the default).</source>
+        <translation>El aspecto de las páginas escaneadas: colour (color), grey (grises) o document (documento, predeterminado).</translation>
+    </message>
+    <message>
+        <source>--scan needs at least one image.</source>
+        <translation>--scan necesita al menos una imagen.</translation>
+    </message>
+    <message>
+        <source>--scan-look goes with --scan.</source>
+        <translation>--scan-look se usa junto con --scan.</translation>
+    </message>
 </context>
 <context>
     <name>CompareView</name>
     <message>
         <source>Press Hold, pick a snapshot below or drop a picture here.</source>
         <translation>Pulse Retener, elija una instantánea abajo o suelte aquí una imagen.</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>En vivo</translation>
     </message>
 </context>
 <context>
@@ -431,12 +530,110 @@
         <source>The camera is not connected, so there is nothing to hold.</source>
         <translation>La cámara no está conectada, así que no hay nada que retener.</translation>
     </message>
+    <message>
+        <source>The picture is being shared; its viewers will lose it.</source>
+        <translation>La imagen se está compartiendo; sus espectadores la perderán.</translation>
+    </message>
+    <message>
+        <source>A recording is running; it will be stopped and kept.</source>
+        <translation>Hay una grabación en curso; se detendrá y se guardará.</translation>
+    </message>
+    <message>
+        <source>The drawing on the photograph has not been saved.</source>
+        <translation>El dibujo sobre la foto no se ha guardado.</translation>
+    </message>
+    <message>
+        <source>The drawing on the drawing board has not been saved.</source>
+        <translation>El dibujo de la pizarra no se ha guardado.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Close Tavolux?</source>
+        <translation>¿Cerrar Tavolux?</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>Cámara virtual</translation>
+    </message>
+    <message>
+        <source>Recording without sound, as chosen in the settings.</source>
+        <translation>Grabación sin sonido, como se eligió en la configuración.</translation>
+    </message>
+    <message>
+        <source>Recording without sound: no microphone was found.</source>
+        <translation>Grabación sin sonido: no se encontró ningún micrófono.</translation>
+    </message>
+    <message>
+        <source>Recording without sound: the microphone did not start.</source>
+        <translation>Grabación sin sonido: el micrófono no se inició.</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded: the recording was stopped before its first picture.</source>
+        <translation>No se ha grabado nada: la grabación se detuvo antes de su primera imagen.</translation>
+    </message>
+    <message>
+        <source>shared · %1</source>
+        <translation>compartido · %1</translation>
+    </message>
+    <message>
+        <source>Hold or click again for colours and widths</source>
+        <translation>Mantener pulsado o volver a hacer clic para colores y grosores</translation>
+    </message>
+    <message>
+        <source>Hold or click again for widths</source>
+        <translation>Mantener pulsado o volver a hacer clic para el grosor</translation>
+    </message>
+    <message>
+        <source>Hold or click again for the font, colour and size</source>
+        <translation>Mantener pulsado o volver a hacer clic para la fuente, el color y el tamaño</translation>
+    </message>
+    <message>
+        <source>Drawing tools: hold or click again for colours and widths</source>
+        <translation>Herramientas de dibujo: mantener pulsado o volver a hacer clic para colores y grosores</translation>
+    </message>
+    <message>
+        <source>Check its cable, and that no other program is using the camera.</source>
+        <translation>Compruebe el cable y que ningún otro programa esté usando la cámara.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; holds no photographs.</source>
+        <translation>La carpeta «%1» no contiene fotografías.</translation>
+    </message>
+    <message>
+        <source>The virtual camera stopped: %1</source>
+        <translation>La cámara virtual se ha detenido: %1</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>
         <translation>Máscara</translation>
+    </message>
+</context>
+<context>
+    <name>OSDProcessor</name>
+    <message>
+        <source>waiting for the camera…</source>
+        <translation>esperando a la cámara…</translation>
+    </message>
+</context>
+<context>
+    <name>PhotographSource</name>
+    <message>
+        <source>The photograph &quot;%1&quot; cannot be read: the file is damaged or holds no picture.</source>
+        <translation>La fotografía «%1» no se puede leer: el archivo está dañado o no contiene ninguna imagen.</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is damaged: part of the picture is missing.</source>
+        <translation>La fotografía «%1» está dañada: falta parte de la imagen.</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is too large to be shown.</source>
+        <translation>La fotografía «%1» es demasiado grande para mostrarse.</translation>
     </message>
 </context>
 <context>
@@ -472,6 +669,68 @@
     <message>
         <source>Highlighter</source>
         <translation>Resaltador</translation>
+    </message>
+</context>
+<context>
+    <name>ScanCommand</name>
+    <message>
+        <source>&quot;%1&quot; is no look: colour, grey or document.</source>
+        <translation>«%1» no es un aspecto: colour, grey o document.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a picture: %2</source>
+        <translation>«%1» no se puede leer como imagen: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>«%1» no existe.</translation>
+    </message>
+    <message>
+        <source>sheet found</source>
+        <translation>hoja encontrada</translation>
+    </message>
+    <message>
+        <source>no sheet found, the whole picture is taken</source>
+        <translation>no se encontró ninguna hoja, se toma la imagen entera</translation>
+    </message>
+    <message>
+        <source>page %1 (%2): %3, %4, %5 words</source>
+        <translation>página %1 (%2): %3, %4, %5 palabras</translation>
+    </message>
+</context>
+<context>
+    <name>ScanPdfWriter</name>
+    <message>
+        <source>there are no pages</source>
+        <translation>no hay páginas</translation>
+    </message>
+    <message>
+        <source>text recognition for &quot;%1&quot; is not installed</source>
+        <translation>el reconocimiento de texto para «%1» no está instalado</translation>
+    </message>
+    <message>
+        <source>no folder for the page pictures</source>
+        <translation>no hay carpeta para las imágenes de las páginas</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be started</source>
+        <translation>no se puede iniciar el PDF</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be read</source>
+        <translation>no se puede leer la página %1</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be written</source>
+        <translation>no se puede escribir la página %1</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be finished</source>
+        <translation>no se puede terminar el PDF</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written</source>
+        <translation>no se puede escribir «%1»</translation>
     </message>
 </context>
 <context>
@@ -560,6 +819,38 @@
         <source>%1 per second</source>
         <translation>%1 por segundo</translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Micrófono</translation>
+    </message>
+    <message>
+        <source>Webcam</source>
+        <translation>Webcam</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivada</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activada</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>Por defecto</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (no conectado)</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Sin sonido</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>
@@ -610,6 +901,10 @@
         <source>Viewers: %1</source>
         <translation>Espectadores: %1</translation>
     </message>
+    <message>
+        <source>Show “shared” on the picture while presenting</source>
+        <translation>Mostrar «compartido» en la imagen al presentar</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotStrip</name>
@@ -631,6 +926,21 @@
     <message>
         <source>Color</source>
         <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualCamera</name>
+    <message>
+        <source>No PipeWire runs in this session and no v4l2loopback device exists. Install the package v4l2loopback-dkms and run: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</source>
+        <translation>No hay PipeWire en esta sesión ni ningún dispositivo v4l2loopback. Instale el paquete v4l2loopback-dkms y ejecute: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</translation>
+    </message>
+    <message>
+        <source>the PipeWire camera &quot;%1&quot;</source>
+        <translation>la cámara de PipeWire «%1»</translation>
+    </message>
+    <message>
+        <source>The loopback device %1 went away.</source>
+        <translation>El dispositivo de bucle %1 ha desaparecido.</translation>
     </message>
 </context>
 </TS>

@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>Broadcast</name>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation>Le serveur est injoignable.</translation>
+    </message>
+    <message>
+        <source>The server refused the stream.</source>
+        <translation>Le serveur a refusé le stream.</translation>
+    </message>
+    <message>
+        <source>The server rejected the stream key.</source>
+        <translation>Le serveur a rejeté la clé de stream.</translation>
+    </message>
+    <message>
+        <source>The connection dropped.</source>
+        <translation>La connexion a été interrompue.</translation>
+    </message>
+    <message>
+        <source>The stream cannot be encoded.</source>
+        <translation>Le stream ne peut pas être encodé.</translation>
+    </message>
+    <message>
+        <source>The address is not an rtmp:// or srt:// address.</source>
+        <translation>L’adresse n’est pas une adresse rtmp:// ou srt://.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Arrêté</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Connexion…</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>En direct</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Reconnexion…</translation>
+    </message>
+    <message>
+        <source>Not live.</source>
+        <translation>Pas en direct.</translation>
+    </message>
+    <message>
+        <source>The microphone stopped; the stream goes on without sound.</source>
+        <translation>Le microphone s’est arrêté ; le stream continue sans son.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show diagnostic messages.</source>
@@ -74,12 +125,60 @@
         <source>The first port to share on (8090 when not given).</source>
         <translation>Le premier port de partage (8090 par défaut).</translation>
     </message>
+    <message>
+        <source>Tavolux is running already but does not answer. Try again once it has ended.</source>
+        <translation>Tavolux est déjà lancé mais ne répond pas. Réessayez une fois qu&apos;il sera fermé.</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>adresse</translation>
+    </message>
+    <message>
+        <source>Go live to a streaming server (rtmp:// or srt://) at start-up; the stream key comes from TAVOLUX_STREAM_KEY or the saved key.</source>
+        <translation>Diffuser en direct vers un serveur de streaming (rtmp:// ou srt://) au démarrage ; la clé de stream vient de TAVOLUX_STREAM_KEY ou de la clé enregistrée.</translation>
+    </message>
+    <message>
+        <source>--broadcast takes an rtmp://, rtmps:// or srt:// address.</source>
+        <translation>--broadcast attend une adresse rtmp://, rtmps:// ou srt://.</translation>
+    </message>
+    <message>
+        <source>Offer the picture as a camera to video-call programs at start-up.</source>
+        <translation>Proposer l’image comme caméra aux programmes de visioconférence au démarrage.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fichier</translation>
+    </message>
+    <message>
+        <source>Write the sheets on the images named after it into one searchable PDF, without a window.</source>
+        <translation>Écrire les feuilles des images nommées ensuite dans un seul PDF consultable, sans fenêtre.</translation>
+    </message>
+    <message>
+        <source>look</source>
+        <translation>aspect</translation>
+    </message>
+    <message>
+        <source>The look of scanned pages: colour, grey or document (the default).</source>
+        <translation>L’aspect des pages numérisées : colour (couleur), grey (niveaux de gris) ou document (document, par défaut).</translation>
+    </message>
+    <message>
+        <source>--scan needs at least one image.</source>
+        <translation>--scan nécessite au moins une image.</translation>
+    </message>
+    <message>
+        <source>--scan-look goes with --scan.</source>
+        <translation>--scan-look s’utilise avec --scan.</translation>
+    </message>
 </context>
 <context>
     <name>CompareView</name>
     <message>
         <source>Press Hold, pick a snapshot below or drop a picture here.</source>
         <translation>Appuyez sur Garder, choisissez un instantané ci-dessous ou déposez une image ici.</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Direct</translation>
     </message>
 </context>
 <context>
@@ -431,12 +530,110 @@
         <source>The camera is not connected, so there is nothing to hold.</source>
         <translation>La caméra n&apos;est pas connectée : il n&apos;y a rien à garder.</translation>
     </message>
+    <message>
+        <source>The picture is being shared; its viewers will lose it.</source>
+        <translation>L&apos;image est partagée : ses spectateurs la perdront.</translation>
+    </message>
+    <message>
+        <source>A recording is running; it will be stopped and kept.</source>
+        <translation>Un enregistrement est en cours : il sera arrêté et conservé.</translation>
+    </message>
+    <message>
+        <source>The drawing on the photograph has not been saved.</source>
+        <translation>Le dessin sur la photo n&apos;a pas été enregistré.</translation>
+    </message>
+    <message>
+        <source>The drawing on the drawing board has not been saved.</source>
+        <translation>Le dessin du tableau blanc n&apos;a pas été enregistré.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Close Tavolux?</source>
+        <translation>Fermer Tavolux ?</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>Caméra virtuelle</translation>
+    </message>
+    <message>
+        <source>Recording without sound, as chosen in the settings.</source>
+        <translation>Enregistrement sans son, comme choisi dans les paramètres.</translation>
+    </message>
+    <message>
+        <source>Recording without sound: no microphone was found.</source>
+        <translation>Enregistrement sans son : aucun microphone n&apos;a été trouvé.</translation>
+    </message>
+    <message>
+        <source>Recording without sound: the microphone did not start.</source>
+        <translation>Enregistrement sans son : le microphone n&apos;a pas démarré.</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded: the recording was stopped before its first picture.</source>
+        <translation>Rien n’a été enregistré : l’enregistrement a été arrêté avant sa première image.</translation>
+    </message>
+    <message>
+        <source>shared · %1</source>
+        <translation>partagé · %1</translation>
+    </message>
+    <message>
+        <source>Hold or click again for colours and widths</source>
+        <translation>Maintenir ou cliquer à nouveau pour les couleurs et les épaisseurs</translation>
+    </message>
+    <message>
+        <source>Hold or click again for widths</source>
+        <translation>Maintenir ou cliquer à nouveau pour la largeur</translation>
+    </message>
+    <message>
+        <source>Hold or click again for the font, colour and size</source>
+        <translation>Maintenir ou cliquer à nouveau pour la police, la couleur et la taille</translation>
+    </message>
+    <message>
+        <source>Drawing tools: hold or click again for colours and widths</source>
+        <translation>Outils de dessin : maintenir ou cliquer à nouveau pour les couleurs et les épaisseurs</translation>
+    </message>
+    <message>
+        <source>Check its cable, and that no other program is using the camera.</source>
+        <translation>Vérifiez le câble, et qu&apos;aucun autre programme n&apos;utilise la caméra.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; holds no photographs.</source>
+        <translation>Le dossier « %1 » ne contient aucune photo.</translation>
+    </message>
+    <message>
+        <source>The virtual camera stopped: %1</source>
+        <translation>La caméra virtuelle s’est arrêtée : %1</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>
         <translation>Masque</translation>
+    </message>
+</context>
+<context>
+    <name>OSDProcessor</name>
+    <message>
+        <source>waiting for the camera…</source>
+        <translation>en attente de la caméra…</translation>
+    </message>
+</context>
+<context>
+    <name>PhotographSource</name>
+    <message>
+        <source>The photograph &quot;%1&quot; cannot be read: the file is damaged or holds no picture.</source>
+        <translation>La photo « %1 » ne peut pas être lue : le fichier est endommagé ou ne contient pas d&apos;image.</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is damaged: part of the picture is missing.</source>
+        <translation>La photo « %1 » est endommagée : une partie de l&apos;image manque.</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is too large to be shown.</source>
+        <translation>La photo « %1 » est trop grande pour être affichée.</translation>
     </message>
 </context>
 <context>
@@ -472,6 +669,68 @@
     <message>
         <source>Highlighter</source>
         <translation>Surligneur</translation>
+    </message>
+</context>
+<context>
+    <name>ScanCommand</name>
+    <message>
+        <source>&quot;%1&quot; is no look: colour, grey or document.</source>
+        <translation>« %1 » n’est pas un aspect : colour, grey ou document.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a picture: %2</source>
+        <translation>« %1 » ne peut pas être lu comme image : %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>« %1 » n’existe pas.</translation>
+    </message>
+    <message>
+        <source>sheet found</source>
+        <translation>feuille trouvée</translation>
+    </message>
+    <message>
+        <source>no sheet found, the whole picture is taken</source>
+        <translation>aucune feuille trouvée, l’image entière est prise</translation>
+    </message>
+    <message>
+        <source>page %1 (%2): %3, %4, %5 words</source>
+        <translation>page %1 (%2) : %3, %4, %5 mots</translation>
+    </message>
+</context>
+<context>
+    <name>ScanPdfWriter</name>
+    <message>
+        <source>there are no pages</source>
+        <translation>il n’y a aucune page</translation>
+    </message>
+    <message>
+        <source>text recognition for &quot;%1&quot; is not installed</source>
+        <translation>la reconnaissance de texte pour « %1 » n’est pas installée</translation>
+    </message>
+    <message>
+        <source>no folder for the page pictures</source>
+        <translation>aucun dossier pour les images des pages</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be started</source>
+        <translation>le PDF ne peut pas être commencé</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be read</source>
+        <translation>la page %1 ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be written</source>
+        <translation>la page %1 ne peut pas être écrite</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be finished</source>
+        <translation>le PDF ne peut pas être terminé</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written</source>
+        <translation>« %1 » ne peut pas être écrit</translation>
     </message>
 </context>
 <context>
@@ -560,6 +819,38 @@
         <source>%1 per second</source>
         <translation>%1 par seconde</translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Webcam</source>
+        <translation>Webcam</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activée</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Caméra</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (non connecté)</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Sans son</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>
@@ -610,6 +901,10 @@
         <source>Viewers: %1</source>
         <translation>Spectateurs : %1</translation>
     </message>
+    <message>
+        <source>Show “shared” on the picture while presenting</source>
+        <translation>Afficher « partagé » sur l&apos;image pendant la présentation</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotStrip</name>
@@ -631,6 +926,21 @@
     <message>
         <source>Color</source>
         <translation>Couleur</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualCamera</name>
+    <message>
+        <source>No PipeWire runs in this session and no v4l2loopback device exists. Install the package v4l2loopback-dkms and run: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</source>
+        <translation>Aucun PipeWire ne tourne dans cette session et aucun périphérique v4l2loopback n’existe. Installez le paquet v4l2loopback-dkms et lancez : sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</translation>
+    </message>
+    <message>
+        <source>the PipeWire camera &quot;%1&quot;</source>
+        <translation>la caméra PipeWire « %1 »</translation>
+    </message>
+    <message>
+        <source>The loopback device %1 went away.</source>
+        <translation>Le périphérique de bouclage %1 a disparu.</translation>
     </message>
 </context>
 </TS>

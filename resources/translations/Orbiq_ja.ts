@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>Broadcast</name>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation>サーバーに接続できません。</translation>
+    </message>
+    <message>
+        <source>The server refused the stream.</source>
+        <translation>サーバーがストリームを拒否しました。</translation>
+    </message>
+    <message>
+        <source>The server rejected the stream key.</source>
+        <translation>サーバーがストリーム キーを拒否しました。</translation>
+    </message>
+    <message>
+        <source>The connection dropped.</source>
+        <translation>接続が切れました。</translation>
+    </message>
+    <message>
+        <source>The stream cannot be encoded.</source>
+        <translation>ストリームをエンコードできません。</translation>
+    </message>
+    <message>
+        <source>The address is not an rtmp:// or srt:// address.</source>
+        <translation>アドレスが rtmp:// または srt:// のアドレスではありません。</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>接続中…</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>ライブ</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>再接続中…</translation>
+    </message>
+    <message>
+        <source>Not live.</source>
+        <translation>ライブではありません。</translation>
+    </message>
+    <message>
+        <source>The microphone stopped; the stream goes on without sound.</source>
+        <translation>マイクが停止しました。ストリームは音声なしで続行します。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show diagnostic messages.</source>
@@ -74,12 +125,60 @@
         <source>The first port to share on (8090 when not given).</source>
         <translation>共有に使う最初のポート (指定しなければ 8090)。</translation>
     </message>
+    <message>
+        <source>Tavolux is running already but does not answer. Try again once it has ended.</source>
+        <translation>Tavolux はすでに起動していますが、応答しません。終了してからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>アドレス</translation>
+    </message>
+    <message>
+        <source>Go live to a streaming server (rtmp:// or srt://) at start-up; the stream key comes from TAVOLUX_STREAM_KEY or the saved key.</source>
+        <translation>起動時にストリーミング サーバー (rtmp:// または srt://) へライブ配信します。ストリーム キーは TAVOLUX_STREAM_KEY または保存済みのキーから読み取ります。</translation>
+    </message>
+    <message>
+        <source>--broadcast takes an rtmp://, rtmps:// or srt:// address.</source>
+        <translation>--broadcast には rtmp://、rtmps:// または srt:// のアドレスを指定します。</translation>
+    </message>
+    <message>
+        <source>Offer the picture as a camera to video-call programs at start-up.</source>
+        <translation>起動時に画像をビデオ通話プログラム向けのカメラとして提供します。</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Write the sheets on the images named after it into one searchable PDF, without a window.</source>
+        <translation>後に指定した画像の用紙を、ウィンドウを開かずに検索可能な 1 つの PDF に書き出します。</translation>
+    </message>
+    <message>
+        <source>look</source>
+        <translation>仕上がり</translation>
+    </message>
+    <message>
+        <source>The look of scanned pages: colour, grey or document (the default).</source>
+        <translation>スキャンしたページの仕上がり: colour (カラー)、grey (グレー)、document (文書、既定)。</translation>
+    </message>
+    <message>
+        <source>--scan needs at least one image.</source>
+        <translation>--scan には少なくとも 1 つの画像が必要です。</translation>
+    </message>
+    <message>
+        <source>--scan-look goes with --scan.</source>
+        <translation>--scan-look は --scan と一緒に使います。</translation>
+    </message>
 </context>
 <context>
     <name>CompareView</name>
     <message>
         <source>Press Hold, pick a snapshot below or drop a picture here.</source>
         <translation>［保持］を押すか、下のスナップショットを選ぶか、ここに画像をドロップしてください。</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>ライブ</translation>
     </message>
 </context>
 <context>
@@ -431,12 +530,110 @@
         <source>The camera is not connected, so there is nothing to hold.</source>
         <translation>カメラが接続されていないため、保持するものがありません。</translation>
     </message>
+    <message>
+        <source>The picture is being shared; its viewers will lose it.</source>
+        <translation>画像を共有中です。視聴者には表示されなくなります。</translation>
+    </message>
+    <message>
+        <source>A recording is running; it will be stopped and kept.</source>
+        <translation>録画中です。録画は停止され、保存されます。</translation>
+    </message>
+    <message>
+        <source>The drawing on the photograph has not been saved.</source>
+        <translation>写真への描き込みは保存されていません。</translation>
+    </message>
+    <message>
+        <source>The drawing on the drawing board has not been saved.</source>
+        <translation>ホワイトボードへの描き込みは保存されていません。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Close Tavolux?</source>
+        <translation>Tavolux を閉じますか?</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>仮想カメラ</translation>
+    </message>
+    <message>
+        <source>Recording without sound, as chosen in the settings.</source>
+        <translation>設定どおり、音声なしで録画しています。</translation>
+    </message>
+    <message>
+        <source>Recording without sound: no microphone was found.</source>
+        <translation>音声なしで録画しています：マイクが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Recording without sound: the microphone did not start.</source>
+        <translation>音声なしで録画しています：マイクを開始できませんでした。</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded: the recording was stopped before its first picture.</source>
+        <translation>何も録画されていません。最初の画像の前に録画が停止されました。</translation>
+    </message>
+    <message>
+        <source>shared · %1</source>
+        <translation>共有中 · %1</translation>
+    </message>
+    <message>
+        <source>Hold or click again for colours and widths</source>
+        <translation>長押しまたはもう一度クリックで色と太さ</translation>
+    </message>
+    <message>
+        <source>Hold or click again for widths</source>
+        <translation>長押しまたはもう一度クリックで太さ</translation>
+    </message>
+    <message>
+        <source>Hold or click again for the font, colour and size</source>
+        <translation>長押しまたはもう一度クリックでフォント、色、サイズ</translation>
+    </message>
+    <message>
+        <source>Drawing tools: hold or click again for colours and widths</source>
+        <translation>描画ツール：長押しまたはもう一度クリックで色と太さ</translation>
+    </message>
+    <message>
+        <source>Check its cable, and that no other program is using the camera.</source>
+        <translation>ケーブルと、ほかのプログラムがカメラを使っていないかを確認してください。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; holds no photographs.</source>
+        <translation>フォルダー「%1」には写真がありません。</translation>
+    </message>
+    <message>
+        <source>The virtual camera stopped: %1</source>
+        <translation>仮想カメラが停止しました: %1</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>
         <translation>マスク</translation>
+    </message>
+</context>
+<context>
+    <name>OSDProcessor</name>
+    <message>
+        <source>waiting for the camera…</source>
+        <translation>カメラを待っています…</translation>
+    </message>
+</context>
+<context>
+    <name>PhotographSource</name>
+    <message>
+        <source>The photograph &quot;%1&quot; cannot be read: the file is damaged or holds no picture.</source>
+        <translation>写真「%1」を読み込めません。ファイルが壊れているか、画像が含まれていません。</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is damaged: part of the picture is missing.</source>
+        <translation>写真「%1」は壊れています。画像の一部がありません。</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is too large to be shown.</source>
+        <translation>写真「%1」は大きすぎて表示できません。</translation>
     </message>
 </context>
 <context>
@@ -472,6 +669,68 @@
     <message>
         <source>Highlighter</source>
         <translation>蛍光ペン</translation>
+    </message>
+</context>
+<context>
+    <name>ScanCommand</name>
+    <message>
+        <source>&quot;%1&quot; is no look: colour, grey or document.</source>
+        <translation>「%1」は仕上がりではありません: colour、grey、document のいずれかです。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a picture: %2</source>
+        <translation>「%1」を画像として読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>「%1」は存在しません。</translation>
+    </message>
+    <message>
+        <source>sheet found</source>
+        <translation>用紙を検出</translation>
+    </message>
+    <message>
+        <source>no sheet found, the whole picture is taken</source>
+        <translation>用紙が見つからないため、画像全体を使用</translation>
+    </message>
+    <message>
+        <source>page %1 (%2): %3, %4, %5 words</source>
+        <translation>ページ %1 (%2): %3、%4、%5 語</translation>
+    </message>
+</context>
+<context>
+    <name>ScanPdfWriter</name>
+    <message>
+        <source>there are no pages</source>
+        <translation>ページがありません</translation>
+    </message>
+    <message>
+        <source>text recognition for &quot;%1&quot; is not installed</source>
+        <translation>「%1」の文字認識がインストールされていません</translation>
+    </message>
+    <message>
+        <source>no folder for the page pictures</source>
+        <translation>ページ画像用のフォルダーがありません</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be started</source>
+        <translation>PDF を開始できません</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be read</source>
+        <translation>ページ %1 を読み取れません</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be written</source>
+        <translation>ページ %1 を書き込めません</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be finished</source>
+        <translation>PDF を完成できません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written</source>
+        <translation>「%1」を書き込めません</translation>
     </message>
 </context>
 <context>
@@ -560,6 +819,38 @@
         <source>%1 per second</source>
         <translation>毎秒 %1 枚</translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <translation>マイク</translation>
+    </message>
+    <message>
+        <source>Webcam</source>
+        <translation>Web カメラ</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>カメラ</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>既定の入力</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1（未接続）</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>音声なし</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>
@@ -610,6 +901,10 @@
         <source>Viewers: %1</source>
         <translation>視聴者: %1</translation>
     </message>
+    <message>
+        <source>Show “shared” on the picture while presenting</source>
+        <translation>プレゼンテーション中は画像に「共有中」を表示</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotStrip</name>
@@ -631,6 +926,21 @@
     <message>
         <source>Color</source>
         <translation>色</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualCamera</name>
+    <message>
+        <source>No PipeWire runs in this session and no v4l2loopback device exists. Install the package v4l2loopback-dkms and run: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</source>
+        <translation>このセッションでは PipeWire が動いておらず、v4l2loopback デバイスもありません。パッケージ v4l2loopback-dkms をインストールして次を実行してください: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</translation>
+    </message>
+    <message>
+        <source>the PipeWire camera &quot;%1&quot;</source>
+        <translation>PipeWire のカメラ「%1」</translation>
+    </message>
+    <message>
+        <source>The loopback device %1 went away.</source>
+        <translation>ループバックデバイス %1 がなくなりました。</translation>
     </message>
 </context>
 </TS>

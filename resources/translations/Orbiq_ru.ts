@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>Broadcast</name>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation>Сервер недоступен.</translation>
+    </message>
+    <message>
+        <source>The server refused the stream.</source>
+        <translation>Сервер отклонил трансляцию.</translation>
+    </message>
+    <message>
+        <source>The server rejected the stream key.</source>
+        <translation>Сервер отклонил ключ трансляции.</translation>
+    </message>
+    <message>
+        <source>The connection dropped.</source>
+        <translation>Соединение прервалось.</translation>
+    </message>
+    <message>
+        <source>The stream cannot be encoded.</source>
+        <translation>Трансляцию не удаётся закодировать.</translation>
+    </message>
+    <message>
+        <source>The address is not an rtmp:// or srt:// address.</source>
+        <translation>Адрес не является адресом rtmp:// или srt://.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выключено</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Подключение…</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>В эфире</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Переподключение…</translation>
+    </message>
+    <message>
+        <source>Not live.</source>
+        <translation>Не в эфире.</translation>
+    </message>
+    <message>
+        <source>The microphone stopped; the stream goes on without sound.</source>
+        <translation>Микрофон отключился; трансляция продолжается без звука.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show diagnostic messages.</source>
@@ -74,12 +125,60 @@
         <source>The first port to share on (8090 when not given).</source>
         <translation>Первый порт для трансляции (8090, если не указан).</translation>
     </message>
+    <message>
+        <source>Tavolux is running already but does not answer. Try again once it has ended.</source>
+        <translation>Tavolux уже запущен, но не отвечает. Повторите попытку после его завершения.</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>адрес</translation>
+    </message>
+    <message>
+        <source>Go live to a streaming server (rtmp:// or srt://) at start-up; the stream key comes from TAVOLUX_STREAM_KEY or the saved key.</source>
+        <translation>При запуске начать трансляцию на сервер потокового вещания (rtmp:// или srt://); ключ трансляции берётся из TAVOLUX_STREAM_KEY или из сохранённого ключа.</translation>
+    </message>
+    <message>
+        <source>--broadcast takes an rtmp://, rtmps:// or srt:// address.</source>
+        <translation>--broadcast принимает адрес вида rtmp://, rtmps:// или srt://.</translation>
+    </message>
+    <message>
+        <source>Offer the picture as a camera to video-call programs at start-up.</source>
+        <translation>При запуске предлагать изображение программам видеосвязи как камеру.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>Write the sheets on the images named after it into one searchable PDF, without a window.</source>
+        <translation>Записать листы с изображений, указанных далее, в один PDF с поиском, без окна.</translation>
+    </message>
+    <message>
+        <source>look</source>
+        <translation>вид</translation>
+    </message>
+    <message>
+        <source>The look of scanned pages: colour, grey or document (the default).</source>
+        <translation>Вид отсканированных страниц: colour (цвет), grey (оттенки серого) или document (документ, по умолчанию).</translation>
+    </message>
+    <message>
+        <source>--scan needs at least one image.</source>
+        <translation>Для --scan нужно хотя бы одно изображение.</translation>
+    </message>
+    <message>
+        <source>--scan-look goes with --scan.</source>
+        <translation>--scan-look используется вместе с --scan.</translation>
+    </message>
 </context>
 <context>
     <name>CompareView</name>
     <message>
         <source>Press Hold, pick a snapshot below or drop a picture here.</source>
         <translation>Нажмите «Удержать», выберите снимок внизу или перетащите сюда изображение.</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Камера</translation>
     </message>
 </context>
 <context>
@@ -431,12 +530,110 @@
         <source>The camera is not connected, so there is nothing to hold.</source>
         <translation>Камера не подключена, поэтому удерживать нечего.</translation>
     </message>
+    <message>
+        <source>The picture is being shared; its viewers will lose it.</source>
+        <translation>Изображение транслируется; зрители его потеряют.</translation>
+    </message>
+    <message>
+        <source>A recording is running; it will be stopped and kept.</source>
+        <translation>Идёт запись; она будет остановлена и сохранена.</translation>
+    </message>
+    <message>
+        <source>The drawing on the photograph has not been saved.</source>
+        <translation>Рисунок на фотографии не сохранён.</translation>
+    </message>
+    <message>
+        <source>The drawing on the drawing board has not been saved.</source>
+        <translation>Рисунок на доске не сохранён.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Close Tavolux?</source>
+        <translation>Закрыть Tavolux?</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>Виртуальная камера</translation>
+    </message>
+    <message>
+        <source>Recording without sound, as chosen in the settings.</source>
+        <translation>Запись без звука, как выбрано в настройках.</translation>
+    </message>
+    <message>
+        <source>Recording without sound: no microphone was found.</source>
+        <translation>Запись без звука: микрофон не найден.</translation>
+    </message>
+    <message>
+        <source>Recording without sound: the microphone did not start.</source>
+        <translation>Запись без звука: микрофон не запустился.</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded: the recording was stopped before its first picture.</source>
+        <translation>Ничего не записано: запись остановлена до первого кадра.</translation>
+    </message>
+    <message>
+        <source>shared · %1</source>
+        <translation>трансляция · %1</translation>
+    </message>
+    <message>
+        <source>Hold or click again for colours and widths</source>
+        <translation>Удерживайте или нажмите ещё раз, чтобы выбрать цвет и толщину</translation>
+    </message>
+    <message>
+        <source>Hold or click again for widths</source>
+        <translation>Удерживайте или нажмите ещё раз, чтобы выбрать толщину</translation>
+    </message>
+    <message>
+        <source>Hold or click again for the font, colour and size</source>
+        <translation>Удерживайте или нажмите ещё раз, чтобы выбрать шрифт, цвет и размер</translation>
+    </message>
+    <message>
+        <source>Drawing tools: hold or click again for colours and widths</source>
+        <translation>Инструменты рисования: удерживайте или нажмите ещё раз, чтобы выбрать цвет и толщину</translation>
+    </message>
+    <message>
+        <source>Check its cable, and that no other program is using the camera.</source>
+        <translation>Проверьте кабель и не занята ли камера другой программой.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; holds no photographs.</source>
+        <translation>В папке «%1» нет фотографий.</translation>
+    </message>
+    <message>
+        <source>The virtual camera stopped: %1</source>
+        <translation>Виртуальная камера остановлена: %1</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>
         <translation>Маска</translation>
+    </message>
+</context>
+<context>
+    <name>OSDProcessor</name>
+    <message>
+        <source>waiting for the camera…</source>
+        <translation>ожидание камеры…</translation>
+    </message>
+</context>
+<context>
+    <name>PhotographSource</name>
+    <message>
+        <source>The photograph &quot;%1&quot; cannot be read: the file is damaged or holds no picture.</source>
+        <translation>Не удаётся прочитать фотографию «%1»: файл повреждён или не содержит изображения.</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is damaged: part of the picture is missing.</source>
+        <translation>Фотография «%1» повреждена: часть изображения отсутствует.</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is too large to be shown.</source>
+        <translation>Фотография «%1» слишком велика для показа.</translation>
     </message>
 </context>
 <context>
@@ -472,6 +669,68 @@
     <message>
         <source>Highlighter</source>
         <translation>Маркер</translation>
+    </message>
+</context>
+<context>
+    <name>ScanCommand</name>
+    <message>
+        <source>&quot;%1&quot; is no look: colour, grey or document.</source>
+        <translation>«%1» — не вид: colour, grey или document.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a picture: %2</source>
+        <translation>«%1» не удаётся прочитать как изображение: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>«%1» не существует.</translation>
+    </message>
+    <message>
+        <source>sheet found</source>
+        <translation>лист найден</translation>
+    </message>
+    <message>
+        <source>no sheet found, the whole picture is taken</source>
+        <translation>лист не найден, взято всё изображение</translation>
+    </message>
+    <message>
+        <source>page %1 (%2): %3, %4, %5 words</source>
+        <translation>страница %1 (%2): %3, %4, слов: %5</translation>
+    </message>
+</context>
+<context>
+    <name>ScanPdfWriter</name>
+    <message>
+        <source>there are no pages</source>
+        <translation>нет страниц</translation>
+    </message>
+    <message>
+        <source>text recognition for &quot;%1&quot; is not installed</source>
+        <translation>распознавание текста для «%1» не установлено</translation>
+    </message>
+    <message>
+        <source>no folder for the page pictures</source>
+        <translation>нет папки для изображений страниц</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be started</source>
+        <translation>не удаётся начать PDF</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be read</source>
+        <translation>не удаётся прочитать страницу %1</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be written</source>
+        <translation>не удаётся записать страницу %1</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be finished</source>
+        <translation>не удаётся завершить PDF</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written</source>
+        <translation>не удаётся записать «%1»</translation>
     </message>
 </context>
 <context>
@@ -560,6 +819,38 @@
         <source>%1 per second</source>
         <translation>%1 в секунду</translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Микрофон</translation>
+    </message>
+    <message>
+        <source>Webcam</source>
+        <translation>Веб-камера</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Камера</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (не подключено)</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Без звука</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>
@@ -610,6 +901,10 @@
         <source>Viewers: %1</source>
         <translation>Зрителей: %1</translation>
     </message>
+    <message>
+        <source>Show “shared” on the picture while presenting</source>
+        <translation>Показывать «трансляция» на изображении во время показа</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotStrip</name>
@@ -631,6 +926,21 @@
     <message>
         <source>Color</source>
         <translation>Цвет</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualCamera</name>
+    <message>
+        <source>No PipeWire runs in this session and no v4l2loopback device exists. Install the package v4l2loopback-dkms and run: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</source>
+        <translation>В этом сеансе не запущен PipeWire и нет устройства v4l2loopback. Установите пакет v4l2loopback-dkms и выполните: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</translation>
+    </message>
+    <message>
+        <source>the PipeWire camera &quot;%1&quot;</source>
+        <translation>камера PipeWire «%1»</translation>
+    </message>
+    <message>
+        <source>The loopback device %1 went away.</source>
+        <translation>Устройство loopback %1 пропало.</translation>
     </message>
 </context>
 </TS>

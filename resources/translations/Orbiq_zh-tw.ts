@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>Broadcast</name>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation>無法連線到伺服器。</translation>
+    </message>
+    <message>
+        <source>The server refused the stream.</source>
+        <translation>伺服器拒絕了串流。</translation>
+    </message>
+    <message>
+        <source>The server rejected the stream key.</source>
+        <translation>伺服器拒絕了串流金鑰。</translation>
+    </message>
+    <message>
+        <source>The connection dropped.</source>
+        <translation>連線中斷了。</translation>
+    </message>
+    <message>
+        <source>The stream cannot be encoded.</source>
+        <translation>無法編碼串流。</translation>
+    </message>
+    <message>
+        <source>The address is not an rtmp:// or srt:// address.</source>
+        <translation>此位址不是 rtmp:// 或 srt:// 位址。</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>連線中…</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>直播中</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>重新連線中…</translation>
+    </message>
+    <message>
+        <source>Not live.</source>
+        <translation>未在直播。</translation>
+    </message>
+    <message>
+        <source>The microphone stopped; the stream goes on without sound.</source>
+        <translation>麥克風已停止；串流將在無聲音的情況下繼續。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show diagnostic messages.</source>
@@ -74,12 +125,60 @@
         <source>The first port to share on (8090 when not given).</source>
         <translation>用於分享的第一個連接埠 (未指定時為 8090)。</translation>
     </message>
+    <message>
+        <source>Tavolux is running already but does not answer. Try again once it has ended.</source>
+        <translation>Tavolux 已在執行但沒有回應。請在它結束後再試一次。</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>位址</translation>
+    </message>
+    <message>
+        <source>Go live to a streaming server (rtmp:// or srt://) at start-up; the stream key comes from TAVOLUX_STREAM_KEY or the saved key.</source>
+        <translation>啟動時直播到串流伺服器（rtmp:// 或 srt://）；串流金鑰取自 TAVOLUX_STREAM_KEY 或已儲存的金鑰。</translation>
+    </message>
+    <message>
+        <source>--broadcast takes an rtmp://, rtmps:// or srt:// address.</source>
+        <translation>--broadcast 需要 rtmp://、rtmps:// 或 srt:// 位址。</translation>
+    </message>
+    <message>
+        <source>Offer the picture as a camera to video-call programs at start-up.</source>
+        <translation>啟動時將畫面作為攝影機提供給視訊通話程式。</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Write the sheets on the images named after it into one searchable PDF, without a window.</source>
+        <translation>不開視窗，將其後所列圖片上的紙張寫入一個可搜尋的 PDF。</translation>
+    </message>
+    <message>
+        <source>look</source>
+        <translation>外觀</translation>
+    </message>
+    <message>
+        <source>The look of scanned pages: colour, grey or document (the default).</source>
+        <translation>掃描頁面的外觀：colour（彩色）、grey（灰階）或 document（文件，預設）。</translation>
+    </message>
+    <message>
+        <source>--scan needs at least one image.</source>
+        <translation>--scan 至少需要一張圖片。</translation>
+    </message>
+    <message>
+        <source>--scan-look goes with --scan.</source>
+        <translation>--scan-look 須與 --scan 一起使用。</translation>
+    </message>
 </context>
 <context>
     <name>CompareView</name>
     <message>
         <source>Press Hold, pick a snapshot below or drop a picture here.</source>
         <translation>按「保留」、從下方選擇快照，或將圖片拖放到這裡。</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>即時影像</translation>
     </message>
 </context>
 <context>
@@ -431,12 +530,110 @@
         <source>The camera is not connected, so there is nothing to hold.</source>
         <translation>攝影機未連接，因此沒有可保留的內容。</translation>
     </message>
+    <message>
+        <source>The picture is being shared; its viewers will lose it.</source>
+        <translation>畫面正在分享中；觀看者將看不到畫面。</translation>
+    </message>
+    <message>
+        <source>A recording is running; it will be stopped and kept.</source>
+        <translation>正在錄影；錄影將停止並保留。</translation>
+    </message>
+    <message>
+        <source>The drawing on the photograph has not been saved.</source>
+        <translation>相片上的繪圖尚未儲存。</translation>
+    </message>
+    <message>
+        <source>The drawing on the drawing board has not been saved.</source>
+        <translation>白板上的繪圖尚未儲存。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Close Tavolux?</source>
+        <translation>要關閉 Tavolux 嗎?</translation>
+    </message>
+    <message>
+        <source>Virtual camera</source>
+        <translation>虛擬攝影機</translation>
+    </message>
+    <message>
+        <source>Recording without sound, as chosen in the settings.</source>
+        <translation>依設定，錄影不含聲音。</translation>
+    </message>
+    <message>
+        <source>Recording without sound: no microphone was found.</source>
+        <translation>錄影不含聲音：找不到麥克風。</translation>
+    </message>
+    <message>
+        <source>Recording without sound: the microphone did not start.</source>
+        <translation>錄影不含聲音：麥克風無法啟動。</translation>
+    </message>
+    <message>
+        <source>Nothing was recorded: the recording was stopped before its first picture.</source>
+        <translation>未錄到任何內容：錄影在第一個畫面之前就已停止。</translation>
+    </message>
+    <message>
+        <source>shared · %1</source>
+        <translation>共用中 · %1</translation>
+    </message>
+    <message>
+        <source>Hold or click again for colours and widths</source>
+        <translation>長按或再按一次可選擇顏色與粗細</translation>
+    </message>
+    <message>
+        <source>Hold or click again for widths</source>
+        <translation>長按或再按一次可選擇粗細</translation>
+    </message>
+    <message>
+        <source>Hold or click again for the font, colour and size</source>
+        <translation>長按或再按一次可選擇字型、顏色與大小</translation>
+    </message>
+    <message>
+        <source>Drawing tools: hold or click again for colours and widths</source>
+        <translation>繪圖工具：長按或再按一次可選擇顏色與粗細</translation>
+    </message>
+    <message>
+        <source>Check its cable, and that no other program is using the camera.</source>
+        <translation>請檢查傳輸線，並確認沒有其他程式正在使用攝影機。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; holds no photographs.</source>
+        <translation>資料夾「%1」中沒有相片。</translation>
+    </message>
+    <message>
+        <source>The virtual camera stopped: %1</source>
+        <translation>虛擬攝影機已停止：%1</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
     <message>
         <source>Effect</source>
         <translation>遮罩</translation>
+    </message>
+</context>
+<context>
+    <name>OSDProcessor</name>
+    <message>
+        <source>waiting for the camera…</source>
+        <translation>正在等待攝影機…</translation>
+    </message>
+</context>
+<context>
+    <name>PhotographSource</name>
+    <message>
+        <source>The photograph &quot;%1&quot; cannot be read: the file is damaged or holds no picture.</source>
+        <translation>無法讀取相片「%1」：檔案已損毀或不含圖片。</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is damaged: part of the picture is missing.</source>
+        <translation>相片「%1」已損毀：圖片有一部分遺失。</translation>
+    </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is too large to be shown.</source>
+        <translation>相片「%1」太大，無法顯示。</translation>
     </message>
 </context>
 <context>
@@ -472,6 +669,68 @@
     <message>
         <source>Highlighter</source>
         <translation>螢光筆</translation>
+    </message>
+</context>
+<context>
+    <name>ScanCommand</name>
+    <message>
+        <source>&quot;%1&quot; is no look: colour, grey or document.</source>
+        <translation>「%1」不是外觀：請用 colour、grey 或 document。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a picture: %2</source>
+        <translation>無法將「%1」讀取為圖片：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>「%1」不存在。</translation>
+    </message>
+    <message>
+        <source>sheet found</source>
+        <translation>已找到紙張</translation>
+    </message>
+    <message>
+        <source>no sheet found, the whole picture is taken</source>
+        <translation>未找到紙張，採用整張圖片</translation>
+    </message>
+    <message>
+        <source>page %1 (%2): %3, %4, %5 words</source>
+        <translation>第 %1 頁（%2）：%3，%4，%5 個字詞</translation>
+    </message>
+</context>
+<context>
+    <name>ScanPdfWriter</name>
+    <message>
+        <source>there are no pages</source>
+        <translation>沒有頁面</translation>
+    </message>
+    <message>
+        <source>text recognition for &quot;%1&quot; is not installed</source>
+        <translation>未安裝「%1」的文字辨識</translation>
+    </message>
+    <message>
+        <source>no folder for the page pictures</source>
+        <translation>沒有可存放頁面圖片的資料夾</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be started</source>
+        <translation>無法開始寫入 PDF</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be read</source>
+        <translation>無法讀取第 %1 頁</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be written</source>
+        <translation>無法寫入第 %1 頁</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be finished</source>
+        <translation>無法完成 PDF</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be written</source>
+        <translation>無法寫入「%1」</translation>
     </message>
 </context>
 <context>
@@ -560,6 +819,38 @@
         <source>%1 per second</source>
         <translation>每秒 %1 張</translation>
     </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麥克風</translation>
+    </message>
+    <message>
+        <source>Webcam</source>
+        <translation>網路攝影機</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>攝影機</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>預設輸入</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1（未連接）</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>無聲音</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>
@@ -610,6 +901,10 @@
         <source>Viewers: %1</source>
         <translation>觀看人數: %1</translation>
     </message>
+    <message>
+        <source>Show “shared” on the picture while presenting</source>
+        <translation>簡報時在畫面上顯示「共用中」</translation>
+    </message>
 </context>
 <context>
     <name>SnapshotStrip</name>
@@ -631,6 +926,21 @@
     <message>
         <source>Color</source>
         <translation>顏色</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualCamera</name>
+    <message>
+        <source>No PipeWire runs in this session and no v4l2loopback device exists. Install the package v4l2loopback-dkms and run: sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</source>
+        <translation>此工作階段未執行 PipeWire，也沒有 v4l2loopback 裝置。請安裝套件 v4l2loopback-dkms 並執行：sudo modprobe v4l2loopback exclusive_caps=1 card_label=Tavolux</translation>
+    </message>
+    <message>
+        <source>the PipeWire camera &quot;%1&quot;</source>
+        <translation>PipeWire 攝影機「%1」</translation>
+    </message>
+    <message>
+        <source>The loopback device %1 went away.</source>
+        <translation>迴送裝置 %1 已消失。</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <gst/app/gstappsink.h>
+#include <gst/audio/gstaudiobasesink.h>
 #include <gst/base/gstbasesink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -111,10 +112,13 @@ GstFlowReturn onNewPreroll(GstAppSink *sink, gpointer data)
     return GST_FLOW_OK;
 }
 
-// Streaming thread: the video ended; a seek at its end finishes without a frame.
+// Streaming thread: the video ended; a seek at its end finishes without a frame. Played to its
+// end, the film source hears it on its own thread.
 void onEos(GstAppSink *, gpointer data)
 {
-    static_cast<FilmSourcePrivate *>(data)->seekPending = false;
+    auto *d = static_cast<FilmSourcePrivate *>(data);
+    d->seekPending = false;
+    d->announceEnd();
 }
 
 bool isOversizedFrame(int width, int height)
@@ -288,6 +292,14 @@ void onElementSetup(GstElement *, GstElement *element, gpointer data)
         if (klass && g_strrstr(klass, "Audio"))
             g_object_set(element, "async", FALSE, nullptr);
     }
+    // The sound plays at the pace of its device from where each start or seek placed it,
+    // without being pulled towards the player's clock. Pulling it there compares that clock with
+    // the time the sound server reports for the stream, which is off after a rewind (by hours
+    // with PipeWire's pulse server, see open()): the sound output then drops what it is given,
+    // and after Stop, Play, Pause and Play the film ran on silent for seconds, with PulseAudio
+    // too.
+    if (GST_IS_AUDIO_BASE_SINK(element))
+        g_object_set(element, "slave-method", GST_AUDIO_BASE_SINK_SLAVE_NONE, nullptr);
     GstIterator *pads = gst_element_iterate_sink_pads(element);
     gst_iterator_foreach(
         pads,
@@ -405,6 +417,15 @@ bool FilmSourcePrivate::open(const QString &path)
     GstBus *bus = gst_element_get_bus(player);
     gst_bus_set_sync_handler(bus, onBusMessage, this, nullptr);
     gst_object_unref(bus);
+    // The player keeps time by the system clock, not by the clock that the sound output offers,
+    // which the player would otherwise choose. That clock is the time the sound server reports
+    // for the stream, and PipeWire's PulseAudio server reports a time hours ahead once a stream
+    // has been paused, flushed by a seek and played again (as Stop, Play, Pause and Play do
+    // after the end). The clock then leaps ahead and stays there, as it never runs backwards,
+    // and the picture, each frame waiting for its time on that clock, freezes on one frame.
+    GstClock *systemClock = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(player), systemClock);
+    gst_object_unref(systemClock);
 
     GstStateChangeReturn result = gst_element_set_state(player, GST_STATE_PAUSED);
     if (result != GST_STATE_CHANGE_FAILURE)
@@ -528,6 +549,15 @@ void FilmSourcePrivate::setVolume(double volume)
     // playbin's volume runs from 0 to 10, 1 being the film's own level.
     if (player)
         g_object_set(player, "volume", qBound(0.0, volume, 10.0), nullptr);
+}
+
+void FilmSourcePrivate::announceEnd()
+{
+    FilmSource *source = owner;
+    const quint64 playNumber = source->playCount;
+    // Dropped with the source, should it go first.
+    QMetaObject::invokeMethod(
+        source, [source, playNumber] { source->endReached(playNumber); }, Qt::QueuedConnection);
 }
 
 void FilmSourcePrivate::startDisplayLink()

@@ -63,6 +63,8 @@ public:
     // 0.0 to 1.0 is silent to full volume.
     void setVolume(double volume);
 
+    // Streaming thread: tells the film source, on its own thread, that the film has ended.
+    void announceEnd();
     // Starts and stops the frame hand-off of normal playback. Once stopDisplayLink() returns no
     // frame of normal playback is being handed over, nor will be until the next start.
     void startDisplayLink();

@@ -13,6 +13,18 @@ GstElement *GStreamerTools::makeElement(const char *factory, const char *who)
     return element;
 }
 
+bool GStreamerTools::addAll(GstElement *bin, std::initializer_list<GstElement *> elements)
+{
+    bool complete = true;
+    for (GstElement *element : elements) {
+        if (element)
+            gst_bin_add(GST_BIN(bin), element);
+        else
+            complete = false;
+    }
+    return complete;
+}
+
 QString GStreamerTools::errorText(GstMessage *message)
 {
     GError *error = nullptr;

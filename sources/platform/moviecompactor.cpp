@@ -45,10 +45,9 @@ void linkDemuxedPad(GstElement *, GstPad *pad, gpointer data)
     g_free(name);
     if (!queue)
         return;
-    GstPad *sink = gst_element_get_static_pad(queue, "sink");
-    if (!gst_pad_is_linked(sink))
-        gst_pad_link(pad, sink);
-    gst_object_unref(sink);
+    const GstOwned<GstPad> sink(gst_element_get_static_pad(queue, "sink"));
+    if (!gst_pad_is_linked(sink.get()))
+        gst_pad_link(pad, sink.get());
 }
 
 // The path of a file in a folder spelt one way only, so that two names of the same file match:
@@ -64,6 +63,72 @@ QString spelledOneWay(const QString &path)
 QString hiddenBeside(const QFileInfo &movie, const char *suffix)
 {
     return movie.dir().filePath(QStringLiteral(".") + movie.fileName() + QLatin1String(suffix));
+}
+
+// Fills pipeline with the stream copy of the movie from into to, through the muxer's scratch
+// file, with sound when sound; queues receives the queues that the demuxer's pads go to (they
+// must outlive the pipeline). False when an element is missing or the copy does not link.
+bool buildCopy(GstElement *pipeline, const QByteArray &from, const QByteArray &to,
+               const QByteArray &scratch, bool sound, GstElement *queues[2])
+{
+    GstElement *source = makeElement("filesrc");
+    GstElement *demuxer = makeElement("qtdemux");
+    GstElement *videoQueue = makeElement("queue");
+    GstElement *audioQueue = sound ? makeElement("queue") : nullptr;
+    GstElement *muxer = makeElement("qtmux");
+    GstElement *sink = makeElement("filesink");
+    const bool made =
+        sound ? GStreamerTools::addAll(pipeline,
+                                       {source, demuxer, videoQueue, audioQueue, muxer, sink})
+              : GStreamerTools::addAll(pipeline, {source, demuxer, videoQueue, muxer, sink});
+    if (!made)
+        return false;
+    queues[0] = videoQueue;
+    queues[1] = audioQueue;
+    g_object_set(source, "location", from.constData(), nullptr);
+    g_object_set(muxer, "faststart", TRUE, "faststart-file", scratch.constData(), nullptr);
+    g_object_set(sink, "location", to.constData(), nullptr);
+    g_signal_connect(demuxer, "pad-added", G_CALLBACK(linkDemuxedPad), queues);
+    // The demuxer reads the file in its own order, and the muxer waits for both streams: where
+    // sound and picture lie far apart in the file (frames held from the press before the
+    // microphone started), a bounded queue would fill and stall the copy for good.
+    for (GstElement *queue : {videoQueue, audioQueue}) {
+        if (queue)
+            g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
+                         guint64(0), nullptr);
+    }
+    return gst_element_link(source, demuxer) &&
+           gst_element_link_pads(videoQueue, "src", muxer, "video_%u") &&
+           (!sound || gst_element_link_pads(audioQueue, "src", muxer, "audio_%u")) &&
+           gst_element_link(muxer, sink);
+}
+
+// Plays the built copy of the movie at path to its end, in short steps so that cancelled ends
+// it soon; true when it reached its end within timeoutMillis.
+bool runCopy(GstElement *pipeline, const std::atomic<bool> &cancelled, qint64 timeoutMillis,
+             const QString &path)
+{
+    const GstOwned<GstBus> bus(gst_element_get_bus(pipeline));
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        const GstMessageOwned message(
+            gst_bus_pop_filtered(bus.get(), GstMessageType(GST_MESSAGE_ERROR)));
+        qCWarning(lcRecord) << "MovieCompactor: the movie could not be compacted"
+                            << (message ? errorText(message.get()) : QStringLiteral("no start"));
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    GstMessageOwned message;
+    while (!message && !cancelled && clock.elapsed() < timeoutMillis)
+        message.reset(gst_bus_timed_pop_filtered(
+            bus.get(), 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+    const bool complete = message && GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_EOS;
+    if (message && !complete)
+        qCWarning(lcRecord) << "MovieCompactor: the movie could not be compacted"
+                            << errorText(message.get());
+    else if (!message && !cancelled)
+        qCWarning(lcRecord) << "MovieCompactor: the movie was not compacted in time" << path;
+    return complete;
 }
 
 } // namespace
@@ -246,69 +311,18 @@ void MovieCompactor::rewrite(Job &job)
     job.size = found.st_size;
     job.modified = found.st_mtim;
 
-    GstElement *pipeline = gst_pipeline_new("compaction");
-    GstElement *source = makeElement("filesrc");
-    GstElement *demuxer = makeElement("qtdemux");
-    GstElement *videoQueue = makeElement("queue");
-    GstElement *audioQueue = job.sound ? makeElement("queue") : nullptr;
-    GstElement *muxer = makeElement("qtmux");
-    GstElement *sink = makeElement("filesink");
-    bool complete = source && demuxer && videoQueue && (audioQueue || !job.sound) && muxer && sink;
-    for (GstElement *element : {source, demuxer, videoQueue, audioQueue, muxer, sink}) {
-        if (element)
-            gst_bin_add(GST_BIN(pipeline), element);
-    }
-    GstElement *queues[2] = {videoQueue, audioQueue};
-    if (complete) {
-        g_object_set(source, "location", from.constData(), nullptr);
-        g_object_set(muxer, "faststart", TRUE, "faststart-file", scratch.constData(), nullptr);
-        g_object_set(sink, "location", to.constData(), nullptr);
-        g_signal_connect(demuxer, "pad-added", G_CALLBACK(linkDemuxedPad), queues);
-        // The demuxer reads the file in its own order, and the muxer waits for both streams:
-        // where sound and picture lie far apart in the file (frames held from the press before
-        // the microphone started), a bounded queue would fill and stall the copy for good.
-        for (GstElement *queue : queues) {
-            if (queue)
-                g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
-                             guint64(0), nullptr);
+    GstElement *queues[2] = {nullptr, nullptr};
+    bool complete = false;
+    {
+        const GstOwned<GstElement> pipeline(gst_pipeline_new("compaction"));
+        if (buildCopy(pipeline.get(), from, to, scratch, job.sound, queues)) {
+            // A copy runs at disk speed: a minute and a second for every 20 MB is ample.
+            const qint64 timeoutMillis = (60 + qint64(found.st_size) / (20 * 1024 * 1024)) * 1000;
+            complete = runCopy(pipeline.get(), job.cancelled, timeoutMillis, job.path);
         }
-        complete = gst_element_link(source, demuxer) &&
-                   gst_element_link_pads(videoQueue, "src", muxer, "video_%u") &&
-                   (!job.sound || gst_element_link_pads(audioQueue, "src", muxer, "audio_%u")) &&
-                   gst_element_link(muxer, sink);
+        // Down before the copy is read: the muxer's last writes reach it.
+        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
     }
-    GstBus *bus = gst_element_get_bus(pipeline);
-    if (complete &&
-        gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        complete = false;
-        GstMessage *message = gst_bus_pop_filtered(bus, GstMessageType(GST_MESSAGE_ERROR));
-        qCWarning(lcRecord) << "MovieCompactor: the movie could not be compacted"
-                            << (message ? errorText(message) : QStringLiteral("no start"));
-        if (message)
-            gst_message_unref(message);
-    } else if (complete) {
-        // A copy runs at disk speed: a minute and a second for every 20 MB is ample.
-        const qint64 timeoutMillis = (60 + qint64(found.st_size) / (20 * 1024 * 1024)) * 1000;
-        QElapsedTimer clock;
-        clock.start();
-        GstMessage *message = nullptr;
-        // In short steps, so that a cancel ends the copy soon.
-        while (!message && !job.cancelled && clock.elapsed() < timeoutMillis)
-            message = gst_bus_timed_pop_filtered(
-                bus, 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        complete = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-        if (message && !complete)
-            qCWarning(lcRecord) << "MovieCompactor: the movie could not be compacted"
-                                << errorText(message);
-        else if (!message && !job.cancelled)
-            qCWarning(lcRecord) << "MovieCompactor: the movie was not compacted in time"
-                                << job.path;
-        if (message)
-            gst_message_unref(message);
-    }
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
     QFile::remove(job.mediaPath);
     if (complete) {
         // Made durable before it replaces the crash-safe file.

@@ -1,6 +1,7 @@
 #include "sources/platform/moviewriter.h"
 
 #include "app/logging.h"
+#include "canvas/timestampedname.h"
 #include "sources/platform/gstreamertools.h"
 #include "sources/platform/moviecompactor.h"
 #include <QDateTime>
@@ -15,7 +16,10 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +39,8 @@ const guint queueMinFrames = 3;
 const guint queueMaxFrames = 8;
 // A key frame about every second at the camera's rate, so that films seek fast.
 const guint keyFrameInterval = 30;
+// How often the microphone's level is told.
+const GstClockTime levelInterval = 100 * GST_MSECOND;
 // How often the watch thread looks at the header space left.
 const qint64 reserveCheckMillis = 500;
 // The header space left is trusted only once a file has been written for this long.
@@ -42,11 +48,7 @@ const qint64 rolloverSettleMillis = 2000;
 
 bool haveElement(const char *name)
 {
-    GstElementFactory *factory = gst_element_factory_find(name);
-    if (!factory)
-        return false;
-    gst_object_unref(factory);
-    return true;
+    return bool(GstOwned<GstElementFactory>(gst_element_factory_find(name)));
 }
 
 GstElement *makeElement(const char *factory)
@@ -94,18 +96,130 @@ qint64 wallNanos()
     return qint64(g_get_real_time()) * 1000;
 }
 
+// The bus's sync handler of a file with sound, on the microphone's streaming thread: hands the
+// level's messages to the handler (data) and passes every other message on to the bus.
+GstBusSyncReply passLevel(GstBus *, GstMessage *message, gpointer data)
+{
+    const GstStructure *structure = gst_message_get_structure(message);
+    if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ELEMENT || !structure ||
+        !gst_structure_has_name(structure, "level"))
+        return GST_BUS_PASS;
+    const auto &handler = *static_cast<const std::function<void(double)> *>(data);
+    const GValue *peaks = gst_structure_get_value(structure, "peak");
+    // The level element still hands its channels over as a GValueArray.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    auto *channels = peaks && G_VALUE_HOLDS_BOXED(peaks)
+                         ? static_cast<GValueArray *>(g_value_get_boxed(peaks))
+                         : nullptr;
+    if (channels && channels->n_values > 0 && handler)
+        handler(g_value_get_double(&channels->values[0]));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
+// The frame memory of one file: a fixed number of blocks of one frame each, every one lent to a
+// buffer on its way to the encoder and given back when the pipeline lets the buffer go. Bounds
+// the frames waiting for the encoder. A frame that finds every block lent can wait for one on a
+// condition, with no other lock held. Any thread.
+class FrameSlots : public std::enable_shared_from_this<FrameSlots>
+{
+public:
+    FrameSlots(gsize blockBytes, guint count) : blockSize(blockBytes)
+    {
+        for (guint n = 0; n < count; ++n) {
+            blocks.emplace_back(new guint8[blockBytes]);
+            freeBlocks.push_back(blocks.back().get());
+        }
+    }
+
+    gsize size() const { return blockSize; }
+
+    // A buffer over a free block, given back once the pipeline drops the buffer; null when
+    // every block is lent.
+    GstBuffer *lend()
+    {
+        guint8 *block = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (freeBlocks.empty())
+                return nullptr;
+            block = freeBlocks.back();
+            freeBlocks.pop_back();
+        }
+        auto *loan = new Loan{shared_from_this(), block};
+        return gst_buffer_new_wrapped_full(GstMemoryFlags(0), block, blockSize, 0, blockSize, loan,
+                                           &FrameSlots::giveBack);
+    }
+
+    // Waits at most millis until a block is free or the slots are closed.
+    void waitForFree(qint64 millis)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        returned.wait_for(guard, std::chrono::milliseconds(std::max<qint64>(0, millis)),
+                          [this] { return closed || !freeBlocks.empty(); });
+    }
+
+    // Wakes every waiter for good: the file is done with.
+    void close()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            closed = true;
+        }
+        returned.notify_all();
+    }
+
+private:
+    struct Loan
+    {
+        std::shared_ptr<FrameSlots> frameSlots;
+        guint8 *block;
+    };
+
+    static void giveBack(gpointer data)
+    {
+        auto *loan = static_cast<Loan *>(data);
+        {
+            std::lock_guard<std::mutex> guard(loan->frameSlots->lock);
+            loan->frameSlots->freeBlocks.push_back(loan->block);
+        }
+        loan->frameSlots->returned.notify_all();
+        delete loan;
+    }
+
+    const gsize blockSize;
+    std::vector<std::unique_ptr<guint8[]>> blocks;
+    std::mutex lock;
+    std::condition_variable returned;
+    // Guarded by lock.
+    std::vector<guint8 *> freeBlocks;
+    bool closed = false;
+};
+
 } // namespace
 
-// One movie file and the pipeline that writes it.
+// One movie file and the pipeline that writes it, built by openFile() one step at a time. A file
+// that fails a step is dropped whole: its pipeline takes everything added to it so far along.
 struct MovieWriter::File
 {
-    GstElement *pipeline = nullptr;
+    // How far a branch of the pipeline came.
+    enum Branch
+    {
+        BranchLinked,
+        // An element is missing: another try cannot do better.
+        BranchMissing,
+        BranchUnlinked
+    };
+
+    GstOwned<GstElement> pipeline;
+    GstOwned<GstBus> bus;
+    GstOwned<GstClock> clock;
+    // Elements of the pipeline, which owns them.
     GstElement *videoSource = nullptr;
     GstElement *audioSource = nullptr;
     GstElement *muxer = nullptr;
-    GstBus *bus = nullptr;
-    GstClock *clock = nullptr;
-    GstBufferPool *pool = nullptr;
+    std::shared_ptr<FrameSlots> frameSlots;
     GstVideoInfo info;
     QString path;
     // The file, open for reading from its start to its end, so that it can still be saved when
@@ -115,6 +229,8 @@ struct MovieWriter::File
     QElapsedTimer age;
     bool sound = false;
     std::atomic<bool> failed{false};
+    // Frames handed to the pipeline.
+    std::atomic<qint64> frames{0};
 
     // The time base, set by the audio thread at the first sample (or by the frame thread at the
     // first frame without sound) and read by the frame thread.
@@ -131,29 +247,182 @@ struct MovieWriter::File
     // The pipeline's running time now.
     qint64 runningNow() const
     {
-        return qint64(gst_clock_get_time(clock)) - qint64(gst_element_get_base_time(pipeline));
+        return qint64(gst_clock_get_time(clock.get())) -
+               qint64(gst_element_get_base_time(pipeline.get()));
     }
+
+    // The steps of openFile(), in their order.
+    void makePipeline();
+    Branch addPicture(const QSize &frameSize, PixelLayout layout, int reservedSeconds);
+    bool addSound(GstDevice *device, std::function<void(double)> *levelHandler);
+    void makeFrameSlots();
+    void startAt(qint64 startNanos);
+    bool play(QString *reason);
+
+    // Audio streaming thread: the first microphone sample fixes the time base.
+    static GstPadProbeReturn takeFirstSound(GstPad *, GstPadProbeInfo *probe, gpointer data);
 
     ~File()
     {
+        if (frameSlots)
+            frameSlots->close();
         if (pipeline) {
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-            gst_element_get_state(pipeline, nullptr, nullptr, GST_CLOCK_TIME_NONE);
+            gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+            gst_element_get_state(pipeline.get(), nullptr, nullptr, GST_CLOCK_TIME_NONE);
         }
-        if (pool) {
-            gst_buffer_pool_set_active(pool, FALSE);
-            gst_object_unref(pool);
-        }
-        if (bus)
-            gst_object_unref(bus);
-        if (pipeline)
-            gst_object_unref(pipeline);
-        if (clock)
-            gst_object_unref(clock);
         if (keptDescriptor >= 0)
             ::close(keptDescriptor);
     }
 };
+
+// The pipeline, its bus, and the wall clock as its clock: the microphone's samples are slaved to
+// it, so sound and picture, which is stamped from the wall clock, keep in step.
+void MovieWriter::File::makePipeline()
+{
+    pipeline.reset(gst_pipeline_new("recording"));
+    clock.reset(GST_CLOCK(
+        g_object_new(GST_TYPE_SYSTEM_CLOCK, "clock-type", GST_CLOCK_TYPE_REALTIME, nullptr)));
+    gst_object_ref_sink(clock.get());
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline.get()), clock.get());
+    bus.reset(gst_element_get_bus(pipeline.get()));
+}
+
+// The picture's branch: frames of frameSize in layout from the application's source through the
+// H.264 encoder into the muxer and the file at path, with header space for reservedSeconds.
+MovieWriter::File::Branch MovieWriter::File::addPicture(const QSize &frameSize, PixelLayout layout,
+                                                        int reservedSeconds)
+{
+    videoSource = makeElement("appsrc");
+    GstElement *convert = makeElement("videoconvert");
+    GstElement *i420 = makeElement("capsfilter");
+    GstElement *encodeQueue = makeElement("queue");
+    GstElement *encoder = makeElement("x264enc");
+    GstElement *parser = makeElement("h264parse");
+    GstElement *videoQueue = makeElement("queue");
+    muxer = makeElement("qtmux");
+    GstElement *sink = makeElement("filesink");
+    if (!GStreamerTools::addAll(pipeline.get(), {videoSource, convert, i420, encodeQueue, encoder,
+                                                 parser, videoQueue, muxer, sink}))
+        return BranchMissing;
+
+    gst_video_info_set_format(&info,
+                              layout == LayoutBgrx ? GST_VIDEO_FORMAT_BGRx : GST_VIDEO_FORMAT_RGB,
+                              guint(frameSize.width()), guint(frameSize.height()));
+    info.fps_n = 0;
+    info.fps_d = 1;
+    const GstCapsOwned rgbCaps(gst_video_info_to_caps(&info));
+    g_object_set(videoSource, "caps", rgbCaps.get(), "is-live", TRUE, "format", GST_FORMAT_TIME,
+                 "do-timestamp", FALSE, "block", FALSE, "max-bytes", guint64(0), nullptr);
+    g_object_set(convert, "n-threads", guint(std::max(1u, g_get_num_processors())), nullptr);
+    const GstCapsOwned i420Caps(gst_caps_from_string("video/x-raw,format=I420"));
+    g_object_set(i420, "caps", i420Caps.get(), nullptr);
+    g_object_set(encodeQueue, "max-size-buffers", 2u, "max-size-bytes", 0u, "max-size-time",
+                 guint64(0), nullptr);
+    gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", "ultrafast");
+    gst_util_set_object_arg(G_OBJECT(encoder), "tune", "zerolatency");
+    const guint kbps =
+        std::clamp(guint(qint64(frameSize.width()) * frameSize.height() * 3 / 1000), 1000u, 40000u);
+    g_object_set(encoder, "key-int-max", keyFrameInterval, "bitrate", kbps, nullptr);
+    g_object_set(muxer, "reserved-max-duration", guint64(reservedSeconds) * GST_SECOND,
+                 "reserved-moov-update-period", moovUpdatePeriod, nullptr);
+    const QByteArray location = QFile::encodeName(path);
+    g_object_set(sink, "location", location.constData(), "sync", FALSE, "async", FALSE, nullptr);
+    const bool linked = gst_element_link_many(videoSource, convert, i420, encodeQueue, encoder,
+                                              parser, videoQueue, nullptr) &&
+                        gst_element_link_pads(videoQueue, "src", muxer, "video_%u") &&
+                        gst_element_link(muxer, sink);
+    return linked ? BranchLinked : BranchUnlinked;
+}
+
+// The sound's branch: the microphone device (null: the system's default input, the one the
+// sound server names as the element opens) through the AAC encoder into the muxer, its level
+// told to levelHandler. False when an element is missing or the branch does not link.
+bool MovieWriter::File::addSound(GstDevice *device, std::function<void(double)> *levelHandler)
+{
+    GstElement *mic =
+        device ? gst_device_create_element(device, nullptr) : makeElement("autoaudiosrc");
+    GstElement *micQueue = makeElement("queue");
+    GstElement *audioConvert = makeElement("audioconvert");
+    GstElement *resample = makeElement("audioresample");
+    GstElement *mono = makeElement("capsfilter");
+    GstElement *level = makeElement("level");
+    GstElement *aac = makeElement(haveElement("avenc_aac") ? "avenc_aac" : "voaacenc");
+    GstElement *aacParser = makeElement("aacparse");
+    GstElement *audioQueue = makeElement("queue");
+    if (!GStreamerTools::addAll(pipeline.get(), {mic, micQueue, audioConvert, resample, mono, level,
+                                                 aac, aacParser, audioQueue}))
+        return false;
+
+    const GstCapsOwned monoCaps(
+        gst_caps_from_string("audio/x-raw,rate=44100,channels=1,channel-mask=(bitmask)0x0"));
+    g_object_set(mono, "caps", monoCaps.get(), nullptr);
+    g_object_set(level, "interval", guint64(levelInterval), "post-messages", TRUE, nullptr);
+    // The level's messages go to the handler as they are posted, never to the bus.
+    gst_bus_set_sync_handler(bus.get(), passLevel, levelHandler, nullptr);
+    if (!gst_element_link_many(mic, micQueue, audioConvert, resample, mono, level, aac, aacParser,
+                               audioQueue, nullptr) ||
+        !gst_element_link_pads(audioQueue, "src", muxer, "audio_%u"))
+        return false;
+    audioSource = mic;
+    sound = true;
+    const GstOwned<GstPad> pad(gst_element_get_static_pad(mic, "src"));
+    gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, takeFirstSound, this, nullptr);
+    return true;
+}
+
+GstPadProbeReturn MovieWriter::File::takeFirstSound(GstPad *, GstPadProbeInfo *probe, gpointer data)
+{
+    auto *file = static_cast<File *>(data);
+    GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(probe);
+    if (!buffer)
+        return GST_PAD_PROBE_OK;
+    const qint64 now = file->runningNow();
+    std::lock_guard<std::mutex> guard(file->timeLock);
+    // A movie that starts at a given moment has its time base already.
+    if (file->timeBaseValid)
+        return GST_PAD_PROBE_REMOVE;
+    file->offset = now - wallNanos();
+    file->firstTime = GST_BUFFER_PTS_IS_VALID(buffer) ? qint64(GST_BUFFER_PTS(buffer)) : now;
+    file->timeBaseValid = true;
+    return GST_PAD_PROBE_REMOVE;
+}
+
+// The frame memory, sized by the frame: the bytes of the queue, within its bounds of frames.
+void MovieWriter::File::makeFrameSlots()
+{
+    const guint count = guint(std::clamp(gsize(queueBytes / std::max<gsize>(1, info.size)),
+                                         gsize(queueMinFrames), gsize(queueMaxFrames)));
+    frameSlots = std::make_shared<FrameSlots>(gsize(info.size), count);
+}
+
+// The movie starts at startNanos (wall-clock nanoseconds): the pipeline's running time is
+// wall-clock time since then, so the sound, stamped in running time, lands where it was heard.
+void MovieWriter::File::startAt(qint64 startNanos)
+{
+    gst_element_set_start_time(pipeline.get(), GST_CLOCK_TIME_NONE);
+    gst_element_set_base_time(pipeline.get(), GstClockTime(startNanos));
+    offset = -startNanos;
+    firstTime = 0;
+    timeBaseValid = true;
+    startsAtGivenTime = true;
+}
+
+// Sets the pipeline playing (the file and the microphone open); false, with why in reason, when
+// it does not start within the start's time.
+bool MovieWriter::File::play(QString *reason)
+{
+    GstStateChangeReturn change = gst_element_set_state(pipeline.get(), GST_STATE_PLAYING);
+    if (change != GST_STATE_CHANGE_FAILURE)
+        change = gst_element_get_state(pipeline.get(), nullptr, nullptr, startTimeout);
+    if (change != GST_STATE_CHANGE_FAILURE && change != GST_STATE_CHANGE_ASYNC)
+        return true;
+    *reason = QStringLiteral("the recording pipeline does not start");
+    const GstMessageOwned message(
+        gst_bus_pop_filtered(bus.get(), GstMessageType(GST_MESSAGE_ERROR)));
+    if (message)
+        *reason = errorText(message.get());
+    return false;
+}
 
 MovieWriter::MovieWriter()
 {
@@ -169,6 +438,11 @@ MovieWriter::~MovieWriter()
 void MovieWriter::setFailureHandler(std::function<void()> handler)
 {
     failureHandler = std::move(handler);
+}
+
+void MovieWriter::setLevelHandler(std::function<void(double)> handler)
+{
+    levelHandler = std::move(handler);
 }
 
 void MovieWriter::setRescueFolder(const QString &folder)
@@ -219,24 +493,6 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
 
 std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
 {
-    // Audio streaming thread: the first microphone sample fixes the time base.
-    GstPadProbeCallback firstSound = [](GstPad *, GstPadProbeInfo *info,
-                                        gpointer data) -> GstPadProbeReturn {
-        auto *file = static_cast<File *>(data);
-        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-        if (!buffer)
-            return GST_PAD_PROBE_OK;
-        const qint64 now = file->runningNow();
-        std::lock_guard<std::mutex> guard(file->timeLock);
-        // A movie that starts at a given moment has its time base already.
-        if (file->timeBaseValid)
-            return GST_PAD_PROBE_REMOVE;
-        file->offset = now - wallNanos();
-        file->firstTime = GST_BUFFER_PTS_IS_VALID(buffer) ? qint64(GST_BUFFER_PTS(buffer)) : now;
-        file->timeBaseValid = true;
-        return GST_PAD_PROBE_REMOVE;
-    };
-    const char *audioEncoder = haveElement("avenc_aac") ? "avenc_aac" : "voaacenc";
     bool withSound = microphone.isValid();
     if (!withSound)
         qCDebug(lcRecord) << "MovieWriter: no camera microphone, the movie has no sound";
@@ -250,150 +506,26 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
     for (;;) {
         auto file = std::make_unique<File>();
         file->path = path;
-        file->pipeline = gst_pipeline_new("recording");
-        // The wall clock as the pipeline's clock: the microphone's samples are slaved to it, so
-        // sound and picture, which is stamped from the wall clock, keep in step.
-        file->clock = GST_CLOCK(
-            g_object_new(GST_TYPE_SYSTEM_CLOCK, "clock-type", GST_CLOCK_TYPE_REALTIME, nullptr));
-        gst_object_ref_sink(file->clock);
-        gst_pipeline_use_clock(GST_PIPELINE(file->pipeline), file->clock);
-        file->bus = gst_element_get_bus(file->pipeline);
-
-        GstElement *source = makeElement("appsrc");
-        GstElement *convert = makeElement("videoconvert");
-        GstElement *i420 = makeElement("capsfilter");
-        GstElement *encodeQueue = makeElement("queue");
-        GstElement *encoder = makeElement("x264enc");
-        GstElement *parser = makeElement("h264parse");
-        GstElement *videoQueue = makeElement("queue");
-        GstElement *muxer = makeElement("qtmux");
-        GstElement *sink = makeElement("filesink");
-        GstElement *videoElements[] = {source, convert,    i420,  encodeQueue, encoder,
-                                       parser, videoQueue, muxer, sink};
-        bool complete = true;
-        for (GstElement *element : videoElements) {
-            if (element)
-                gst_bin_add(GST_BIN(file->pipeline), element);
-            else
-                complete = false;
-        }
-        if (!complete)
+        file->makePipeline();
+        const File::Branch picture = file->addPicture(frameSize, pixelLayout, reservedSeconds);
+        if (picture == File::BranchMissing)
             return nullptr;
-
-        gst_video_info_set_format(
-            &file->info, pixelLayout == LayoutBgrx ? GST_VIDEO_FORMAT_BGRx : GST_VIDEO_FORMAT_RGB,
-            guint(frameSize.width()), guint(frameSize.height()));
-        file->info.fps_n = 0;
-        file->info.fps_d = 1;
-        GstCaps *rgbCaps = gst_video_info_to_caps(&file->info);
-        g_object_set(source, "caps", rgbCaps, "is-live", TRUE, "format", GST_FORMAT_TIME,
-                     "do-timestamp", FALSE, "block", FALSE, "max-bytes", guint64(0), nullptr);
-        g_object_set(convert, "n-threads", guint(std::max(1u, g_get_num_processors())), nullptr);
-        GstCaps *i420Caps = gst_caps_from_string("video/x-raw,format=I420");
-        g_object_set(i420, "caps", i420Caps, nullptr);
-        gst_caps_unref(i420Caps);
-        g_object_set(encodeQueue, "max-size-buffers", 2u, "max-size-bytes", 0u, "max-size-time",
-                     guint64(0), nullptr);
-        gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", "ultrafast");
-        gst_util_set_object_arg(G_OBJECT(encoder), "tune", "zerolatency");
-        const guint kbps = std::clamp(
-            guint(qint64(frameSize.width()) * frameSize.height() * 3 / 1000), 1000u, 40000u);
-        g_object_set(encoder, "key-int-max", keyFrameInterval, "bitrate", kbps, nullptr);
-        g_object_set(muxer, "reserved-max-duration", guint64(reservedSeconds) * GST_SECOND,
-                     "reserved-moov-update-period", moovUpdatePeriod, nullptr);
-        const QByteArray location = QFile::encodeName(path);
-        g_object_set(sink, "location", location.constData(), "sync", FALSE, "async", FALSE,
-                     nullptr);
-        complete = gst_element_link_many(source, convert, i420, encodeQueue, encoder, parser,
-                                         videoQueue, nullptr) &&
-                   gst_element_link_pads(videoQueue, "src", muxer, "video_%u") &&
-                   gst_element_link(muxer, sink);
-
-        if (complete && withSound) {
-            GstElement *mic = gst_device_create_element(
-                static_cast<GstDevice *>(microphone.device.get()), nullptr);
-            GstElement *micQueue = makeElement("queue");
-            GstElement *audioConvert = makeElement("audioconvert");
-            GstElement *resample = makeElement("audioresample");
-            GstElement *mono = makeElement("capsfilter");
-            GstElement *aac = makeElement(audioEncoder);
-            GstElement *aacParser = makeElement("aacparse");
-            GstElement *audioQueue = makeElement("queue");
-            GstElement *audioElements[] = {mic,  micQueue, audioConvert, resample,
-                                           mono, aac,      aacParser,    audioQueue};
-            bool audioComplete = true;
-            for (GstElement *element : audioElements) {
-                if (element)
-                    gst_bin_add(GST_BIN(file->pipeline), element);
-                else
-                    audioComplete = false;
-            }
-            if (audioComplete) {
-                GstCaps *monoCaps = gst_caps_from_string(
-                    "audio/x-raw,rate=44100,channels=1,channel-mask=(bitmask)0x0");
-                g_object_set(mono, "caps", monoCaps, nullptr);
-                gst_caps_unref(monoCaps);
-                audioComplete = gst_element_link_many(mic, micQueue, audioConvert, resample, mono,
-                                                      aac, aacParser, audioQueue, nullptr) &&
-                                gst_element_link_pads(audioQueue, "src", muxer, "audio_%u");
-            }
-            if (audioComplete) {
-                file->audioSource = mic;
-                file->sound = true;
-                GstPad *pad = gst_element_get_static_pad(mic, "src");
-                gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, firstSound, file.get(), nullptr);
-                gst_object_unref(pad);
-            } else {
-                complete = false;
-            }
-        }
-        gst_caps_unref(rgbCaps);
-
-        if (complete) {
-            file->videoSource = source;
-            file->muxer = muxer;
-            const guint frames =
-                guint(std::clamp(gsize(queueBytes / std::max<gsize>(1, file->info.size)),
-                                 gsize(queueMinFrames), gsize(queueMaxFrames)));
-            file->pool = gst_video_buffer_pool_new();
-            GstStructure *config = gst_buffer_pool_get_config(file->pool);
-            GstCaps *caps = gst_video_info_to_caps(&file->info);
-            gst_buffer_pool_config_set_params(config, caps, guint(file->info.size), 0, frames);
-            gst_caps_unref(caps);
-            complete = gst_buffer_pool_set_config(file->pool, config) &&
-                       gst_buffer_pool_set_active(file->pool, TRUE);
-        }
-
         QString reason = QStringLiteral("cannot link the recording pipeline");
-        // Only the first file of a recording starts at the given moment; a rollover's file
-        // starts when it is opened.
-        if (complete && startNanos > 0 && !current) {
-            // The pipeline's running time is wall-clock time since the start, so the sound,
-            // stamped in running time, lands where it was heard.
-            gst_element_set_start_time(file->pipeline, GST_CLOCK_TIME_NONE);
-            gst_element_set_base_time(file->pipeline, GstClockTime(startNanos));
-            file->offset = -startNanos;
-            file->firstTime = 0;
-            file->timeBaseValid = true;
-            file->startsAtGivenTime = true;
+        bool complete =
+            picture == File::BranchLinked &&
+            (!withSound ||
+             file->addSound(static_cast<GstDevice *>(microphone.device.get()), &levelHandler));
+        if (complete) {
+            file->makeFrameSlots();
+            // Only the first file of a recording starts at the given moment; a rollover's file
+            // starts when it is opened.
+            if (startNanos > 0 && !current)
+                file->startAt(startNanos);
+            complete = file->play(&reason);
         }
         if (complete) {
-            GstStateChangeReturn change = gst_element_set_state(file->pipeline, GST_STATE_PLAYING);
-            if (change != GST_STATE_CHANGE_FAILURE)
-                change = gst_element_get_state(file->pipeline, nullptr, nullptr, startTimeout);
-            if (change == GST_STATE_CHANGE_FAILURE || change == GST_STATE_CHANGE_ASYNC) {
-                complete = false;
-                reason = QStringLiteral("the recording pipeline does not start");
-                GstMessage *message =
-                    gst_bus_pop_filtered(file->bus, GstMessageType(GST_MESSAGE_ERROR));
-                if (message) {
-                    reason = errorText(message);
-                    gst_message_unref(message);
-                }
-            }
-        }
-        if (complete) {
-            file->keptDescriptor = ::open(location.constData(), O_RDONLY | O_CLOEXEC);
+            file->keptDescriptor =
+                ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
             file->age.start();
             return file;
         }
@@ -417,23 +549,48 @@ void MovieWriter::setPixelLayout(PixelLayout layout)
 bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros,
                               int waitMillis)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    File *file = current.get();
-    if (!file || !rgb || file->failed || width != frameSize.width() ||
-        height != frameSize.height()) {
-        ++dropped;
-        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        std::shared_ptr<FrameSlots> frameSlots;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            switch (queueFrame(rgb, width, height, arrivalMicros)) {
+            case FrameQueued:
+                ++queued;
+                return true;
+            case FrameRefused:
+                ++dropped;
+                return false;
+            case FrameNoRoom:
+                break;
+            }
+            // Every block is still on its way to the encoder: it is behind.
+            if (waitMillis <= 0 || waited.elapsed() >= waitMillis || current->failed) {
+                ++dropped;
+                return false;
+            }
+            frameSlots = current->frameSlots;
+        }
+        // Outside the lock: a rollover or a finish is never held up by a waiting frame.
+        frameSlots->waitForFree(waitMillis - waited.elapsed());
     }
+}
+
+MovieWriter::FrameOutcome MovieWriter::queueFrame(const unsigned char *rgb, int width, int height,
+                                                  qint64 arrivalMicros)
+{
+    File *file = current.get();
+    if (!file || !rgb || file->failed || width != frameSize.width() || height != frameSize.height())
+        return FrameRefused;
 
     qint64 time = 0;
     {
         std::lock_guard<std::mutex> timeGuard(file->timeLock);
         if (!file->timeBaseValid) {
-            if (file->sound) {
-                // The file starts at the first microphone sample.
-                ++dropped;
-                return false;
-            }
+            // With sound, the file starts at the first microphone sample.
+            if (file->sound)
+                return FrameRefused;
             file->offset = std::max(file->runningNow() - wallNanos(), -arrivalMicros * 1000);
             file->firstTime = 0;
             file->timeBaseValid = true;
@@ -442,37 +599,18 @@ bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, q
         // A movie that starts at a given moment shows its first frame from that moment on.
         if (file->startsAtGivenTime && file->lastFrameTime < 0 && time >= 0)
             time = 0;
-        if (time < file->firstTime || time <= file->lastFrameTime) {
-            ++dropped;
-            return false;
-        }
+        if (time < file->firstTime || time <= file->lastFrameTime)
+            return FrameRefused;
     }
 
-    GstBuffer *buffer = nullptr;
-    GstBufferPoolAcquireParams params = {};
-    params.flags = GST_BUFFER_POOL_ACQUIRE_FLAG_DONTWAIT;
-    GstFlowReturn acquired = gst_buffer_pool_acquire_buffer(file->pool, &buffer, &params);
-    for (QElapsedTimer waited; acquired != GST_FLOW_OK && waitMillis > 0;) {
-        if (!waited.isValid())
-            waited.start();
-        if (waited.elapsed() >= waitMillis || file->failed)
-            break;
-        g_usleep(2000);
-        acquired = gst_buffer_pool_acquire_buffer(file->pool, &buffer, &params);
-    }
-    if (acquired != GST_FLOW_OK || !buffer) {
-        // Every buffer is still on its way to the encoder: it is behind, the frame is dropped.
-        ++dropped;
-        return false;
-    }
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &file->info, buffer, GST_MAP_WRITE)) {
-        gst_buffer_unref(buffer);
-        ++dropped;
-        return false;
-    }
-    auto *target = static_cast<guint8 *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+    GstBufferOwned buffer(file->frameSlots->lend());
+    if (!buffer)
+        return FrameNoRoom;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer.get(), &map, GST_MAP_WRITE))
+        return FrameRefused;
+    guint8 *target = map.data + GST_VIDEO_INFO_PLANE_OFFSET(&file->info, 0);
+    const int stride = GST_VIDEO_INFO_PLANE_STRIDE(&file->info, 0);
     const size_t rowBytes = size_t(width) * (pixelLayout == LayoutBgrx ? 4 : 3);
     if (stride == int(rowBytes)) {
         std::memcpy(target, rgb, rowBytes * size_t(height));
@@ -481,20 +619,19 @@ bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, q
             std::memcpy(target + size_t(row) * size_t(stride), rgb + size_t(row) * rowBytes,
                         rowBytes);
     }
-    gst_video_frame_unmap(&frame);
-    GST_BUFFER_PTS(buffer) = GstClockTime(time);
-    GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
-    GST_BUFFER_DURATION(buffer) = GST_CLOCK_TIME_NONE;
-    if (gst_app_src_push_buffer(GST_APP_SRC(file->videoSource), buffer) != GST_FLOW_OK) {
-        ++dropped;
-        return false;
-    }
+    gst_buffer_unmap(buffer.get(), &map);
+    GST_BUFFER_PTS(buffer.get()) = GstClockTime(time);
+    GST_BUFFER_DTS(buffer.get()) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DURATION(buffer.get()) = GST_CLOCK_TIME_NONE;
+    // The source takes the buffer over, pushed or not.
+    if (gst_app_src_push_buffer(GST_APP_SRC(file->videoSource), buffer.release()) != GST_FLOW_OK)
+        return FrameRefused;
     {
         std::lock_guard<std::mutex> timeGuard(file->timeLock);
         file->lastFrameTime = time;
     }
-    ++queued;
-    return true;
+    ++file->frames;
+    return FrameQueued;
 }
 
 bool MovieWriter::finish()
@@ -520,24 +657,38 @@ bool MovieWriter::closeFile(std::unique_ptr<File> file)
         gst_app_src_end_of_stream(GST_APP_SRC(file->videoSource));
         if (file->audioSource)
             gst_element_send_event(file->audioSource, gst_event_new_eos());
-        GstMessage *message = gst_bus_timed_pop_filtered(
-            file->bus, finishTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        if (message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+        const GstMessageOwned message(gst_bus_timed_pop_filtered(
+            file->bus.get(), finishTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+        if (message && GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_EOS) {
             complete = true;
         } else if (message) {
-            qCWarning(lcRecord) << "MovieWriter: the movie could not be completed" << errorText(message);
+            qCWarning(lcRecord) << "MovieWriter: the movie could not be completed"
+                                << errorText(message.get());
         } else {
             qCWarning(lcRecord) << "MovieWriter: the movie was not completed in time" << file->path;
         }
-        if (message)
-            gst_message_unref(message);
     }
     const int descriptor = file->keptDescriptor;
     file->keptDescriptor = -1;
     const QString path = file->path;
     const bool sound = file->sound;
+    const bool empty = file->frames == 0;
     // The pipeline goes down first: the muxer's last writes reach the file.
     file.reset();
+    if (empty) {
+        // Not one picture reached the file: it is no movie, and it goes.
+        qCDebug(lcRecord) << "MovieWriter: nothing was recorded into" << path;
+        struct stat ours = {};
+        struct stat onDisk = {};
+        const bool ourFile = descriptor >= 0 && ::fstat(descriptor, &ours) == 0 &&
+                             ::stat(QFile::encodeName(path).constData(), &onDisk) == 0 &&
+                             ours.st_dev == onDisk.st_dev && ours.st_ino == onDisk.st_ino;
+        if (ourFile || descriptor < 0)
+            QFile::remove(path);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
     const QString place = keepWhole(descriptor, path);
     if (descriptor >= 0)
         ::close(descriptor);
@@ -572,11 +723,8 @@ QString MovieWriter::keepWhole(int descriptor, const QString &path)
     for (const QString &folder : qAsConst(folders)) {
         if (!QDir().mkpath(folder))
             continue;
-        const QDir dir(folder);
-        QString target = dir.filePath(info.fileName());
-        for (int n = 2; QFileInfo::exists(target); ++n)
-            target = dir.filePath(info.completeBaseName() + QStringLiteral("_%1.").arg(n) +
-                                  info.suffix());
+        const QString target =
+            TimestampedName::firstFree(folder, info.completeBaseName(), info.suffix());
         if (copyWhole(descriptor, target)) {
             qCWarning(lcRecord) << "MovieWriter: the movie's file was deleted while it was"
                                 << "written; saved it to" << target;
@@ -598,14 +746,13 @@ void MovieWriter::watch()
             file = current.get();
         }
         // Only this thread replaces the current file while it runs, so file stays valid here.
-        GstMessage *message = gst_bus_timed_pop_filtered(file->bus, 100 * GST_MSECOND,
-                                                         GstMessageType(GST_MESSAGE_ERROR));
+        const GstMessageOwned message(gst_bus_timed_pop_filtered(
+            file->bus.get(), 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_ERROR)));
         if (message) {
-            if (!file->failed && isNoSpace(message))
+            if (!file->failed && isNoSpace(message.get()))
                 noSpace = true;
             if (!file->failed)
-                reportFailure(file, errorText(message));
-            gst_message_unref(message);
+                reportFailure(file, errorText(message.get()));
         }
         sinceCheck += 100;
         if (file->failed || sinceCheck < reserveCheckMillis)
@@ -626,6 +773,7 @@ void MovieWriter::watch()
 void MovieWriter::reportFailure(File *file, const QString &reason)
 {
     file->failed = true;
+    file->frameSlots->close();
     const bool first = !failed.exchange(true);
     qCWarning(lcRecord) << "MovieWriter: recording failed" << file->path << reason;
     if (first && failureHandler)
@@ -639,12 +787,9 @@ void MovieWriter::rollOver()
         std::lock_guard<std::mutex> guard(lock);
         old = current.get();
     }
-    const QFileInfo oldInfo(old->path);
-    const QString stem =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
-    QString path = oldInfo.dir().filePath(stem + QStringLiteral(".mov"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = oldInfo.dir().filePath(stem + QStringLiteral("_%1.mov").arg(n));
+    const QString path = TimestampedName::claim(QFileInfo(old->path).absolutePath(),
+                                                TimestampedName::stem(QDateTime::currentDateTime()),
+                                                QStringLiteral("mov"));
     qCDebug(lcRecord) << "MovieWriter: header space runs low, going on in" << path;
     std::unique_ptr<File> next = openFile(path);
     if (!next) {

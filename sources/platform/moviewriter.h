@@ -27,10 +27,12 @@
 // start() removes the hidden rewrites of earlier movies that a killed process left in the
 // folder, and cancels any rewrite still pending of the file it is about to write.
 //
-// Threads: start(), finish() and the destructor on the owner's thread (the GUI thread), never
-// concurrently with each other. appendFrame() on one frame thread at a time (the camera's
-// stream thread); it never waits for the encoder, only for the short internal lock that guards
-// the current file against a rollover. The failure handler runs on the writer's watch thread.
+// Threads: start(), finish() and the destructor on the owner's thread (the live source's
+// recorder thread, never the GUI thread: they wait for the pipeline), never concurrently with
+// each other. appendFrame() on one frame thread at a time (a decode worker of the camera's
+// stream); without waitMillis it never waits for the encoder, only for the short internal lock
+// that guards the current file against a rollover. The failure handler runs on the writer's
+// watch thread.
 class MovieWriter
 {
 public:
@@ -54,6 +56,11 @@ public:
     // Called once, on the watch thread, when the recording ends on its own because writing
     // failed (disk full, folder gone). Set it before start().
     void setFailureHandler(std::function<void()> handler);
+
+    // Called about ten times a second while the microphone delivers sound, on its streaming
+    // thread, with the loudest sample of the last tenth of a second in decibels of full scale
+    // (0 the loudest, silence far below -60). Set it before start().
+    void setLevelHandler(std::function<void(double peakDecibels)> handler);
 
     // The folder that takes the movie when the recording's own folder has vanished and cannot be
     // made again. Takes effect at the next start().
@@ -82,14 +89,16 @@ public:
     // of another size, before the first microphone sample, not later than the last frame, or
     // the queue full because the encoder is behind.
     // With waitMillis > 0 it waits that long at most for the encoder to take a queued frame
-    // instead of dropping this one (for frames held back while the recording started).
+    // instead of dropping this one (for frames held back while the recording started); it waits
+    // on a condition, holding none of the writer's locks, so a rollover or finish goes on.
     bool appendFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros,
                      int waitMillis = 0);
 
     // Ends the recording: end of stream to both branches, a wait of at most 10 s for it to
     // reach the file, then the pipeline is shut down. Returns once the crash-safe file is
-    // complete: true when it was completed; false when nothing was recording or the file could
-    // not be completed. Owner's thread.
+    // complete: true when it was completed; false when nothing was recording, the file could
+    // not be completed, or not one frame reached it (such a file is no movie and is removed, and
+    // savedPaths() does not name it). Owner's thread.
     // A file completed cleanly is then rewritten by stream copy into a compact one on the
     // shared MovieCompactor's thread, which outlives the writer; the copy replaces the file
     // under the same name only once whole (on failure the crash-safe file stays).
@@ -98,6 +107,10 @@ public:
     // Waits at most millis until the rewrites of the last recording's files are done (made,
     // failed or cancelled); true when they are, and when there were none. Any thread.
     bool waitForCompaction(int millis) const;
+
+    // The number of the last file's rewrite on the shared MovieCompactor (for its wait()); 0 when
+    // there is none. Valid after finish().
+    quint64 compactionNumber() const { return lastCompaction.load(); }
 
     bool isRecording() const { return recording.load(); }
     // True once writing failed; stays true until the next start().
@@ -125,6 +138,16 @@ public:
 private:
     struct File;
 
+    enum FrameOutcome
+    {
+        FrameQueued,
+        FrameRefused,
+        FrameNoRoom
+    };
+
+    // One try to queue a frame into the current file. Called with lock held.
+    FrameOutcome queueFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
+
     std::unique_ptr<File> openFile(const QString &path);
     bool closeFile(std::unique_ptr<File> file);
     // Makes sure that the closed file of path, still open as descriptor, can be found on disk;
@@ -148,6 +171,7 @@ private:
     // Guarded by lock.
     QStringList saved;
     std::function<void()> failureHandler;
+    std::function<void(double)> levelHandler;
 
     std::thread watcher;
     std::atomic<bool> stopWatching{false};

@@ -319,11 +319,14 @@ private slots:
     void drawingTurnsWithThePicture();
     void handPansOnlyWhenZoomed();
     void textIsBurnedOnToolChange();
+    void textShowsAsItWillBeBurned_data();
+    void textShowsAsItWillBeBurned();
     void undoRedoEachKindOfStep_data();
     void undoRedoEachKindOfStep();
     void historyStaysWithinItsBound();
     void historyTurnsWithThePicture();
-    void newPictureSizeClearsHistory();
+    void drawingFollowsANewPictureSize_data();
+    void drawingFollowsANewPictureSize();
     void cancelledDragLeavesNoTrace();
     void highlighterKeepsTextReadable();
     void wheelZoomsAtThePointer();
@@ -333,6 +336,10 @@ private slots:
     void effectValues();
     void cameraFrameKeepsRgbGreys_data();
     void cameraFrameKeepsRgbGreys();
+    void blackWhiteEveryPixel_data();
+    void blackWhiteEveryPixel();
+    void cameraPictureIsKeptNotCopied_data();
+    void cameraPictureIsKeptNotCopied();
     void negativeDoesNotAccumulate();
     void mosaicBlocks();
     void masks_data();
@@ -595,13 +602,16 @@ void TestCanvas::sizeChangeRule()
     QCOMPARE(canvas.zoomScale(), 2.0);
     QCOMPARE(canvas.viewportOffset, offset);
 
-    // A new size discards the drawing (layerDirty stays) and refits the view.
+    // A new size carries the drawing along, scaled with the picture (layerDirty stays), and
+    // refits the view.
     feedPlain(canvas, 80, 40, qRgb(255, 255, 255));
     QCOMPARE(canvas.drawingLayer.size(), QSize(80, 40));
-    QCOMPARE(canvas.drawingLayer.pixel(30, 20), qRgba(0, 0, 0, 0));
+    QCOMPARE(canvas.drawingLayer.pixel(37, 16), qRgb(255, 0, 0));
+    QCOMPARE(canvas.drawingLayer.pixel(37, 30), qRgba(0, 0, 0, 0));
     QVERIFY(canvas.layerDirty);
     QCOMPARE(canvas.zoomScale(), 2.0);
     QCOMPARE(canvas.viewportOffset, QPoint(32, 24));
+    canvas.clearPainting();
     canvas.zoomReset();
     feedPlain(canvas, 80, 40, qRgb(255, 255, 255));
     QCOMPARE(canvas.currentImage().pixel(30, 20), qRgb(255, 255, 255));
@@ -1172,13 +1182,22 @@ void TestCanvas::historyStaysWithinItsBound()
     QCOMPARE(canvas.drawingLayer, beforeLast);
     QVERIFY(canvas.historyBytes() <= ImageCanvas::HISTORY_BYTES);
 
-    // Small strokes: at least a hundred steps back.
-    feedPlain(canvas, w / 2, h / 2, qRgb(255, 255, 255));
-    QVERIFY(!canvas.canUndo());
-    for (int i = 0; i < 200; ++i)
-        drag(&canvas, QPoint(10 + i, 10), {QPoint(12 + i, 20)});
-    QCOMPARE(canvas.undoDepth(), 200);
+    // Scaled to a larger picture, the steps grow: the oldest go, the rest keep within the bound.
+    const int depth = canvas.undoDepth();
+    feedPlain(canvas, w * 3 / 2, h * 3 / 2, qRgb(255, 255, 255));
+    QVERIFY(canvas.canUndo());
+    QVERIFY2(canvas.undoDepth() < depth, qPrintable(QString::number(canvas.undoDepth())));
     QVERIFY(canvas.historyBytes() <= ImageCanvas::HISTORY_BYTES);
+
+    // Small strokes on a fresh canvas: at least a hundred steps back.
+    ImageCanvas fresh(&host);
+    fresh.resize(w / 4, h / 4);
+    feedPlain(fresh, w / 2, h / 2, qRgb(255, 255, 255));
+    fresh.setMouseMode(ImageCanvas::MouseFreehand);
+    for (int i = 0; i < 200; ++i)
+        drag(&fresh, QPoint(10 + i, 10), {QPoint(12 + i, 20)});
+    QCOMPARE(fresh.undoDepth(), 200);
+    QVERIFY(fresh.historyBytes() <= ImageCanvas::HISTORY_BYTES);
 }
 
 // A quarter turn turns the kept steps with the layer: undo and redo still give back its pixels.
@@ -1206,26 +1225,102 @@ void TestCanvas::historyTurnsWithThePicture()
     QCOMPARE(canvas.drawingLayer, first);
 }
 
-void TestCanvas::newPictureSizeClearsHistory()
+void TestCanvas::drawingFollowsANewPictureSize_data()
 {
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<int>("turns");
+    QTest::newRow("twice as large") << QSize(160, 120) << QSize(320, 240) << 0;
+    QTest::newRow("smaller and wider") << QSize(160, 120) << QSize(128, 72) << 0;
+    QTest::newRow("turned, larger") << QSize(160, 90) << QSize(480, 270) << 1;
+}
+
+// The bounding box of the layer's ink of one colour (mostly opaque pixels only), as parts of
+// the layer's width and height.
+static QRectF inkBox(const QImage &layer, bool red)
+{
+    QRect box;
+    for (int y = 0; y < layer.height(); ++y) {
+        for (int x = 0; x < layer.width(); ++x) {
+            const QRgb pixel = layer.pixel(x, y);
+            if (qAlpha(pixel) <= 128)
+                continue;
+            if (red ? qRed(pixel) > 2 * qBlue(pixel) : qBlue(pixel) > 2 * qRed(pixel))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    if (box.isEmpty())
+        return QRectF();
+    return QRectF(double(box.left()) / layer.width(), double(box.top()) / layer.height(),
+                  double(box.width()) / layer.width(), double(box.height()) / layer.height());
+}
+
+// Two boxes that are the same place on the page, to two pixels of a layer of size.
+static bool samePlace(const QRectF &a, const QRectF &b, const QSize &size)
+{
+    const double dx = 2.0 / size.width();
+    const double dy = 2.0 / size.height();
+    return !a.isNull() && !b.isNull() && qAbs(a.left() - b.left()) <= dx &&
+           qAbs(a.right() - b.right()) <= dx && qAbs(a.top() - b.top()) <= dy &&
+           qAbs(a.bottom() - b.bottom()) <= dy;
+}
+
+// A picture of another size (a new camera resolution, another film or photograph): the drawing
+// stays where it was on the page, is burned into the new pictures, and each of its steps can
+// still be undone and redone.
+void TestCanvas::drawingFollowsANewPictureSize()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QFETCH(int, turns);
     Host host;
     ImageCanvas canvas(&host);
-    canvas.resize(100, 100);
-    feedPlain(canvas, 100, 100, qRgb(255, 255, 255));
-    canvas.setMouseMode(ImageCanvas::MouseLine);
-    drag(&canvas, QPoint(10, 10), {QPoint(90, 90)});
+    canvas.resize(from);
+    feedPlain(canvas, from.width(), from.height(), qRgb(255, 255, 255));
+    for (int turn = 0; turn < turns; ++turn)
+        canvas.rotate();
+    feedPlain(canvas, from.width(), from.height(), qRgb(255, 255, 255));
+    canvas.setMouseMode(ImageCanvas::MouseRectangle);
+    canvas.fillEnabled = true;
+    const QSize area = canvas.size();
+    auto at = [area](double x, double y) {
+        return QPoint(int(area.width() * x), int(area.height() * y));
+    };
+    canvas.fillColor = canvas.lineColor = Qt::red;
+    drag(&canvas, at(0.45, 0.2), {at(0.55, 0.4)});
+    canvas.fillColor = canvas.lineColor = Qt::blue;
+    drag(&canvas, at(0.45, 0.6), {at(0.55, 0.8)});
+    const QRectF red = inkBox(canvas.drawingLayer, true);
+    const QRectF blue = inkBox(canvas.drawingLayer, false);
+    QVERIFY(!red.isNull() && !blue.isNull());
+    QCOMPARE(canvas.undoDepth(), 2);
+
+    feedPlain(canvas, to.width(), to.height(), qRgb(255, 255, 255));
+    const QSize layer = turns % 2 ? to.transposed() : to;
+    QCOMPARE(canvas.drawingLayer.size(), layer);
+    QVERIFY2(samePlace(inkBox(canvas.drawingLayer, true), red, layer), "the red mark moved");
+    QVERIFY2(samePlace(inkBox(canvas.drawingLayer, false), blue, layer), "the blue mark moved");
+    QCOMPARE(canvas.undoDepth(), 2);
+    // Burned into the new pictures: unturned, the processed picture is red where the mark is.
+    if (turns == 0) {
+        const QImage shown = canvas.currentImage();
+        QCOMPARE(shown.size(), to);
+        QCOMPARE(shown.pixel(int(red.center().x() * to.width()),
+                             int(red.center().y() * to.height())),
+                 qRgb(255, 0, 0));
+    }
+
     canvas.undo();
-    drag(&canvas, QPoint(10, 90), {QPoint(90, 10)});
+    QVERIFY2(inkBox(canvas.drawingLayer, false).isNull(), "undo left the blue mark");
+    QVERIFY(samePlace(inkBox(canvas.drawingLayer, true), red, layer));
     canvas.undo();
-    QVERIFY(canvas.canRedo());
-    QSignalSpy changes(&canvas, SIGNAL(historyChanged()));
-    feedPlain(canvas, 100, 100, qRgb(0, 0, 0));
-    QVERIFY(canvas.canRedo());
-    feedPlain(canvas, 120, 100, qRgb(0, 0, 0));
+    QVERIFY2(inkBox(canvas.drawingLayer, true).isNull(), "undo left the red mark");
     QVERIFY(!canvas.canUndo());
-    QVERIFY(!canvas.canRedo());
-    QCOMPARE(canvas.historyBytes(), 0);
-    QCOMPARE(changes.count(), 1);
+    canvas.redo();
+    canvas.redo();
+    QVERIFY(samePlace(inkBox(canvas.drawingLayer, true), red, layer));
+    QVERIFY(samePlace(inkBox(canvas.drawingLayer, false), blue, layer));
+    QVERIFY(canvas.historyBytes() > 0);
 }
 
 // A shape given up in the middle of its drag: the layer is as at the press, the rest of the
@@ -1382,6 +1477,88 @@ void TestCanvas::textIsBurnedOnToolChange()
     QVERIFY(inked > 0);
 }
 
+void TestCanvas::textShowsAsItWillBeBurned_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<int>("quarterTurns");
+    QTest::newRow("at its own size") << QSize(400, 300) << 0 << 0;
+    QTest::newRow("enlarged") << QSize(200, 150) << 0 << 0;
+    QTest::newRow("reduced") << QSize(1600, 1200) << 0 << 0;
+    QTest::newRow("zoomed in") << QSize(400, 300) << 1 << 0;
+    QTest::newRow("turned") << QSize(400, 300) << 0 << 1;
+    QTest::newRow("turned and zoomed") << QSize(1600, 1200) << 2 << 3;
+}
+
+// While it is typed, the text shows over the page (no box hides it) in its colour and size, and
+// the text burned in covers the same place on the screen, however the picture is scaled.
+void TestCanvas::textShowsAsItWillBeBurned()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(int, zoomSteps);
+    QFETCH(int, quarterTurns);
+    Host host;
+    host.resize(400, 300);
+    ImageCanvas canvas(&host);
+    canvas.resize(400, 300);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QRgb page = qRgb(0, 90, 200);
+    feedPlain(canvas, pictureSize.width(), pictureSize.height(), page);
+    for (int i = 0; i < zoomSteps; ++i)
+        canvas.zoomIn();
+    for (int i = 0; i < quarterTurns; ++i)
+        canvas.rotate();
+    feedPlain(canvas, pictureSize.width(), pictureSize.height(), page);
+    canvas.setTextColor(QColor(255, 0, 0));
+    canvas.setFontSize(28);
+    canvas.setMouseMode(ImageCanvas::MouseText);
+    // Inside the picture, also when it is turned and letterboxed.
+    drag(&canvas, QPoint(100, 80), {});
+    QTest::keyClicks(canvas.textEdit, QStringLiteral("Q1"));
+    // Only the letters are compared, not the blinking caret beside them.
+    canvas.textEdit->setCursorWidth(0);
+    const QRect editor = canvas.textEdit->geometry();
+    // The letters' pixels on the screen: red where the page is blue.
+    auto inkBounds = [&editor](const QImage &shown) {
+        QRect bounds;
+        for (int y = editor.top(); y <= editor.bottom(); ++y)
+            for (int x = editor.left(); x <= editor.right(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                if (qRed(pixel) > 150 && qBlue(pixel) < 120)
+                    bounds |= QRect(x, y, 1, 1);
+            }
+        return bounds;
+    };
+    const QImage typing = renderCanvas(canvas);
+    // Beside and below the letters, inside the editor, the page itself.
+    QCOMPARE(typing.pixel(editor.left() + 100, editor.top() + 20), page);
+    QCOMPARE(typing.pixel(editor.center()), page);
+    const QRect typed = inkBounds(typing);
+    // Two glyphs of 28 points: far taller than the 10 pixels of the editor's default font.
+    QVERIFY2(typed.height() > 18 && typed.width() > 25,
+             qPrintable(QStringLiteral("%1 x %2").arg(typed.width()).arg(typed.height())));
+
+    drag(&canvas, QPoint(330, 260), {});
+    QVERIFY(canvas.textEdit->isHidden());
+    canvas.autoRefresh();
+    const QRect landed = inkBounds(renderCanvas(canvas));
+    const QString both = QStringLiteral("typed at %1,%2 %3 x %4, burned at %5,%6 %7 x %8")
+                             .arg(typed.x())
+                             .arg(typed.y())
+                             .arg(typed.width())
+                             .arg(typed.height())
+                             .arg(landed.x())
+                             .arg(landed.y())
+                             .arg(landed.width())
+                             .arg(landed.height());
+    QVERIFY2(std::abs(landed.left() - typed.left()) <= 2 &&
+                 std::abs(landed.top() - typed.top()) <= 2 &&
+                 std::abs(landed.right() - typed.right()) <= 2 &&
+                 std::abs(landed.bottom() - typed.bottom()) <= 2,
+             qPrintable(both));
+}
+
 void TestCanvas::clipCopiesTheShownPicture()
 {
     Host host;
@@ -1478,6 +1655,155 @@ void TestCanvas::cameraFrameKeepsRgbGreys()
     canvas.cameraFrameCaptured(frame.data(), 4, 4);
     QCOMPARE(canvas.currentImage().pixel(1, 1), qRgb(grey, grey, grey));
     QCOMPARE(framePixel(frame, 4, 2, 2, true), qRgb(grey, grey, grey));
+}
+
+void TestCanvas::blackWhiteEveryPixel_data()
+{
+    QTest::addColumn<int>("intake");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("halfTurn");
+    enum { RgbBytes, Words, CameraFrame };
+    for (const int width : {3, 8, 37}) {
+        QTest::addRow("RGB bytes, %d wide", width) << int(RgbBytes) << width << false;
+        QTest::addRow("32-bit words, %d wide", width) << int(Words) << width << false;
+        QTest::addRow("camera frame, %d wide", width) << int(CameraFrame) << width << false;
+        QTest::addRow("32-bit words, %d wide, half turn", width) << int(Words) << width << true;
+        QTest::addRow("camera frame, %d wide, half turn", width)
+            << int(CameraFrame) << width << true;
+    }
+}
+
+// Every pixel of a picture whose width is and is not a multiple of eight (the SIMD groups) gets
+// the grey of its own weights, in the copying pass and in the pass in place after a turn, with
+// the extremes 0 and 255 in every channel among the random colours.
+void TestCanvas::blackWhiteEveryPixel()
+{
+    QFETCH(int, intake);
+    QFETCH(int, width);
+    QFETCH(bool, halfTurn);
+    const int height = 11;
+    const bool argb32 = intake != 0;
+    QRandomGenerator random(7);
+    QVector<QRgb> colours(width * height);
+    for (int i = 0; i < colours.size(); ++i)
+        colours[i] = 0xff000000u | (random.generate() & 0xffffffu);
+    colours[0] = qRgb(255, 255, 255);
+    colours[1] = qRgb(255, 0, 255);
+    colours[2] = qRgb(0, 255, 0);
+    auto colour = [&](int x, int y) { return colours[y * width + x]; };
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    const auto deliver = [&] {
+        QByteArray frame = makeFrame(width, height, colour, argb32);
+        if (intake == 2)
+            canvas.cameraFrameCaptured(frame.data(), width, height);
+        else
+            feed(canvas, frame, width, height, argb32);
+    };
+    deliver();
+    if (halfTurn) {
+        canvas.rotate();
+        canvas.rotate();
+        deliver();
+    }
+    const QImage shown = canvas.currentImage();
+    QCOMPARE(shown.size(), QSize(width, height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb in = halfTurn ? colour(width - 1 - x, height - 1 - y) : colour(x, y);
+            // The 32-bit layout weighs its bytes in memory order (B, G, R) as R, G, B.
+            const int grey = intake == 1
+                                 ? (2 * qRed(in) + 9 * qGreen(in) + 5 * qBlue(in)) >> 4
+                                 : (5 * qRed(in) + 9 * qGreen(in) + 2 * qBlue(in)) >> 4;
+            QCOMPARE(shown.pixel(x, y), qRgb(grey, grey, grey));
+        }
+    }
+}
+
+void TestCanvas::cameraPictureIsKeptNotCopied_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QPoint>("pan");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("frozen");
+    using C = ImageCanvas;
+    QTest::newRow("plain") << 0 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone)
+                           << false;
+    QTest::newRow("quarter turn") << 1 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskNone)
+                                  << false;
+    QTest::newRow("zoom 2 panned, black and white")
+        << 0 << 1 << QPoint(9, 31) << int(C::EffectBlackWhite) << int(C::MaskNone) << false;
+    QTest::newRow("zoom 3 turned, negative, circle")
+        << 3 << 2 << QPoint(20, 7) << int(C::EffectNegative) << int(C::MaskCircle) << false;
+    QTest::newRow("half turn, mosaic") << 2 << 1 << QPoint(13, 5) << int(C::EffectMosaic)
+                                       << int(C::MaskLeft) << false;
+    QTest::newRow("frozen") << 0 << 1 << QPoint(4, 4) << int(C::EffectColor) << int(C::MaskNone)
+                            << true;
+}
+
+// A decoded camera picture handed over whole becomes the source picture without a copy, the
+// previous source picture goes back to be decoded into, and what is shown is exactly what the
+// copying intake of the same frame shows, in every view.
+void TestCanvas::cameraPictureIsKeptNotCopied()
+{
+    QFETCH(int, rotation);
+    QFETCH(int, zoomSteps);
+    QFETCH(QPoint, pan);
+    QFETCH(int, effect);
+    QFETCH(int, mask);
+    QFETCH(bool, frozen);
+    const int w = 48;
+    const int h = 36;
+    auto decoded = [w, h](int seed) {
+        QImage picture(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                picture.setPixel(x, y, distinctColour(x + seed, y + 2 * seed));
+        return picture;
+    };
+    Host host;
+    ImageCanvas kept(&host);
+    ImageCanvas copied(&host);
+    QImage first = decoded(0);
+    const uchar *firstBuffer = first.constBits();
+    QByteArray firstFrame(reinterpret_cast<const char *>(first.constBits()), w * h * 4);
+    kept.cameraPictureCaptured(first);
+    copied.cameraFrameCaptured(firstFrame.data(), w, h);
+    QCOMPARE(kept.sourceImage.constBits(), firstBuffer);
+    for (ImageCanvas *canvas : {&kept, &copied}) {
+        for (int i = 0; i < rotation; ++i)
+            canvas->rotate();
+        for (int i = 0; i < zoomSteps; ++i)
+            canvas->zoomIn();
+        canvas->setViewport(pan.x(), pan.y());
+        canvas->effectMode = ImageCanvas::EffectMode(effect);
+        canvas->maskMode = ImageCanvas::MaskMode(mask);
+        canvas->frozen = frozen;
+    }
+
+    QImage second = decoded(5);
+    const uchar *secondBuffer = second.constBits();
+    QByteArray secondFrame(reinterpret_cast<const char *>(second.constBits()), w * h * 4);
+    const QImage shown = kept.cameraPictureCaptured(second);
+    copied.cameraFrameCaptured(secondFrame.data(), w, h);
+    if (frozen) {
+        // The frozen picture stays; the caller keeps its own, untouched.
+        QCOMPARE(kept.sourceImage.constBits(), firstBuffer);
+        QCOMPARE(second.constBits(), secondBuffer);
+        QCOMPARE(second, decoded(5));
+    } else {
+        QCOMPARE(kept.sourceImage.constBits(), secondBuffer);
+        QCOMPARE(second.constBits(), firstBuffer);
+    }
+    const QImage expected = copied.currentImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(kept.currentImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(QImage(reinterpret_cast<const uchar *>(secondFrame.constData()), w, h,
+                    QImage::Format_RGB32),
+             expected);
 }
 
 void TestCanvas::negativeDoesNotAccumulate()
@@ -1907,6 +2233,9 @@ void TestCanvas::framesFromAnotherThread()
             ++delivered;
         }
     });
+    // The stream's size is in place before the drawing starts: a drawing on the start picture
+    // would follow the first frame scaled, with blended edges.
+    feedPlain(canvas, 96, 64, qRgb(1, 1, 1));
     stream->start();
     canvas.lineColor = Qt::red;
     QElapsedTimer clock;

@@ -5,6 +5,7 @@
 #include "browser/snapshotstrip.h"
 #include "canvas/compareview.h"
 #include "canvas/imagecanvas.h"
+#include "canvas/osdprocessor.h"
 #include "canvas/ipicturetap.h"
 #include "mainwindow/mainwindow.h"
 #include "share/sharesession.h"
@@ -15,20 +16,31 @@
 #include "tests/support/testenvironment.h"
 #include "widgets/imagebutton.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWheelEvent>
 
+#include <functional>
 #include <memory>
+
+using CanvasSetter = std::function<void(ImageCanvas *)>;
+using CanvasReader = std::function<QVariant(const ImageCanvas *)>;
+Q_DECLARE_METATYPE(CanvasSetter)
+Q_DECLARE_METATYPE(CanvasReader)
 
 namespace {
 
@@ -130,11 +142,16 @@ private slots:
     void layoutsAndPaneRects();
     void holdCopiesTheLivePicture();
     void strokeLandsOnlyInTheClickedPane();
+    void stillDrawsWithTheLiveInk_data();
+    void stillDrawsWithTheLiveInk();
     void compositionIsWhatTheClassSees_data();
     void compositionIsWhatTheClassSees();
     void splitSurvivesAModeSwitch();
     void picturesThatCannotBeReadAreSaid();
     void holdWithoutACameraIsSaid();
+    void panesSayWhatTheyShow_data();
+    void panesSayWhatTheyShow();
+    void wheelZoomsThePaneUnderThePointer();
 
 private:
     // A window streaming the simulated camera's plain green 320 x 240 picture.
@@ -323,6 +340,61 @@ void TestCompare::holdCopiesTheLivePicture()
 
 // A stroke drawn in a still pane lands in that pane alone: its press makes the pane the one the
 // tools act on (framed), and undo takes the stroke back there without touching the live pane.
+// A held still draws on with the tool and every part of the ink that the live picture has.
+void TestCompare::stillDrawsWithTheLiveInk_data()
+{
+    using Setter = CanvasSetter;
+    using Reader = CanvasReader;
+    QTest::addColumn<Setter>("set");
+    QTest::addColumn<Reader>("read");
+    QTest::newRow("tool") << Setter([](ImageCanvas *c) {
+        c->setMouseMode(ImageCanvas::MouseArrow);
+    }) << Reader([](const ImageCanvas *c) { return QVariant(int(c->mouseMode)); });
+    QTest::newRow("line width") << Setter([](ImageCanvas *c) {
+        c->lineWidth = 9;
+    }) << Reader([](const ImageCanvas *c) { return QVariant(c->lineWidth); });
+    QTest::newRow("fill on") << Setter([](ImageCanvas *c) {
+        c->fillEnabled = true;
+    }) << Reader([](const ImageCanvas *c) { return QVariant(c->fillEnabled); });
+    QTest::newRow("line colour") << Setter([](ImageCanvas *c) {
+        c->lineColor = QColor(1, 2, 3);
+    }) << Reader([](const ImageCanvas *c) { return QVariant(c->lineColor); });
+    QTest::newRow("highlighter") << Setter([](ImageCanvas *c) {
+        c->highlightColor = Qt::cyan;
+    }) << Reader([](const ImageCanvas *c) { return QVariant(c->highlightColor); });
+    QTest::newRow("fill colour") << Setter([](ImageCanvas *c) {
+        c->fillColor = QColor(4, 5, 6);
+    }) << Reader([](const ImageCanvas *c) { return QVariant(c->fillColor); });
+    QTest::newRow("text colour") << Setter([](ImageCanvas *c) {
+        c->textColor = QColor(7, 8, 9);
+    }) << Reader([](const ImageCanvas *c) { return QVariant(c->textColor); });
+    QTest::newRow("font size") << Setter([](ImageCanvas *c) {
+        c->setFontSize(41);
+    }) << Reader([](const ImageCanvas *c) { return QVariant(c->fontSize); });
+    QTest::newRow("font face") << Setter([](ImageCanvas *c) {
+        c->setFontFace(QStringLiteral("DejaVu Serif"));
+    }) << Reader([](const ImageCanvas *c) { return QVariant(c->fontFace); });
+}
+
+void TestCompare::stillDrawsWithTheLiveInk()
+{
+    using Setter = CanvasSetter;
+    using Reader = CanvasReader;
+    QFETCH(Setter, set);
+    QFETCH(Reader, read);
+
+    connectCamera();
+    ImageCanvas *live = window->liveCanvas;
+    const QVariant before = read(live);
+    set(live);
+    const QVariant chosen = read(live);
+    QVERIFY2(chosen != before, "the row must change the live canvas");
+    pressKey(Qt::Key_G);
+    ImageCanvas *still = window->compareView->paneCanvas(1);
+    QVERIFY(still);
+    QCOMPARE(read(still), chosen);
+}
+
 void TestCompare::strokeLandsOnlyInTheClickedPane()
 {
     connectCamera();
@@ -420,10 +492,12 @@ void TestCompare::compositionIsWhatTheClassSees()
         QVERIFY(videos.mkpath(QStringLiteral(".")));
         Config::setRecordPath(videos.path());
         pressKey(Qt::Key_R);
-        QVERIFY(window->recording);
+        QVERIFY(window->isRecording());
         QTest::qWait(1500);
         pressKey(Qt::Key_R);
-        QVERIFY(!window->recording);
+        QVERIFY(!window->isRecording());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->liveSource->recordingState() != RecordingState::StateFinishing, 30000);
         const QStringList movies = videos.entryList({QStringLiteral("*.mov")}, QDir::Files);
         QCOMPARE(movies.size(), 1);
         taken = firstFrame(videos.filePath(movies.first()), folder.path());
@@ -437,7 +511,8 @@ void TestCompare::compositionIsWhatTheClassSees()
         taken = probe.last();
     }
     QCOMPARE(taken.size(), QSize(320, 240));
-    QVERIFY2(nearColour(taken.pixel(80, 120), stillRed), qPrintable(describe(taken.pixel(80, 120))));
+    QVERIFY2(nearColour(taken.pixel(80, 120), stillRed),
+             qPrintable(describe(taken.pixel(80, 120))));
     QVERIFY2(nearColour(taken.pixel(240, 120), liveGreen),
              qPrintable(describe(taken.pixel(240, 120))));
 }
@@ -508,13 +583,137 @@ void TestCompare::holdWithoutACameraIsSaid()
     window = std::make_unique<MainWindow>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    bool answered = false;
-    QString said;
-    answerMessage(&said, &answered);
+    bool boxed = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->accept(); }, &boxed, 1000);
     pressKey(Qt::Key_G);
-    QTRY_VERIFY(answered);
-    QCOMPARE(said, QStringLiteral("The camera is not connected, so there is nothing to hold."));
+    // Said over the picture, not in a box to click away.
+    QVERIFY2(!boxed, "a modal message box opened");
+    OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
+    QCOMPARE(osd->flashNotice(),
+             QStringLiteral("The camera is not connected, so there is nothing to hold."));
     QCOMPARE(window->compareView->paneCount(), 1);
+    // Gone by itself; by then the answerer's second is long over.
+    QTRY_VERIFY_WITH_TIMEOUT(osd->flashNotice().isEmpty(), 15000);
+}
+
+void TestCompare::panesSayWhatTheyShow_data()
+{
+    QTest::addColumn<QDateTime>("fileTime");
+    QTest::addColumn<QString>("caption");
+    const QDateTime earlyToday(QDate::currentDate(), QTime(0, 0, 5));
+    const QDateTime otherDay(QDate(2026, 3, 4), QTime(9, 15, 0));
+    // No file: the live picture held now.
+    QTest::newRow("held") << QDateTime() << QString();
+    QTest::newRow("snapshot of today") << earlyToday << QStringLiteral("00:00:05");
+    QTest::newRow("picture of another day")
+        << otherDay
+        << QLocale().toString(otherDay.date(), QLocale::ShortFormat) + QStringLiteral(" 09:15:00");
+}
+
+// While split, the live pane says "Live" and a still the time it was taken (a held picture's
+// time of holding, a file's time), in the pane's corner over its picture; an empty pane says
+// nothing of the kind, and one pane says nothing at all.
+void TestCompare::panesSayWhatTheyShow()
+{
+    QFETCH(QDateTime, fileTime);
+    QFETCH(QString, caption);
+    connectCamera();
+    CompareView *view = window->compareView;
+    QVERIFY(!view->paneCaption(0));
+    pressKey(Qt::Key_C);
+    QLabel *live = view->paneCaption(0);
+    QVERIFY(live && live->isVisible());
+    QCOMPARE(live->text(), QStringLiteral("Live"));
+    QVERIFY(!view->paneCaption(1));
+
+    QString expected = caption;
+    if (fileTime.isValid()) {
+        const QString path = pictureFile(QStringLiteral("still.png"), stillRed);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(fileTime, QFileDevice::FileModificationTime));
+        file.close();
+        emit window->snapshotStrip->chosen(path);
+        QTRY_VERIFY(view->paneCanvas(1));
+    } else {
+        const QString before = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        pressKey(Qt::Key_G);
+        const QString after = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        QVERIFY(view->paneCanvas(1));
+        const QString said = view->paneCaption(1) ? view->paneCaption(1)->text() : QString();
+        expected = said == after ? after : before;
+    }
+    QLabel *still = view->paneCaption(1);
+    QVERIFY(still && still->isVisible());
+    QCOMPARE(still->text(), expected);
+
+    // Each in its own pane's corner, drawn over the picture there.
+    const QImage shown = view->grab().toImage();
+    for (int pane : {0, 1}) {
+        QLabel *label = view->paneCaption(pane);
+        const QRect place = label->geometry();
+        QVERIFY2(view->paneWidget(pane)->geometry().contains(place), qPrintable(label->text()));
+        const QRgb ground = shown.pixel(place.left() + 2, place.center().y());
+        QVERIFY2(qRed(ground) < 60 && qGreen(ground) < 60 && qBlue(ground) < 60,
+                 qPrintable(describe(ground)));
+    }
+
+    // A click on the still makes it the active pane; the captions stay as they are.
+    QTest::mouseClick(view->paneCanvas(1), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QCOMPARE(view->activePane(), 1);
+    QCOMPARE(view->paneCaption(0)->text(), QStringLiteral("Live"));
+    QCOMPARE(view->paneCaption(1)->text(), expected);
+
+    pressKey(Qt::Key_C);
+    pressKey(Qt::Key_C);
+    QCOMPARE(view->paneCount(), 1);
+    QVERIFY(!view->paneCaption(0));
+    QVERIFY(!live->isVisible());
+}
+
+// The wheel over a pane zooms that pane's picture and shows it at once, in the pane and in what
+// the class sees, whichever pane the tools act on; it does not change that pane.
+void TestCompare::wheelZoomsThePaneUnderThePointer()
+{
+    connectCamera();
+    // Red at the left, blue at the right: zoomed around a point at the left, the edge between
+    // them moves to the right.
+    QImage halves(160, 120, QImage::Format_RGB32);
+    halves.fill(QColor(30, 30, 220));
+    QPainter(&halves).fillRect(0, 0, 80, 120, stillRed);
+    const QString path = folder.filePath(QStringLiteral("halves.png"));
+    QVERIFY(halves.save(path));
+    pressKey(Qt::Key_C);
+    CompareView *view = window->compareView;
+    emit window->snapshotStrip->chosen(path);
+    QTRY_VERIFY(view->paneCanvas(1));
+    ImageCanvas *still = view->paneCanvas(1);
+    QTRY_VERIFY(
+        nearColour(window->liveCanvas->currentImage().pixel(100, 120), QColor(30, 30, 220), 10));
+    QCOMPARE(view->activePane(), 0);
+    QVERIFY(!nearColour(still->ownImage().pixel(100, 60), stillRed, 10));
+
+    auto wheel = [](QWidget *pane, QPoint at) {
+        QWheelEvent event(QPointF(at), QPointF(pane->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane, &event);
+    };
+    wheel(still, QPoint(still->width() / 4, still->height() / 2));
+    QCOMPARE(still->zoomScale(), 2.0);
+    QTRY_VERIFY2(nearColour(still->ownImage().pixel(100, 60), stillRed, 10),
+                 qPrintable(describe(still->ownImage().pixel(100, 60))));
+    QTRY_VERIFY(nearColour(window->liveCanvas->currentImage().pixel(100, 120), stillRed, 10));
+    QCOMPARE(view->activePane(), 0);
+    QCOMPARE(window->currentCanvas, window->liveCanvas);
+
+    // And the live pane while the still is the active one.
+    QTest::mouseClick(still, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(view->activePane(), 1);
+    ImageCanvas *live = window->liveCanvas;
+    wheel(live, live->rect().center());
+    QCOMPARE(live->zoomScale(), 2.0);
+    QCOMPARE(view->activePane(), 1);
+    QCOMPARE(still->zoomScale(), 2.0);
 }
 
 TAVOLUX_TEST_MAIN(TestCompare)

@@ -96,6 +96,8 @@ struct Bus
     std::vector<QSize> negotiations;
     QStringList errors;
     bool corruptNext = false;
+    // Off: the streams keep their pace but send nothing.
+    bool delivering = true;
     bool payloadNext = false;
     QByteArray payload;
     std::vector<uvc_context *> contexts;
@@ -300,6 +302,8 @@ void runStream(Stream *stream)
                     return;
                 --stream->pending;
             }
+            if (!bus().delivering)
+                continue;
         }
         deliverOne(stream);
     }
@@ -420,6 +424,7 @@ void FakeUvc::reset()
     bus().negotiations.clear();
     bus().errors.clear();
     bus().corruptNext = false;
+    bus().delivering = true;
     bus().payloadNext = false;
     bus().payload.clear();
 }
@@ -484,6 +489,12 @@ void FakeUvc::sendPayloadNext(const QByteArray &bytes)
     std::lock_guard<std::mutex> lock(bus().mutex);
     bus().payloadNext = true;
     bus().payload = bytes;
+}
+
+void FakeUvc::setDelivering(bool on)
+{
+    std::lock_guard<std::mutex> lock(bus().mutex);
+    bus().delivering = on;
 }
 
 void FakeUvc::sendFrames(int count)
@@ -960,6 +971,14 @@ void uvc_stop_streaming(uvc_device_handle_t *devh)
     // As with libuvc: back only when the last callback has returned.
     stream->thread.join();
     delete stream;
+    int stopMillis = 0;
+    {
+        std::lock_guard<std::mutex> lock(bus().mutex);
+        if (alive(devh))
+            stopMillis = cameraOf(devh).stopMillis;
+    }
+    if (stopMillis > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(stopMillis));
 }
 
 uvc_frame_t *uvc_allocate_frame(size_t data_bytes)

@@ -61,6 +61,9 @@ public:
         // table): uvc_stop_streaming() of a stream whose camera is gone does not return until
         // releaseHungStops(). Meanwhile any further use of that handle fails the test process.
         bool stopHangsAfterUnplug = false;
+        // How long uvc_stop_streaming() of a camera still present takes, in milliseconds: a real
+        // camera's stop waits for its transfers to come back.
+        int stopMillis = 0;
         int16_t brightness = 0;
         int16_t brightnessMin = -64;
         int16_t brightnessMax = 64;
@@ -121,6 +124,9 @@ public:
     // The next frame any stream sends carries exactly these bytes (any JPEG of any size, a cut-
     // off one, nothing at all, garbage) while it reports the negotiated size, as a camera does.
     static void sendPayloadNext(const QByteArray &bytes);
+    // Every stream goes on streaming but sends no frame while delivering is off, as a camera
+    // whose sensor or cable has stalled; reset() turns it on again.
+    static void setDelivering(bool on);
     // Asks a stream of a camera with framesPerSecond 0 to send count frames.
     static void sendFrames(int count);
     // Sends the next frame of the only running stream on the caller's thread, at once; the

@@ -2,6 +2,7 @@
 #include "sources/filmsource.h"
 #include "tests/record/moviecheck.h"
 #include "tests/support/peakmemory.h"
+#include "tests/support/soundserver.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -170,6 +171,52 @@ double filmSpeedOf(const QVector<FrameRecorder::Frame> &frames)
     return film / wall;
 }
 
+// Listens to the output of the test's own sound server through the monitor of its sink, and
+// counts the samples of the film's tone (silence is zero there). Reads on the GUI thread while a
+// test waits.
+class SoundListener
+{
+public:
+    ~SoundListener() { stop(); }
+
+    bool start()
+    {
+        QObject::connect(&recorder, &QProcess::readyReadStandardOutput, &recorder,
+                         [this] { read(); });
+        recorder.setStandardErrorFile(QProcess::nullDevice());
+        recorder.start(QStringLiteral("parec"),
+                       {QStringLiteral("--device=ci_sink.monitor"), QStringLiteral("--raw"),
+                        QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                        QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+        return recorder.waitForStarted(30000);
+    }
+    void stop()
+    {
+        if (recorder.state() == QProcess::NotRunning)
+            return;
+        recorder.kill();
+        recorder.waitForFinished(30000);
+    }
+    // The samples heard so far that are louder than a faint hiss.
+    qint64 loud() const { return loudSamples; }
+
+private:
+    void read()
+    {
+        pending += recorder.readAllStandardOutput();
+        const int samples = pending.size() / 2;
+        const auto *data = reinterpret_cast<const qint16 *>(pending.constData());
+        for (int i = 0; i < samples; ++i)
+            if (qAbs(int(data[i])) > 1000)
+                ++loudSamples;
+        pending.remove(0, samples * 2);
+    }
+
+    QProcess recorder;
+    QByteArray pending;
+    qint64 loudSamples = 0;
+};
+
 // A baseline JPEG of one colour, size pixels large, whose frame header then declares another
 // size (a file of a few hundred bytes can claim a frame of gigabytes).
 QByteArray jpegDeclaring(QSize size, QSize declared, QImage::Format format = QImage::Format_RGB32)
@@ -192,6 +239,8 @@ QByteArray jpegDeclaring(QSize size, QSize declared, QImage::Format format = QIm
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(SoundServer::Kind)
 
 class TestFilm : public QObject
 {
@@ -219,7 +268,9 @@ private slots:
     void playsFramesUpToTheLimit();
     void everyFrameReachesTheCanvas_data();
     void everyFrameReachesTheCanvas();
+    void playAfterPauseResumesAfterTheEnd_data();
     void playAfterPauseResumesAfterTheEnd();
+    void endedFilmRefreshesItsLastFrame();
 
 private:
     QString makeFilm(const QString &name, QSize size, const QString &encoding);
@@ -802,20 +853,32 @@ void TestFilm::everyFrameReachesTheCanvas()
     QCOMPARE(recorder.since(0).first().number, 0);
 }
 
+void TestFilm::playAfterPauseResumesAfterTheEnd_data()
+{
+    QTest::addColumn<SoundServer::Kind>("kind");
+    QTest::newRow("PipeWire") << SoundServer::KindPipeWire;
+    QTest::newRow("PulseAudio") << SoundServer::KindPulseAudio;
+}
+
 // Catches a film that, once played to its end, stopped, played and paused, stays where it was
-// when played again: its picture and its position stuck. Played with sound into a sound server
-// of the test's own, whose sink is the one that held the pause up.
+// when played again: its picture and its position stuck, or its sound gone. Played with sound
+// into a sound server of the test's own of each kind: PulseAudio's sink held the pause up, and
+// the time that PipeWire's pulse server reports for the stream leapt ahead after the rewind.
 void TestFilm::playAfterPauseResumesAfterTheEnd()
 {
-    SoundServer server;
+    QFETCH(SoundServer::Kind, kind);
+    SoundServer server(kind);
     if (!server.start())
-        QSKIP("cannot start a PulseAudio daemon of the test's own");
+        QSKIP(qPrintable("no sound server of the test's own: " + server.failure()));
     const int frames = 40;
     const QString path = makeShortFilm(QStringLiteral("to-the-end.mov"), frames, filmRate, true);
     QVERIFY(!path.isEmpty());
+    SoundListener listener;
+    QVERIFY(listener.start());
     FrameRecorder recorder;
     FilmSource source(&recorder, nullptr);
     QVERIFY(source.setFile(path));
+    QTRY_VERIFY_WITH_TIMEOUT(listener.loud() > 4410, 10000);
     for (int round = 0; round < 4; ++round) {
         QTRY_COMPARE_WITH_TIMEOUT(recorder.last(), frames - 1, 10000);
         // Past the end of the sound too.
@@ -828,11 +891,38 @@ void TestFilm::playAfterPauseResumesAfterTheEnd()
         const int held = recorder.last();
         const int mark = recorder.count();
         const int position = source.currentPosition();
+        const qint64 heard = listener.loud();
         source.play();
         QTRY_VERIFY2(recorder.count() > mark + 5 && recorder.last() > held + 5,
                      qPrintable(QStringLiteral("round %1: held at frame %2").arg(round).arg(held)));
         QTRY_VERIFY(source.currentPosition() > position);
+        QTRY_VERIFY2_WITH_TIMEOUT(listener.loud() > heard + 4410,
+                                  qPrintable(QStringLiteral("round %1: silent").arg(round)), 10000);
     }
+    source.releaseObjects();
+}
+
+// Catches a film played to its end whose last frame the canvas no longer processes again (a
+// drawing on it would never show), and one that does not hand the refresh back when played again.
+void TestFilm::endedFilmRefreshesItsLastFrame()
+{
+    const int frames = 10;
+    const QString path = makeShortFilm(QStringLiteral("ends.mov"), frames, filmRate);
+    QVERIFY(!path.isEmpty());
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QVERIFY(startFilm(source, recorder, path));
+    QVERIFY(!recorder.isRefreshing());
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.last(), frames - 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.isRefreshing(), 5000);
+    // The player stays at its end: nothing rewinds.
+    QVERIFY(source.isPlaying());
+    QCOMPARE(recorder.last(), frames - 1);
+    source.stop();
+    const int mark = recorder.count();
+    source.play();
+    QVERIFY(!recorder.isRefreshing());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.count() > mark + 3, 10000);
     source.releaseObjects();
 }
 

@@ -67,6 +67,8 @@ private slots:
     void framesLeaveInArrivalOrder();
     void behindDropsTheOldestWithoutWaiting();
     void everyFrameIsAccountedFor();
+    void handlerMayKeepThePicture_data();
+    void handlerMayKeepThePicture();
 };
 
 void TestFrameDecode::pixelsAreLibuvcs_data()
@@ -153,7 +155,8 @@ void TestFrameDecode::framesLeaveInArrivalOrder()
     {
         FrameDecodePool pool(
             QSize(32, 24), 4,
-            [&](FrameDecoder::Result result, unsigned char *bgrx, QSize, qint64 arrival) {
+            [&](FrameDecoder::Result result, QImage &picture, QSize, qint64 arrival) {
+                const uchar *bgrx = picture.constBits();
                 QMutexLocker lock(&mutex);
                 order.push_back(arrival);
                 colours.push_back(
@@ -193,7 +196,7 @@ void TestFrameDecode::behindDropsTheOldestWithoutWaiting()
     QMutex mutex;
     std::vector<qint64> handedOn;
     FrameDecodePool pool(QSize(32, 24), workers,
-                         [&](FrameDecoder::Result, unsigned char *, QSize, qint64 arrival) {
+                         [&](FrameDecoder::Result, QImage &, QSize, qint64 arrival) {
                              release.acquire();
                              QMutexLocker lock(&mutex);
                              handedOn.push_back(arrival);
@@ -228,11 +231,11 @@ void TestFrameDecode::everyFrameIsAccountedFor()
     std::vector<FrameDecoder::Result> results;
     int pictureMismatches = 0;
     FrameDecodePool pool(QSize(32, 24), 1,
-                         [&](FrameDecoder::Result result, unsigned char *bgrx, QSize, qint64) {
+                         [&](FrameDecoder::Result result, QImage &picture, QSize, qint64) {
                              QMutexLocker lock(&mutex);
                              results.push_back(result);
                              // A picture only with a decoded frame.
-                             if ((bgrx != nullptr) != (result == FrameDecoder::ResultDecoded))
+                             if (picture.isNull() == (result == FrameDecoder::ResultDecoded))
                                  ++pictureMismatches;
                          });
     const QByteArray good = numberedFrame(2);
@@ -257,6 +260,82 @@ void TestFrameDecode::everyFrameIsAccountedFor()
     QCOMPARE(tally.wrongSize, qint64(1));
     QCOMPARE(tally.corrupt, qint64(1));
     QCOMPARE(tally.dropped, qint64(0));
+}
+
+void TestFrameDecode::handlerMayKeepThePicture_data()
+{
+    QTest::addColumn<int>("giveBack");
+    enum { KeptPicture, NullPicture, OtherSize, SharedPicture };
+    QTest::newRow("the kept picture back") << int(KeptPicture);
+    QTest::newRow("nothing back") << int(NullPicture);
+    QTest::newRow("a picture of another size back") << int(OtherSize);
+    QTest::newRow("a picture still held elsewhere back") << int(SharedPicture);
+}
+
+// A handler that keeps the decoded picture (as the canvas does) and puts another in its place:
+// the next frame is decoded into that one when it fits, into a fresh one otherwise, and every
+// frame arrives opaque and whole, never into a picture someone else still reads.
+void TestFrameDecode::handlerMayKeepThePicture()
+{
+    QFETCH(int, giveBack);
+    const QSize size(32, 24);
+    QImage kept;
+    QImage heldElsewhere;
+    std::vector<const uchar *> buffers;
+    std::vector<QRgb> colours;
+    std::vector<bool> opaque;
+    {
+        FrameDecodePool pool(size, 1, [&](FrameDecoder::Result, QImage &picture, QSize, qint64) {
+            buffers.push_back(picture.constBits());
+            colours.push_back(picture.pixel(5, 5));
+            bool allOpaque = picture.format() == QImage::Format_RGB32;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    allOpaque = allOpaque && qAlpha(picture.pixel(x, y)) == 255 &&
+                                (reinterpret_cast<const quint32 *>(picture.constScanLine(y))[x] >>
+                                 24) == 255;
+            opaque.push_back(allOpaque);
+            std::swap(kept, picture);
+            switch (giveBack) {
+            case 1:
+                picture = QImage();
+                break;
+            case 2:
+                picture = QImage(size / 2, QImage::Format_RGB32);
+                break;
+            case 3:
+                heldElsewhere = picture;
+                break;
+            default:
+                break;
+            }
+        });
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray frame = numberedFrame(i);
+            pool.submit(frame.constData(), size_t(frame.size()), i);
+            QTRY_COMPARE(pool.tally().delivered, qint64(i + 1));
+        }
+    }
+    QCOMPARE(int(buffers.size()), 4);
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(opaque[size_t(i)], qPrintable(QString::number(i)));
+        const QRgb expected = QColor((i * 40) % 256, 128, 255 - (i * 40) % 256).rgb();
+        QVERIFY2(qAbs(qRed(colours[size_t(i)]) - qRed(expected)) <= 4 &&
+                     qAbs(qBlue(colours[size_t(i)]) - qBlue(expected)) <= 4,
+                 qPrintable(QString::number(i)));
+    }
+    if (giveBack == 0) {
+        // The two pictures take turns: no frame costs an allocation.
+        QCOMPARE(buffers[2], buffers[0]);
+        QCOMPARE(buffers[3], buffers[1]);
+        QVERIFY(buffers[1] != buffers[0]);
+    } else {
+        // What the handler keeps or someone else holds is never decoded into.
+        for (size_t i = 1; i < buffers.size(); ++i)
+            QVERIFY2(buffers[i] != buffers[i - 1], qPrintable(QString::number(i)));
+    }
+    if (giveBack == 3)
+        QCOMPARE(heldElsewhere.constBits(), buffers[2]);
 }
 
 QTEST_GUILESS_MAIN(TestFrameDecode)

@@ -235,6 +235,7 @@ private slots:
     void checkTimerDrivesTheWatch();
     void framesReachTheReceiver();
     void framesThroughTheLiveCanvas();
+    void frozenPictureLeavesFramesUndecoded();
     void vendorUnitTransfersByteForByte();
     void standardControlsOnTheWire();
     void nothingSentBeforeConnecting();
@@ -249,11 +250,9 @@ private slots:
     void disconnectReopensAndReplugSettles();
     void unplugMidStream();
     void resolutionWhileAbsentAndConnected();
-    void recordingRebuildsTheStream();
+    void recordingKeepsTheStream();
     void connectionCyclesLeaveNothingBehind();
     void permissionDeniedReportedOncePerSighting();
-    void failedRebuildEndsTheRecording_data();
-    void failedRebuildEndsTheRecording();
     void stopThatHangsIsAbandoned();
     void destroyedWhileAStopHangs();
 };
@@ -508,6 +507,59 @@ void TestLive::framesThroughTheLiveCanvas()
     const QImage kept = canvas->currentImage();
     QCOMPARE(kept.size(), smallSize);
     QVERIFY(near(kept.pixel(32, 24), FakeUvc::pictureColour(delivered.back().picture) ^ 0xffffffu));
+}
+
+// A frozen picture that nothing changes needs no camera frame: the frames are not processed
+// (nor decoded) while the stream's heartbeat goes on; a change of the frozen picture shows with
+// the next frame, and thawing brings the frames back. Counted by heartbeats, not by time.
+void TestLive::frozenPictureLeavesFramesUndecoded()
+{
+    FakeUvc::addCamera(FakeUvc::supportedCamera());
+    CanvasWindowStandIn window;
+    auto *canvas = new ImageCanvas(&window);
+    QSignalSpy processed(canvas, &ImageCanvas::updateFromWorker);
+    QElapsedTimer sinceConstructed;
+    LiveSource source(canvas, smallSize, smallSize, &window);
+    sinceConstructed.start();
+    sleepUntil(sinceConstructed, settled);
+    source.checkExistance();
+    QVERIFY(source.isExist());
+    QTRY_VERIFY(processed.count() >= 2);
+
+    // Lets the frames under way when the state changed come through, then counts afresh.
+    auto drain = [&] {
+        const int from = window.frameUpdates;
+        QTRY_VERIFY(window.frameUpdates >= from + 5);
+        processed.clear();
+    };
+    auto heartbeatsWithoutProcessing = [&] {
+        const int from = window.frameUpdates;
+        QTRY_VERIFY(window.frameUpdates >= from + 10);
+        QCOMPARE(processed.count(), 0);
+    };
+    {
+        QMutexLocker lock(&canvas->mutex);
+        canvas->frozen = true;
+    }
+    drain();
+    heartbeatsWithoutProcessing();
+    const QRgb frozenColour = canvas->currentImage().pixel(32, 24);
+
+    {
+        QMutexLocker lock(&canvas->mutex);
+        canvas->effectMode = ImageCanvas::EffectNegative;
+    }
+    QTRY_VERIFY(processed.count() >= 1);
+    QCOMPARE(canvas->currentImage().pixel(32, 24), frozenColour ^ 0x00ffffffu);
+    drain();
+    heartbeatsWithoutProcessing();
+
+    {
+        QMutexLocker lock(&canvas->mutex);
+        canvas->frozen = false;
+    }
+    QTRY_VERIFY(processed.count() >= 3);
+    source.disconnect();
 }
 
 void TestLive::vendorUnitTransfersByteForByte()
@@ -913,7 +965,7 @@ void TestLive::resolutionWhileAbsentAndConnected()
     QCOMPARE(rig.window.plugIns, 1);
 }
 
-void TestLive::recordingRebuildsTheStream()
+void TestLive::recordingKeepsTheStream()
 {
     FakeUvc::addCamera(FakeUvc::supportedCamera());
     Rig rig;
@@ -928,8 +980,8 @@ void TestLive::recordingRebuildsTheStream()
     rig.source->startRecord(path);
     QVERIFY(rig.source->isRecording());
     QCOMPARE(rig.source->recordFile(), path);
-    // Rebuilt at the live resolution, whatever the recording resolution said.
-    QCOMPARE(FakeUvc::negotiations(), (std::vector<QSize>{smallSize, smallSize}));
+    // The stream goes on at the live resolution, whatever the recording resolution said.
+    QCOMPARE(FakeUvc::negotiations(), (std::vector<QSize>{smallSize}));
     QVERIFY(FakeUvc::streaming());
     const int before = rig.receiver.count();
     QTRY_VERIFY(rig.receiver.count() > before);
@@ -937,7 +989,7 @@ void TestLive::recordingRebuildsTheStream()
     rig.source->stopRecord();
     QVERIFY(!rig.source->isRecording());
     QCOMPARE(rig.source->recordFile(), path);
-    QCOMPARE(FakeUvc::negotiations().size(), size_t(3));
+    QCOMPARE(FakeUvc::negotiations().size(), size_t(1));
     QVERIFY(FakeUvc::streaming());
 
     // A new resolution rebuilds without recording.
@@ -998,44 +1050,6 @@ void TestLive::permissionDeniedReportedOncePerSighting()
     QCOMPARE(logCountContaining(rules), 2);
     QCOMPARE(FakeUvc::openHandles(), 0);
     QVERIFY(!rig.source->isExist());
-}
-
-void TestLive::failedRebuildEndsTheRecording_data()
-{
-    QTest::addColumn<bool>("negotiationRefused");
-    QTest::addColumn<QString>("failure");
-    QTest::newRow("negotiation refused")
-        << true << QStringLiteral("uvc_get_stream_ctrl_format_size() failed.\n");
-    QTest::newRow("start refused") << false << QStringLiteral("uvc_start_streaming() failed.");
-}
-
-// A stream that was to record and could not be built is no recording: the source says so at
-// once, and tells its owner once back in the event loop.
-void TestLive::failedRebuildEndsTheRecording()
-{
-    QFETCH(bool, negotiationRefused);
-    QFETCH(QString, failure);
-    const int id = FakeUvc::addCamera(FakeUvc::supportedCamera());
-    Rig rig;
-    QVERIFY(rig.connectAfterSettling());
-    QSignalSpy ended(rig.source.get(), SIGNAL(recordingEnded()));
-    FakeUvc::editCamera(id, [negotiationRefused](FakeUvc::Camera &camera) {
-        if (negotiationRefused)
-            camera.refusedSizes = camera.mjpegSizes;
-        else
-            camera.startResult = UVC_ERROR_IO;
-    });
-    const QString path = temporaryHome() + QStringLiteral("/refused.mov");
-
-    rig.source->startRecord(path);
-    QVERIFY(!rig.source->isRecording());
-    QCOMPARE(logCount(failure), 1);
-    QCOMPARE(ended.count(), 0);
-    QTRY_COMPARE(ended.count(), 1);
-    QTest::qWait(100);
-    QCOMPARE(ended.count(), 1);
-    QVERIFY(!QFileInfo::exists(path));
-    QVERIFY(rig.source->isExist());
 }
 
 // libuvc 0.0.6 can wait forever in uvc_stop_streaming() after an unplug. The source gives such

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QProcess>
 #include <QFileInfo>
@@ -26,9 +28,11 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <unistd.h>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace {
@@ -181,6 +185,14 @@ int main(int argc, char **argv)
         if (!window.grab().save(out.filePath(QStringLiteral("live.png"))))
             result = 1;
 
+        // The camera stops sending: its last picture dimmed, waited for.
+        FakeUvc::setDelivering(false);
+        settle(1500);
+        if (!window.grab().save(out.filePath(QStringLiteral("camera-waiting.png"))))
+            result = 1;
+        FakeUvc::setDelivering(true);
+        settle(1000);
+
         // The share window beside the main window, sharing.
         QTest::mouseClick(window.shareButton, Qt::LeftButton);
         auto *share = qobject_cast<ShareToolWindow *>(window.toolWindow);
@@ -202,7 +214,31 @@ int main(int argc, char **argv)
         if (!takeBrowserShot(window.shareSession->loopbackAddress(),
                              out.filePath(QStringLiteral("share-browser.png")), media.path()))
             result = 1;
-        share->shareSwitch->click();
+        // The share window closed while two viewers watch: the lit button with their count,
+        // then the presenting view with its mark.
+        QTest::mouseClick(window.shareButton, Qt::LeftButton);
+        {
+            QNetworkAccessManager viewers;
+            const QUrl stream(window.shareSession->loopbackAddress().replace(
+                QStringLiteral("/?t="), QStringLiteral("/stream?t=")));
+            std::unique_ptr<QNetworkReply> first(viewers.get(QNetworkRequest(stream)));
+            std::unique_ptr<QNetworkReply> second(viewers.get(QNetworkRequest(stream)));
+            settle(1500);
+            if (!window.grab().save(out.filePath(QStringLiteral("share-button.png"))))
+                result = 1;
+            QTest::keyClick(&window, Qt::Key_F11);
+            settle(1500);
+            if (!window.grab().save(out.filePath(QStringLiteral("share-mark.png"))))
+                result = 1;
+            QTest::keyClick(&window, Qt::Key_F11);
+            first->abort();
+            second->abort();
+        }
+        settle(500);
+        QTest::mouseClick(window.shareButton, Qt::LeftButton);
+        share = qobject_cast<ShareToolWindow *>(window.toolWindow);
+        if (share)
+            share->shareSwitch->click();
         QTest::mouseClick(window.shareButton, Qt::LeftButton);
 
         QTest::mouseClick(window.filmButton, Qt::LeftButton);
@@ -218,6 +254,19 @@ int main(int argc, char **argv)
         settle(1500);
         if (!window.grab().save(out.filePath(QStringLiteral("photograph.png"))))
             result = 1;
+
+        // A photograph cut off halfway: named over its picture, its thumbnail marked.
+        {
+            QFile whole(photos.filePath(QStringLiteral("trip04.jpg")));
+            QFile cut(photos.filePath(QStringLiteral("trip04-cut.jpg")));
+            if (whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly))
+                cut.write(whole.readAll().left(int(whole.size() / 2)));
+        }
+        window.photographSource->setDirectory(photos, QStringLiteral("trip04-cut.jpg"));
+        settle(1500);
+        if (!window.grab().save(out.filePath(QStringLiteral("photograph-broken.png"))))
+            result = 1;
+        QFile::remove(photos.filePath(QStringLiteral("trip04-cut.jpg")));
 
         QTest::mouseClick(window.drawingBoardButton, Qt::LeftButton);
         QTest::mouseClick(window.freehandButton, Qt::LeftButton);
@@ -255,8 +304,8 @@ int main(int argc, char **argv)
                 const double angle = step * 3.14159265 / 18;
                 const QPoint point =
                     middle + QPoint(int(std::cos(angle) * 90), 60 + int(std::sin(angle) * 28));
-                QMouseEvent move(QEvent::MouseMove, point, still->mapToGlobal(point),
-                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent move(QEvent::MouseMove, point, still->mapToGlobal(point), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(still, &move);
             }
             QTest::mouseRelease(still, Qt::LeftButton, Qt::NoModifier, middle + QPoint(90, 60));
@@ -302,6 +351,38 @@ int main(int argc, char **argv)
         QTest::keyClick(&window, Qt::Key_Escape);
         QTest::keyClick(&window, Qt::Key_Escape);
     }
+    // The key sheet in German, the longest of the languages, in the window as it first opens on
+    // the screen.
+    {
+        QTranslator german;
+        if (!german.load(QStringLiteral("Orbiq_de"), QStringLiteral(":/translations")))
+            return 1;
+        QCoreApplication::installTranslator(&german);
+        MainWindow window;
+        window.showAtStart();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        settle(3000);
+        QTest::keyClick(&window, Qt::Key_F1);
+        settle(500);
+        if (!window.grab().save(out.filePath(QStringLiteral("keys-de.png"))))
+            result = 1;
+        QCoreApplication::removeTranslator(&german);
+    }
     FakeUvc::reset();
+
+    // No camera at all: the notice of what to check, and the record button's answer under it.
+    {
+        MainWindow window;
+        window.move(100, 40);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        settle(MainWindow::CAMERA_NOTICE_DELAY + 1500);
+        QTest::mouseClick(window.recordButton, Qt::LeftButton);
+        settle(300);
+        if (!window.grab().save(out.filePath(QStringLiteral("camera-missing.png"))))
+            result = 1;
+    }
     return result;
 }

@@ -2,16 +2,19 @@
 // and the watchdog fed with measured frame gaps.
 
 #include "app/config.h"
+#include "browser/thumbnailbutton.h"
 #include "browser/thumbnailwidget.h"
 #include "canvas/compareview.h"
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
+#include "canvas/timestampedname.h"
 #include "mainwindow/mainwindow.h"
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
+#include "toolwindows/settingstoolwindow.h"
 #include "toolwindows/toolwindow.h"
 #include "tests/support/modaldialogs.h"
 #include "tests/support/testenvironment.h"
@@ -20,9 +23,11 @@
 #include "widgets/panel.h"
 #include "widgets/slider.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,10 +36,12 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -47,6 +54,8 @@
 
 using WindowCheck = std::function<bool(MainWindow &)>;
 Q_DECLARE_METATYPE(WindowCheck)
+using WindowButton = ImageButton *MainWindow::*;
+Q_DECLARE_METATYPE(WindowButton)
 
 // The first two shown panel buttons that overlap or one that leaves the panel, or nothing.
 QString panelOverlap(Panel *panel)
@@ -87,6 +96,8 @@ private slots:
     void panelMirrorsTheCurrentCanvas();
     void drawingBoardIsWhiteAndRefreshesOnlyWhileShown();
     void oneToolWindowAtATime();
+    void secondClickOnAToolOpensItsWindow_data();
+    void secondClickOnAToolOpensItsWindow();
     void verifyResolution_data();
     void verifyResolution();
     void watchdogWithoutCameraDoesNothing();
@@ -98,7 +109,10 @@ private slots:
     void snapshotWithoutCameraSaysWhy_data();
     void snapshotWithoutCameraSaysWhy();
     void missingCameraIsSaid();
+    void stalledCameraDimsThePicture();
     void photographLabelAfterOpeningAFolder();
+    void brokenPhotographIsSaid();
+    void damagedFilmGivenToOpenIsSaid();
     void photographDialogCancelledChangesNothing();
     void filmThatCannotBeOpenedKeepsThePreviousFilm();
     void maskToggleRestoresTheLastKind();
@@ -112,11 +126,16 @@ private slots:
     void emptyFolderSettingIsNoFolder_data();
     void emptyFolderSettingIsNoFolder();
     void recordingUnfreezesThePicture();
-    void recordStartsWithinOneSecondShareTheFile();
+    void recordStartsWithinOneSecondKeepBothMovies();
+    void recordStopAtAnyMoment_data();
+    void recordStopAtAnyMoment();
     void keysDoTheirCommands_data();
     void keysDoTheirCommands();
     void spaceAfterRecordClickKeepsRecording();
     void keysTypedIntoTextAreText();
+    void keysWorkAfterTheTextTool_data();
+    void keysWorkAfterTheTextTool();
+    void escapeWhileTypingBurnsTheText();
     void tooltipsNameTheKeys_data();
     void tooltipsNameTheKeys();
     void escapeClosesToolWindows_data();
@@ -128,6 +147,10 @@ private slots:
     void presentingView();
     void keysInAToolWindowFieldAreTheField();
     void keySheetAndTooltipsInTheLanguage();
+    void keySheetFitsWithinThePicture_data();
+    void keySheetFitsWithinThePicture();
+    void closeAsksOnlyWithSomethingAtStake_data();
+    void closeAsksOnlyWithSomethingAtStake();
     void spacePlaysAndPausesTheFilm();
     void printKeyPrints();
     void intervalScaleKeepsClearOfTheBrand_data();
@@ -136,8 +159,11 @@ private slots:
     void recordingThatEndsByItselfIsSaid();
     void recordingFolderDeletedDuringRecording();
     void refusedResolutionIsSaid();
+    void drawingSurvivesAResolutionChange();
     void failedRebuildShowsNoRecording();
     void busyWindowKeepsTheRecording();
+    void recordingClockCountsFromTheCommand();
+    void recordingWithoutSoundSaysSo();
     void unplugNeverFreezesTheWindow();
 
 private:
@@ -146,6 +172,13 @@ private:
     // streams from it.
     void connectCamera(const std::function<void(FakeUvc::Camera &)> &edit = {});
     void clickMode(ImageButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Keys as the keyboard sends them: to the widget that has the focus, else to the window.
+    void press(const QKeySequence &key);
+    // X, a click on the picture, "Q1" typed into the editor that opens there.
+    void startTyping();
+    // act leaves text in a notice over the current picture, with no modal box, and the notice
+    // goes by itself.
+    void expectFlashNotice(const std::function<void()> &act, const QString &text);
 
     QTemporaryDir folder;
     QString startSnapshotPath;
@@ -513,6 +546,67 @@ void TestMainWindow::oneToolWindowAtATime()
     QVERIFY(!window->toolWindow);
 }
 
+void TestMainWindow::secondClickOnAToolOpensItsWindow_data()
+{
+    using Button = WindowButton;
+    QTest::addColumn<Button>("button");
+    QTest::addColumn<int>("tool");
+    QTest::newRow("pen") << Button(&MainWindow::freehandButton) << int(ImageCanvas::MouseFreehand);
+    QTest::newRow("highlighter") << Button(&MainWindow::highlighterButton)
+                                 << int(ImageCanvas::MouseHighlighter);
+    QTest::newRow("line") << Button(&MainWindow::lineButton) << int(ImageCanvas::MouseLine);
+    QTest::newRow("rectangle") << Button(&MainWindow::rectangleButton)
+                               << int(ImageCanvas::MouseRectangle);
+    QTest::newRow("circle") << Button(&MainWindow::circleButton) << int(ImageCanvas::MouseCircle);
+    QTest::newRow("arrow") << Button(&MainWindow::arrowButton) << int(ImageCanvas::MouseArrow);
+    QTest::newRow("triangle") << Button(&MainWindow::triangleButton)
+                              << int(ImageCanvas::MouseTriangle);
+    QTest::newRow("eraser") << Button(&MainWindow::eraseButton) << int(ImageCanvas::MouseEraser);
+    QTest::newRow("text") << Button(&MainWindow::textButton) << int(ImageCanvas::MouseText);
+}
+
+// A click on the tool already chosen opens its window as the long press does; the click that
+// chooses the tool, its key and the release that ends a long press open nothing more.
+void TestMainWindow::secondClickOnAToolOpensItsWindow()
+{
+    QFETCH(WindowButton, button);
+    QFETCH(int, tool);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ImageButton *chosen = (*window).*button;
+    // Another tool first: the hand has no window.
+    window->currentCanvas->setMouseMode(ImageCanvas::MouseHand);
+    window->handButton->setChecked(true);
+    QVERIFY(!chosen->isChecked());
+
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QCOMPARE(int(window->currentCanvas->mouseMode), tool);
+    QVERIFY(!window->toolWindow);
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QPointer<ToolWindow> opened = window->toolWindow;
+    QVERIFY(opened && opened->isVisible());
+    QCOMPARE(opened->toolButton, chosen);
+    QCOMPARE(int(window->currentCanvas->mouseMode), tool);
+    // Clicked once more, the window stays as it is.
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QVERIFY(opened);
+    QCOMPARE(window->toolWindow, opened.data());
+
+    QTest::keyClick(window->currentCanvas, Qt::Key_Escape);
+    QVERIFY(!window->toolWindow);
+    // A key chooses the tool and opens nothing, chosen already or not.
+    chosen->click();
+    QVERIFY(!window->toolWindow);
+
+    // A long press opens the window once; its release keeps that one.
+    QTest::mousePress(chosen, Qt::LeftButton);
+    QTRY_VERIFY(window->toolWindow);
+    opened = window->toolWindow;
+    QTest::mouseRelease(chosen, Qt::LeftButton);
+    QVERIFY(opened);
+    QCOMPARE(window->toolWindow, opened.data());
+}
+
 void TestMainWindow::verifyResolution_data()
 {
     QTest::addColumn<QSize>("configured");
@@ -548,7 +642,7 @@ void TestMainWindow::watchdogWithoutCameraDoesNothing()
     QCOMPARE(window->deviceTimer.interval(), 1000);
     window->checkFrameInterval(60000);
     QVERIFY(!window->liveSource->isExist());
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
 
     window->frameTime.restart();
     QTest::qWait(6500);
@@ -606,7 +700,7 @@ void TestMainWindow::stallDuringRecordingEndsTheRecordingFirst()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     QVERIFY(window->recordButton->isChecked());
     QVERIFY(window->liveRecordButton->isChecked());
     QVERIFY(window->liveSource->isRecording());
@@ -631,7 +725,7 @@ void TestMainWindow::stallDuringRecordingEndsTheRecordingFirst()
     QVERIFY(!window->liveSource->isExist());
     QVERIFY(window->deviceTimer.isActive());
     QTRY_VERIFY(told);
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
     QVERIFY(!window->liveSource->isRecording());
@@ -646,28 +740,40 @@ void TestMainWindow::stallDuringRecordingEndsTheRecordingFirst()
              qPrintable(report));
 }
 
-// Without a camera the record press is undone, and a message says why.
+// Without a camera the record press is undone, and a notice over the picture says why.
 void TestMainWindow::recordWithoutCameraIsUndone()
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QString text;
-    bool answered = false;
-    answerModal<QMessageBox>(
-        [&](QMessageBox *box) {
-            text = box->windowTitle() + QLatin1Char('|') + box->text();
-            QVERIFY(!window->recordButton->isChecked());
-            box->button(QMessageBox::Ok)->click();
-        },
-        &answered);
-    QTest::mouseClick(window->liveRecordButton, Qt::LeftButton);
-    QVERIFY(answered);
-    QCOMPARE(text, QStringLiteral("Error|The camera is not connected, so there is nothing to "
-                                  "record."));
-    QVERIFY(!window->recording);
+    expectFlashNotice([this] { QTest::mouseClick(window->liveRecordButton, Qt::LeftButton); },
+                      QStringLiteral("The camera is not connected, so there is nothing to "
+                                     "record."));
+    QVERIFY(!window->isRecording());
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
     QVERIFY(!window->liveSource->isRecording());
+}
+
+void TestMainWindow::expectFlashNotice(const std::function<void()> &act, const QString &text)
+{
+    // A modal box would wait for a click: answered here, it fails the test.
+    bool boxed = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
+                             &boxed, 1000);
+    act();
+    QVERIFY2(!boxed, "a modal message box opened");
+    OSDProcessor *osd = window->osdProcessors.value(window->modeCanvas());
+    QCOMPARE(osd->flashNotice(), text);
+    // Drawn in the lower half of the picture: light pixels along a row through it.
+    const QImage shown = window->modeCanvas()->grab().toImage();
+    int light = 0;
+    for (int y = shown.height() / 2; y < shown.height() * 5 / 6; ++y)
+        light += qGray(shown.pixel(shown.width() / 2, y)) > 200 ? 1 : 0;
+    QVERIFY2(light > 0, "the notice is not painted");
+    // It goes by itself, with the picture repainted without it.
+    QTRY_VERIFY_WITH_TIMEOUT(osd->flashNotice().isEmpty(), 15000);
+    // The wait for the 1 s answerer is over.
+    QTest::qWait(100);
 }
 
 // Without a camera the live picture has nothing to save: a snapshot press says so and arms
@@ -685,18 +791,9 @@ void TestMainWindow::snapshotWithoutCameraSaysWhy()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Config::setSnapshotMode(ImageCanvas::SnapshotMode(snapshotMode));
-    QString text;
-    bool answered = false;
-    answerModal<QMessageBox>(
-        [&](QMessageBox *box) {
-            text = box->windowTitle() + QLatin1Char('|') + box->text();
-            box->button(QMessageBox::Ok)->click();
-        },
-        &answered);
-    QTest::mouseClick(window->snapshotButton, Qt::LeftButton);
-    QVERIFY(answered);
-    QCOMPARE(text, QStringLiteral("Error|The camera is not connected, so there is no picture "
-                                  "to save."));
+    expectFlashNotice([this] { QTest::mouseClick(window->snapshotButton, Qt::LeftButton); },
+                      QStringLiteral("The camera is not connected, so there is no picture "
+                                     "to save."));
     QVERIFY(!window->liveCanvas->snapshotActive);
     QVERIFY(!window->snapshotButton->isChecked());
 }
@@ -705,7 +802,8 @@ void TestMainWindow::snapshotWithoutCameraSaysWhy()
 // watchdog gave one up, until its frames come again.
 void TestMainWindow::missingCameraIsSaid()
 {
-    const QString notice = QStringLiteral("The camera is not connected.");
+    const QString notice = QStringLiteral("The camera is not connected.\nCheck its cable, and that "
+                                          "no other program is using the camera.");
     OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -713,8 +811,10 @@ void TestMainWindow::missingCameraIsSaid()
     // Drawn over the black canvas: light pixels in its middle.
     const QImage shown = window->liveCanvas->grab().toImage();
     int light = 0;
-    for (int x = shown.width() / 4; x < shown.width() * 3 / 4; ++x)
-        light += qGray(shown.pixel(x, shown.height() / 2)) > 200 ? 1 : 0;
+    for (int y = shown.height() / 2 - 30; y < shown.height() / 2 + 30; y += 3) {
+        for (int x = shown.width() / 4; x < shown.width() * 3 / 4; ++x)
+            light += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
+    }
     QVERIFY2(light > 10, qPrintable(QString::number(light)));
 
     connectCamera();
@@ -733,6 +833,63 @@ void TestMainWindow::missingCameraIsSaid()
     QTRY_VERIFY(osd->noticeText.isEmpty());
 }
 
+// The mean grey of the middle of the live canvas as it paints now.
+static int meanGrey(QWidget *canvas)
+{
+    const QImage shown = canvas->grab().toImage();
+    qint64 sum = 0;
+    int count = 0;
+    for (int y = shown.height() / 4; y < shown.height() * 3 / 4; y += 2) {
+        for (int x = shown.width() / 4; x < shown.width() * 3 / 4; x += 2) {
+            sum += qGray(shown.pixel(x, y));
+            ++count;
+        }
+    }
+    return int(sum / qMax(1, count));
+}
+
+// A camera that is there but stops sending frames: long before the watchdog gives it up, the
+// picture dims and says that the camera is waited for; frames again bring it back. A stall
+// that lasts is given up with the notice of what to check.
+void TestMainWindow::stalledCameraDimsThePicture()
+{
+    connectCamera([](FakeUvc::Camera &camera) {
+        camera.pictureCount = 1;
+        camera.picture = [](int, QSize size) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(QColor(230, 230, 230));
+            return image;
+        };
+    });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
+    QTRY_VERIFY(meanGrey(window->liveCanvas) > 200);
+    QVERIFY(!osd->waiting);
+
+    FakeUvc::setDelivering(false);
+    QTRY_VERIFY_WITH_TIMEOUT(osd->waiting, 10000);
+    // Still the camera's own stall, before the watchdog's five seconds.
+    QVERIFY(window->liveSource->isExist());
+    QVERIFY(osd->noticeText.isEmpty());
+    const int dimmed = meanGrey(window->liveCanvas);
+    QVERIFY2(dimmed < 150, qPrintable(QString::number(dimmed)));
+
+    FakeUvc::setDelivering(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!osd->waiting, 10000);
+    QTRY_VERIFY(meanGrey(window->liveCanvas) > 200);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video frame time")));
+    QTest::ignoreMessage(QtWarningMsg, "disconnect device");
+    FakeUvc::setDelivering(false);
+    QTRY_VERIFY_WITH_TIMEOUT(osd->waiting, 10000);
+    // The device watch may open the camera again at once; the notice stays until frames come.
+    QTRY_VERIFY_WITH_TIMEOUT(osd->noticeText.contains(QStringLiteral("cable")), 15000);
+    FakeUvc::setDelivering(true);
+    QTRY_VERIFY_WITH_TIMEOUT(osd->noticeText.isEmpty(), 15000);
+    QVERIFY(!osd->waiting);
+}
+
 void TestMainWindow::connectCamera(const std::function<void(FakeUvc::Camera &)> &edit)
 {
     window.reset();
@@ -745,6 +902,74 @@ void TestMainWindow::connectCamera(const std::function<void(FakeUvc::Camera &)> 
     Config::setResolution(QSize(320, 240));
     window = std::make_unique<MainWindow>();
     QTRY_VERIFY_WITH_TIMEOUT(window->liveSource->isExist(), 10000);
+}
+
+// A cut-off JPEG in a folder of photographs: over its picture the window names the file and
+// what is wrong, its thumbnail is marked, and a sound photograph takes the notice away.
+void TestMainWindow::brokenPhotographIsSaid()
+{
+    QDir photos(folder.filePath(QStringLiteral("broken")));
+    QVERIFY(photos.mkpath(QStringLiteral(".")));
+    QImage page(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, qRgb((x * 37) % 256, (y * 11) % 256, (x * y) % 256));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(page.save(&buffer, "JPG", 95));
+    QFile cut(photos.filePath(QStringLiteral("a-cut.jpg")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    QVERIFY(page.save(photos.filePath(QStringLiteral("b-sound.jpg"))));
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(window->openPath(photos.filePath(QStringLiteral("a-cut.jpg"))));
+    OSDProcessor *osd = window->osdProcessors.value(window->photographCanvas);
+    QTRY_VERIFY_WITH_TIMEOUT(!osd->noticeText.isEmpty(), 10000);
+    QVERIFY2(osd->noticeText.contains(QStringLiteral("a-cut.jpg")) &&
+                 osd->noticeText.contains(QStringLiteral("damaged")),
+             qPrintable(osd->noticeText));
+
+    QTest::mouseClick(window->photographPreviewButton, Qt::LeftButton);
+    // One cell marked, named by its tooltip; the sound one not.
+    auto brokenCells = [this] {
+        QStringList named;
+        for (ThumbnailButton *cell : window->thumbnailWidget->findChildren<ThumbnailButton *>()) {
+            if (cell->isBroken())
+                named << cell->toolTip();
+        }
+        return named;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(brokenCells().size(), 1, 10000);
+    QVERIFY2(brokenCells().first().contains(QStringLiteral("a-cut.jpg")),
+             qPrintable(brokenCells().first()));
+    QTest::mouseClick(window->photographNextButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(osd->noticeText.isEmpty(), 10000);
+    QCOMPARE(brokenCells().size(), 1);
+}
+
+// A damaged film handed over as a file manager does (the command line, "Open with"): the window
+// says which film cannot be played, without waiting for a click, and shows the live picture.
+void TestMainWindow::damagedFilmGivenToOpenIsSaid()
+{
+    const QString film = folder.filePath(QStringLiteral("damaged.mp4"));
+    QFile file(film);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x00\x00\x00\x18ftypmp42") + QByteArray(4000, 'x'));
+    file.close();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(!window->openPath(film));
+    QCOMPARE(window->mode, int(MainWindow::ModeLive));
+    QMessageBox *said = nullptr;
+    QTRY_VERIFY((said = window->findChild<QMessageBox *>()) && said->isVisible());
+    QVERIFY2(said->text().contains(QDir::toNativeSeparators(film)), qPrintable(said->text()));
+    QVERIFY2(said->text().contains(QStringLiteral("cannot be played")), qPrintable(said->text()));
+    said->button(QMessageBox::Ok)->click();
 }
 
 void TestMainWindow::photographLabelAfterOpeningAFolder()
@@ -1059,7 +1284,7 @@ void TestMainWindow::emptyFolderSettingIsNoFolder()
                       Qt::LeftButton);
     QVERIFY(answered);
     QCOMPARE(text, QStringLiteral("Please select a folder first."));
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
     QVERIFY(!window->liveSource->isRecording());
     QVERIFY(!window->liveCanvas->snapshotActive);
 }
@@ -1074,57 +1299,167 @@ void TestMainWindow::recordingUnfreezesThePicture()
     QVERIFY(window->liveCanvas->frozen);
 
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     QVERIFY(!window->liveCanvas->frozen);
     QVERIFY(!window->freezeButton->isChecked());
     QVERIFY(window->recordButton->isChecked());
     QVERIFY(window->liveRecordButton->isChecked());
 
     QTest::mouseClick(window->liveRecordButton, Qt::LeftButton);
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
 }
 
-// Two recordings started within the same clock second have the same name: the second replaces
-// the first, whole and playable.
-void TestMainWindow::recordStartsWithinOneSecondShareTheFile()
+// Two recordings started within the same clock second: each keeps its own movie, the second
+// under the "_2" name, whole and playable, while the first may still be compacted.
+void TestMainWindow::recordStartsWithinOneSecondKeepBothMovies()
 {
     REQUIRE_RECORDING_TOOLS(QStringList());
     connectCamera();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QDir videos(Config::recordPath());
-    const auto secondName = [] {
-        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
-    };
-    // A start, a stop and a second start need the same second; a try that straddles two seconds
-    // proves nothing and is made again at the start of the next.
+    QSignalSpy saved(window->liveSource, SIGNAL(recordingSaved()));
+    const auto secondName = [] { return TimestampedName::stem(QDateTime::currentDateTime()); };
+    // Two starts need the same second; a try that straddles two seconds proves nothing and is
+    // made again at the start of the next.
     for (int attempt = 0; attempt < 5; ++attempt) {
         for (const QString &old : videos.entryList({QStringLiteral("*.mov")}, QDir::Files))
             videos.remove(old);
+        saved.clear();
         QVERIFY(QTest::qWaitFor([] { return QTime::currentTime().msec() < 50; }, 2000));
         const QString second = secondName();
         QTest::mouseClick(window->recordButton, Qt::LeftButton);
+        QVERIFY(window->isRecording());
+        // The first holds a few pictures before it stops.
+        const int delivered = int(FakeUvc::deliveredFrames().size());
+        QVERIFY(FakeUvc::waitForDelivered(delivered + 5, 5000));
         QTest::mouseClick(window->recordButton, Qt::LeftButton);
         QTest::mouseClick(window->recordButton, Qt::LeftButton);
-        QVERIFY(window->recording);
+        QVERIFY(window->isRecording());
         const bool sameSecond = secondName() == second;
-        QTest::qWait(1500);
+        QVERIFY(FakeUvc::waitForDelivered(int(FakeUvc::deliveredFrames().size()) + 20, 5000));
         QTest::mouseClick(window->recordButton, Qt::LeftButton);
-        QVERIFY(!window->recording);
+        QVERIFY(!window->isRecording());
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 2, 30000);
         if (!sameSecond)
             continue;
 
-        QCOMPARE(videos.entryList({QStringLiteral("*.mov")}, QDir::Files),
-                 QStringList{second + QStringLiteral(".mov")});
-        const Movie movie = discover(videos.filePath(second + QStringLiteral(".mov")));
-        QVERIFY2(movie.readable, qPrintable(movie.report));
-        // The file holds the longer second recording, not the first one stopped at once.
-        QVERIFY2(movie.seconds > 1.0, qPrintable(QString::number(movie.seconds)));
+        const QStringList names{second + QStringLiteral(".mov"), second + QStringLiteral("_2.mov")};
+        QCOMPARE(videos.entryList({QStringLiteral("*.mov")}, QDir::Files, QDir::Name), names);
+        for (const QString &name : names) {
+            const Movie movie = discover(videos.filePath(name));
+            QVERIFY2(movie.readable, qPrintable(name + QLatin1Char(' ') + movie.report));
+        }
+        // The second one is the longer one: the first was not overwritten by it.
+        QVERIFY(discover(videos.filePath(names.at(1))).seconds >
+                discover(videos.filePath(names.at(0))).seconds);
         return;
     }
     QFAIL("never started twice within one second");
+}
+
+// However soon Record is pressed again, by mouse, by a double click or by key, and at any
+// picture size: a movie that plays and lasts as long as Record was held, or no movie and a
+// message that nothing was recorded.
+void TestMainWindow::recordStopAtAnyMoment_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("intervalMillis");
+    const QSize sizes[] = {QSize(1280, 720), QSize(3264, 2448)};
+    const char *const ways[] = {"click", "double-click", "key"};
+    for (const QSize &size : sizes)
+        for (const char *how : ways)
+            for (int interval : {0, 50, 150, 500})
+                QTest::addRow("%dx%d %s %d ms", size.width(), size.height(), how, interval)
+                    << size << QString::fromLatin1(how) << interval;
+}
+
+void TestMainWindow::recordStopAtAnyMoment()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    QFETCH(QSize, size);
+    QFETCH(QString, how);
+    QFETCH(int, intervalMillis);
+    const QDir videos(folder.filePath(QStringLiteral("timing")));
+    QVERIFY(QDir(videos).removeRecursively() || !videos.exists());
+    QVERIFY(QDir().mkpath(videos.path()));
+    Config::setRecordPath(videos.path());
+    connectCamera([size](FakeUvc::Camera &camera) {
+        camera.mjpegSizes = {size};
+        camera.pictureCount = 1;
+    });
+    Config::setResolution(size);
+    window->liveSource->setResolution(size);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->liveCanvas->currentImage().size(), size, 10000);
+
+    QSignalSpy saved(window->liveSource, SIGNAL(recordingSaved()));
+    ImageButton *button = window->recordButton;
+    const QPoint middle = button->rect().center();
+    QElapsedTimer held;
+    held.start();
+    if (how == QLatin1String("key")) {
+        QTest::keyClick(window.get(), Qt::Key_R);
+    } else {
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, middle);
+    }
+    QVERIFY(window->isRecording());
+    QTest::qWait(intervalMillis);
+    if (how == QLatin1String("key")) {
+        QTest::keyClick(window.get(), Qt::Key_R);
+    } else if (how == QLatin1String("click")) {
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, middle);
+    } else {
+        // The second press of a double click reaches the button as a double-click event.
+        QMouseEvent twice(QEvent::MouseButtonDblClick, middle, button->mapToGlobal(middle),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &twice);
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, middle);
+    }
+    const double heldSeconds = held.nsecsElapsed() / 1e9;
+    QVERIFY(!window->isRecording());
+    QVERIFY(!button->isChecked());
+    QVERIFY(!window->liveRecordButton->isChecked());
+    QVERIFY(saved.wait(30000));
+    // What the window says about the finished recording opens once this returns to the loop.
+    QString text;
+    bool told = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &told, 1000);
+
+    const QStringList movies = videos.entryList({QStringLiteral("*.mov")}, QDir::Files);
+    const QStringList kept = window->liveSource->savedFiles();
+    if (movies.isEmpty()) {
+        QVERIFY(kept.isEmpty());
+        QTRY_VERIFY(told);
+        QVERIFY2(text.startsWith(QStringLiteral("Nothing was recorded")), qPrintable(text));
+        return;
+    }
+    QCOMPARE(movies.size(), 1);
+    QCOMPARE(kept, QStringList{videos.filePath(movies.first())});
+    const Movie movie = discover(kept.first());
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QCOMPARE(movie.size, size);
+    // The movie starts at the first press and ends with the last picture that arrived before
+    // the stop, shown for one frame interval.
+    const double frameInterval = 1.0 / 30;
+    QVERIFY2(
+        movie.seconds <= heldSeconds + 2 * frameInterval &&
+            movie.seconds >= heldSeconds - 3 * frameInterval,
+        qPrintable(QStringLiteral("movie %1 s, held %2 s").arg(movie.seconds).arg(heldSeconds)));
+    // A movie was saved: no message says otherwise, until the watch for one has ended.
+    QTest::qWait(1200);
+    QVERIFY2(!told, qPrintable(text));
 }
 
 void TestMainWindow::keysDoTheirCommands_data()
@@ -1180,7 +1515,9 @@ void TestMainWindow::keysDoTheirCommands_data()
                                   << WindowCheck([](MainWindow &w) {
                                          return w.keySheet->isVisible() &&
                                                 w.keySheet->text().contains(
-                                                    QStringLiteral("Ctrl+Z"));
+                                                    QStringLiteral("Ctrl+Z")) &&
+                                                w.keySheet->text().contains(QStringLiteral(
+                                                    "hold or click again for colours and widths"));
                                      });
     QTest::newRow("? key sheet") << "" << QKeySequence(Qt::SHIFT | Qt::Key_Question)
                                  << WindowCheck(
@@ -1202,7 +1539,8 @@ void TestMainWindow::keysDoTheirCommands_data()
                return !w.currentCanvas->layerDirty && !w.currentCanvas->canUndo();
            });
     QTest::newRow("R without a camera records nothing")
-        << "" << QKeySequence(Qt::Key_R) << WindowCheck([](MainWindow &w) { return !w.recording; });
+        << "" << QKeySequence(Qt::Key_R)
+        << WindowCheck([](MainWindow &w) { return !w.isRecording(); });
 }
 
 // Each key does its command, wherever the focus is inside the window; the keys pressed first
@@ -1238,15 +1576,15 @@ void TestMainWindow::spaceAfterRecordClickKeepsRecording()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     QVERIFY(!window->recordButton->hasFocus());
     QTest::keyClick(window.get(), Qt::Key_Space);
     QTest::keyClick(window->recordButton, Qt::Key_Space);
     QTest::keyClick(window->recordButton, Qt::Key_Return);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     QVERIFY(window->recordButton->isChecked());
     QTest::keyClick(window.get(), Qt::Key_R);
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
 }
@@ -1267,6 +1605,168 @@ void TestMainWindow::keysTypedIntoTextAreText()
     QVERIFY(!canvas->snapshotActive);
 }
 
+void TestMainWindow::press(const QKeySequence &key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keySequence(focus ? focus : window.get(), key);
+}
+
+void TestMainWindow::startTyping()
+{
+    press(QKeySequence(Qt::Key_X));
+    ImageCanvas *canvas = window->currentCanvas;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QVERIFY(canvas->textEdit->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q1"));
+    QCOMPARE(canvas->textEdit->toPlainText(), QStringLiteral("Q1"));
+}
+
+void TestMainWindow::keysWorkAfterTheTextTool_data()
+{
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<WindowCheck>("done");
+    auto tool = [](ImageCanvas::MouseMode mode) {
+        return WindowCheck([mode](MainWindow &w) { return w.currentCanvas->mouseMode == mode; });
+    };
+    auto inMode = [](int mode) {
+        return WindowCheck([mode](MainWindow &w) { return w.mode == mode; });
+    };
+    auto scaled = [](double scale) {
+        return WindowCheck(
+            [scale](MainWindow &w) { return w.currentCanvas->zoomScale() == scale; });
+    };
+    struct Row
+    {
+        const char *name;
+        bool liveOnly;
+        bool camera;
+        const char *before;
+        QKeySequence key;
+        WindowCheck done;
+    };
+    const Row rows[] = {
+        {"F1 key sheet", false, false, "", QKeySequence(Qt::Key_F1),
+         [](MainWindow &w) { return w.keySheet->isVisible(); }},
+        {"? key sheet", false, false, "", QKeySequence(Qt::SHIFT | Qt::Key_Question),
+         [](MainWindow &w) { return w.keySheet->isVisible(); }},
+        {"F11 presenting view", false, false, "", QKeySequence(Qt::Key_F11),
+         [](MainWindow &w) { return w.isPresenting(); }},
+        {"Esc leaves the presenting view", false, false, "F11", QKeySequence(Qt::Key_Escape),
+         [](MainWindow &w) { return !w.isPresenting(); }},
+        {"+ zoom in", false, false, "", QKeySequence(Qt::Key_Plus), scaled(2)},
+        {"- zoom out", false, false, "+,+", QKeySequence(Qt::Key_Minus), scaled(2)},
+        {"0 best fit", false, false, "+", QKeySequence(Qt::Key_0), scaled(1)},
+        // Zoomed in twice around the middle, the view starts half a picture in.
+        {"Right pans", false, false, "+", QKeySequence(Qt::Key_Right),
+         [](MainWindow &w) {
+             return w.currentCanvas->viewportOffset.x() > w.currentCanvas->frameSize.width() / 2;
+         }},
+        {"Ctrl+Z takes the text back", false, false, "", QKeySequence(Qt::CTRL | Qt::Key_Z),
+         [](MainWindow &w) { return !w.currentCanvas->canUndo() && w.currentCanvas->canRedo(); }},
+        {"Delete erases the text", false, false, "", QKeySequence(Qt::Key_Delete),
+         [](MainWindow &w) { return !w.currentCanvas->layerDirty; }},
+        {"T turn", false, false, "", QKeySequence(Qt::Key_T),
+         [](MainWindow &w) { return w.currentCanvas->rotation == 1; }},
+        {"P pen", false, false, "", QKeySequence(Qt::Key_P), tool(ImageCanvas::MouseFreehand)},
+        {"H highlighter", false, false, "", QKeySequence(Qt::Key_H),
+         tool(ImageCanvas::MouseHighlighter)},
+        {"E eraser", false, false, "", QKeySequence(Qt::Key_E), tool(ImageCanvas::MouseEraser)},
+        {"L line", false, false, "", QKeySequence(Qt::Key_L), tool(ImageCanvas::MouseLine)},
+        {"A arrow", false, false, "", QKeySequence(Qt::Key_A), tool(ImageCanvas::MouseArrow)},
+        {"= zoom in", false, false, "", QKeySequence(Qt::Key_Equal), scaled(2)},
+        {"W share", false, false, "", QKeySequence(Qt::Key_W),
+         [](MainWindow &w) { return w.toolWindow && w.toolWindow->toolButton == w.shareButton; }},
+        {"S snapshot", false, true, "", QKeySequence(Qt::Key_S),
+         [](MainWindow &w) { return w.modeCanvas()->snapshotActive; }},
+        {"R record", true, true, "", QKeySequence(Qt::Key_R),
+         [](MainWindow &w) { return w.isRecording(); }},
+        {"F freeze", true, false, "", QKeySequence(Qt::Key_F),
+         [](MainWindow &w) { return w.liveCanvas->frozen; }},
+        {"C compare", true, false, "", QKeySequence(Qt::Key_C),
+         [](MainWindow &w) { return w.compareView->paneCount() == 2; }},
+        {"Ctrl+1 live", false, false, "", QKeySequence(Qt::CTRL | Qt::Key_1), inMode(0)},
+        {"Ctrl+2 film", false, false, "", QKeySequence(Qt::CTRL | Qt::Key_2), inMode(1)},
+        {"Ctrl+3 photograph", false, false, "", QKeySequence(Qt::CTRL | Qt::Key_3), inMode(2)},
+        {"Ctrl+4 drawing board", false, false, "", QKeySequence(Qt::CTRL | Qt::Key_4), inMode(3)},
+    };
+    for (const bool board : {false, true}) {
+        for (const Row &row : rows) {
+            if (board && row.liveOnly)
+                continue;
+            // A key for the mode already shown would change nothing.
+            if (row.key == QKeySequence(board ? Qt::CTRL | Qt::Key_4 : Qt::CTRL | Qt::Key_1))
+                continue;
+            QTest::addRow("%s, %s", board ? "drawing board" : "live", row.name)
+                << board << (row.camera && !board) << QString::fromLatin1(row.before) << row.key
+                << row.done;
+        }
+    }
+}
+
+// Once the text is burned in by a click beside it, the keys are commands again: the editor that
+// has gone gives the keyboard back to the picture.
+void TestMainWindow::keysWorkAfterTheTextTool()
+{
+    QFETCH(bool, board);
+    QFETCH(bool, camera);
+    QFETCH(QString, before);
+    QFETCH(QKeySequence, key);
+    QFETCH(WindowCheck, done);
+    if (camera)
+        connectCamera();
+    Config::setSnapshotMode(ImageCanvas::SnapshotSingle);
+    Config::setSnapshotPath(folder.path());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    if (board)
+        press(QKeySequence(Qt::CTRL | Qt::Key_4));
+    QCOMPARE(window->mode, board ? int(MainWindow::ModeDrawingBoard) : int(MainWindow::ModeLive));
+    for (const QString &first : before.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        press(QKeySequence(first));
+    startTyping();
+    if (QTest::currentTestFailed())
+        return;
+    ImageCanvas *canvas = window->currentCanvas;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 250));
+    QVERIFY(canvas->textEdit->isHidden());
+    QVERIFY(canvas->canUndo());
+    QVERIFY(QApplication::focusWidget() != canvas->textEdit);
+
+    press(key);
+    QVERIFY(done(*window));
+    QCOMPARE(canvas->textEdit->toPlainText(), QStringLiteral("Q1"));
+}
+
+// Esc while typing burns the text in and ends the editing, and does nothing else: the
+// presenting view stays until the next Esc.
+void TestMainWindow::escapeWhileTypingBurnsTheText()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    press(QKeySequence(Qt::Key_F11));
+    QVERIFY(window->isPresenting());
+    startTyping();
+    if (QTest::currentTestFailed())
+        return;
+    ImageCanvas *canvas = window->currentCanvas;
+    press(QKeySequence(Qt::Key_Escape));
+    QVERIFY(canvas->textEdit->isHidden());
+    QVERIFY(canvas->layerDirty);
+    QCOMPARE(canvas->undoDepth(), 1);
+    QVERIFY(window->isPresenting());
+    QCOMPARE(canvas->mouseMode, ImageCanvas::MouseText);
+    press(QKeySequence(Qt::Key_Escape));
+    QVERIFY(!window->isPresenting());
+    // A click opens a new, empty editor.
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(120, 140));
+    QVERIFY(canvas->textEdit->isVisible());
+    QVERIFY(canvas->textEdit->toPlainText().isEmpty());
+    QCOMPARE(canvas->undoDepth(), 1);
+}
+
 void TestMainWindow::tooltipsNameTheKeys_data()
 {
     QTest::addColumn<QString>("button");
@@ -1284,9 +1784,15 @@ void TestMainWindow::tooltipsNameTheKeys_data()
     QTest::newRow("erase all") << "eraseAllButton"
                                << "Erase all (Del)";
     QTest::newRow("highlighter") << "highlighterButton"
-                                 << "Highlighter (H)";
+                                 << "Highlighter (H)\nHold or click again for colours and widths";
     QTest::newRow("pen") << "freehandButton"
-                         << "Freehand (P)";
+                         << "Freehand (P)\nHold or click again for colours and widths";
+    QTest::newRow("rectangle") << "rectangleButton"
+                               << "Rectangle\nHold or click again for colours and widths";
+    QTest::newRow("eraser") << "eraseButton"
+                            << "Eraser (E)\nHold or click again for widths";
+    QTest::newRow("text") << "textButton"
+                          << "Text (X)\nHold or click again for the font, colour and size";
     QTest::newRow("zoom in") << "zoomInButton"
                              << "Zoom in (+)";
     QTest::newRow("print") << "printButton"
@@ -1314,6 +1820,9 @@ void TestMainWindow::tooltipsNameTheKeys()
         {"eraseAllButton", window->eraseAllButton},
         {"highlighterButton", window->highlighterButton},
         {"freehandButton", window->freehandButton},
+        {"rectangleButton", window->rectangleButton},
+        {"eraseButton", window->eraseButton},
+        {"textButton", window->textButton},
         {"zoomInButton", window->zoomInButton},
         {"printButton", window->printButton},
         {"drawingBoardButton", window->drawingBoardButton},
@@ -1602,7 +2111,16 @@ void TestMainWindow::keySheetAndTooltipsInTheLanguage()
     const QString sheet = window->keySheet->text();
     const QString undoTip = window->undoButton->toolTip();
     const QString highlighterTip = window->highlighterButton->toolTip();
+    const QString textTip = window->textButton->toolTip();
     QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(sheet.contains(QStringLiteral("Zeichenwerkzeuge: halten oder erneut klicken")),
+             qPrintable(sheet));
+    QVERIFY2(highlighterTip.endsWith(QStringLiteral("\nHalten oder erneut klicken für Farben und "
+                                                    "Strichstärken")),
+             qPrintable(highlighterTip));
+    QVERIFY2(textTip.endsWith(QStringLiteral("\nHalten oder erneut klicken für Schrift, Farbe und "
+                                             "Größe")),
+             qPrintable(textTip));
     QVERIFY2(sheet.contains(QStringLiteral("Tasten")) &&
                  sheet.contains(QStringLiteral("Rückgängig")) &&
                  sheet.contains(QStringLiteral("Präsentationsansicht")),
@@ -1613,6 +2131,183 @@ void TestMainWindow::keySheetAndTooltipsInTheLanguage()
     QTest::mouseClick(window->currentCanvas, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
     QVERIFY(!window->keySheet->isVisible());
     QVERIFY(!window->undoButton->isEnabled());
+}
+
+void TestMainWindow::keySheetFitsWithinThePicture_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    for (const char *language : {"en", "de", "es", "fr", "ja", "ru", "zh-tw"}) {
+        // A 1280 x 800 screen filled, the window's first size on it, its size before that
+        // and its smallest.
+        for (const QSize &size :
+             {QSize(1280, 800), QSize(1152, 720), QSize(938, 680), QSize(800, 640)}) {
+            QTest::addRow("%s %dx%d", language, size.width(), size.height())
+                << QString::fromLatin1(language) << size;
+        }
+    }
+}
+
+// The sheet stands within the picture, clear of the bottom bar, and its whole text shows: laid
+// out again at the sheet's own width, nothing runs past its edges.
+void TestMainWindow::keySheetFitsWithinThePicture()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("Orbiq_") + language, QStringLiteral(":/translations")));
+    QCoreApplication::installTranslator(&translator);
+    const auto removeTranslator =
+        qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), Qt::Key_F1);
+    QLabel *sheet = window->keySheet;
+    QVERIFY(sheet->isVisible());
+    const QRect picture = window->canvasStack->geometry();
+    QVERIFY2(picture.contains(sheet->geometry()),
+             qPrintable(QStringLiteral("%1 %2x%3 at %4,%5 over a picture of %6x%7 at %8,%9")
+                            .arg(language)
+                            .arg(sheet->width())
+                            .arg(sheet->height())
+                            .arg(sheet->x())
+                            .arg(sheet->y())
+                            .arg(picture.width())
+                            .arg(picture.height())
+                            .arg(picture.x())
+                            .arg(picture.y())));
+    QVERIFY(sheet->geometry().bottom() < window->liveControl->y());
+
+    // Laid out again at its own width, the sheet's text takes no more than its height, and no
+    // word runs past its edge.
+    QVERIFY2(sheet->heightForWidth(sheet->width()) <= sheet->height(),
+             qPrintable(QStringLiteral("%1 high in %2")
+                            .arg(sheet->heightForWidth(sheet->width()))
+                            .arg(sheet->height())));
+    QTextDocument text;
+    text.setDefaultFont(sheet->font());
+    text.setHtml(sheet->text());
+    const int inside = sheet->contentsRect().width();
+    text.setTextWidth(inside);
+    QVERIFY2(text.idealWidth() <= inside,
+             qPrintable(QStringLiteral("%1 wide in %2").arg(text.idealWidth()).arg(inside)));
+    // The first and the last command are both on it.
+    for (const char *description : {"Presenting view", "Show the keys"}) {
+        const QString translated = QCoreApplication::translate("MainWindow", description);
+        QVERIFY2(text.toPlainText().contains(translated), qPrintable(translated));
+    }
+}
+
+void TestMainWindow::closeAsksOnlyWithSomethingAtStake_data()
+{
+    QTest::addColumn<QString>("stake");
+    QTest::addColumn<QString>("concern");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("nothing at stake") << ""
+                                      << "" << false;
+    QTest::newRow("drawing in live mode") << "live drawing"
+                                          << "" << false;
+    QTest::newRow("sharing, no") << "sharing"
+                                 << "being shared" << false;
+    QTest::newRow("sharing, yes") << "sharing"
+                                  << "being shared" << true;
+    QTest::newRow("recording, no") << "recording"
+                                   << "recording is running" << false;
+    QTest::newRow("recording, yes") << "recording"
+                                    << "recording is running" << true;
+    QTest::newRow("drawing on a photograph, no") << "photograph drawing"
+                                                 << "on the photograph" << false;
+    QTest::newRow("drawing on a photograph, yes") << "photograph drawing"
+                                                  << "on the photograph" << true;
+    QTest::newRow("drawing board, no") << "board drawing"
+                                       << "on the drawing board" << false;
+    QTest::newRow("drawing board, yes") << "board drawing"
+                                        << "on the drawing board" << true;
+    QTest::newRow("drawing board, in German")
+        << "board drawing"
+        << "Tavolux schließen?\nDie Zeichnung auf der Tafel" << false;
+}
+
+// The window's close: with a share, a recording or a drawing on a still it asks once and closes
+// only on Yes; with nothing at stake (a note on the live picture goes with the picture) it closes
+// at once, without a question.
+void TestMainWindow::closeAsksOnlyWithSomethingAtStake()
+{
+    QFETCH(QString, stake);
+    QFETCH(QString, concern);
+    QFETCH(bool, yes);
+
+    QTranslator german;
+    if (QTest::currentDataTag() == QByteArray("drawing board, in German")) {
+        QVERIFY(german.load(QStringLiteral("Orbiq_de"), QStringLiteral(":/translations")));
+        QCoreApplication::installTranslator(&german);
+    }
+    const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+    if (stake == QLatin1String("recording"))
+        connectCamera();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto drawStroke = [](QWidget *canvas) {
+        const QPoint from = canvas->rect().center();
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint point = from + QPoint(step * 4, step * 2);
+            QMouseEvent move(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &move);
+        }
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 20));
+    };
+    if (stake == QLatin1String("sharing")) {
+        QVERIFY(window->startSharing(0));
+    } else if (stake == QLatin1String("recording")) {
+        QTest::mouseClick(window->recordButton, Qt::LeftButton);
+        QVERIFY(window->isRecording());
+    } else if (stake == QLatin1String("live drawing")) {
+        drawStroke(window->liveCanvas);
+        QVERIFY(window->liveCanvas->canUndo());
+    } else if (stake == QLatin1String("photograph drawing")) {
+        QDir photos(folder.filePath(QStringLiteral("close")));
+        QVERIFY(photos.mkpath(QStringLiteral(".")));
+        QImage page(200, 150, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QVERIFY(page.save(photos.filePath(QStringLiteral("page.png"))));
+        QVERIFY(window->openPath(photos.path()));
+        QTRY_COMPARE(window->photographIndexLabel->text(), QStringLiteral("1/1"));
+        QTest::mouseClick(window->freehandButton, Qt::LeftButton);
+        drawStroke(window->photographCanvas);
+        QVERIFY(window->photographCanvas->canUndo());
+        // Back in live mode the drawing is still there to lose.
+        clickMode(window->liveButton);
+    } else if (stake == QLatin1String("board drawing")) {
+        clickMode(window->drawingBoardButton);
+        QTest::mouseClick(window->freehandButton, Qt::LeftButton);
+        drawStroke(window->drawingBoardCanvas);
+        QVERIFY(window->drawingBoardCanvas->canUndo());
+    }
+
+    // The question opens within the close itself: the helper looks once, while it is open.
+    bool answered = false;
+    QString question;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            question = box->text() + QLatin1Char('\n') + box->informativeText();
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        },
+        &answered, 0);
+    const bool closed = window->close();
+    const bool asked = !concern.isEmpty();
+    QCOMPARE(answered, asked);
+    if (asked)
+        QVERIFY2(question.contains(concern), qPrintable(question));
+    QCOMPARE(closed, !asked || yes);
+    QCOMPARE(window->isVisible(), asked && !yes);
+    if (stake == QLatin1String("recording"))
+        QCOMPARE(window->isRecording(), true);
 }
 
 void TestMainWindow::spacePlaysAndPausesTheFilm()
@@ -1707,11 +2402,14 @@ void TestMainWindow::recordingThatEndsByItselfIsSaid()
                 QProcess::execute(QStringLiteral("umount"), {point});
         }
     } unmount;
+    if (diskFull && qEnvironmentVariableIsSet("TAVOLUX_DISK_FULL_APART"))
+        QSKIP("runs as a CTest row of its own, test_mainwindow_diskfull");
     if (diskFull) {
         if (QProcess::execute(QStringLiteral("mount"),
                               {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                                QStringLiteral("size=32m"), QStringLiteral("tmpfs"), disk}) != 0)
-            QSKIP("cannot mount a small disk here (needs root)");
+            QSKIP("cannot mount a small disk here: needs root, or a user namespace, which "
+                  "this kernel refuses");
         unmount.point = disk;
         Config::setRecordPath(disk);
     }
@@ -1727,7 +2425,7 @@ void TestMainWindow::recordingThatEndsByItselfIsSaid()
         },
         &told, 60000);
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     OSDProcessor *liveOsd = window->osdProcessors.value(window->liveCanvas);
     QVERIFY(liveOsd->recordTimer.isValid());
     clickMode(window->filmButton);
@@ -1746,7 +2444,7 @@ void TestMainWindow::recordingThatEndsByItselfIsSaid()
         window->checkFrameInterval(7000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(told, 60000);
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
     QVERIFY(!liveOsd->recordTimer.isValid());
     const QString movie = window->liveSource->recordFile();
     QCOMPARE(text, why + QStringLiteral("\nThe movie was saved to %1.").arg(movie));
@@ -1767,7 +2465,7 @@ void TestMainWindow::recordingFolderDeletedDuringRecording()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     const QString movie = window->liveSource->recordFile();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(movie).size() > 0, 10000);
     QTest::qWait(1000);
@@ -1817,22 +2515,104 @@ void TestMainWindow::refusedResolutionIsSaid()
     QTRY_COMPARE(window->liveCanvas->currentImage().size(), QSize(160, 120));
 }
 
-// A camera that refuses the stream a recording needs: the record press ends up unchecked, with
-// no clock, and nothing left that claims to record.
+// The bounding box of the layer's mostly opaque pixels, as parts of its width and height.
+static QRectF layerInk(const QImage &layer)
+{
+    QRect box;
+    for (int y = 0; y < layer.height(); ++y) {
+        for (int x = 0; x < layer.width(); ++x) {
+            if (qAlpha(layer.pixel(x, y)) > 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    if (box.isEmpty())
+        return QRectF();
+    return QRectF(double(box.left()) / layer.width(), double(box.top()) / layer.height(),
+                  double(box.width()) / layer.width(), double(box.height()) / layer.height());
+}
+
+// Drawing on the page, then Settings, another resolution, Yes and OK: the picture comes back at
+// the new size with the drawing where it was on the page, and Undo still takes it back.
+void TestMainWindow::drawingSurvivesAResolutionChange()
+{
+    connectCamera([](FakeUvc::Camera &camera) {
+        camera.mjpegSizes = {QSize(1024, 768), QSize(1920, 1080)};
+        camera.framesPerSecond = 10;
+    });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ImageCanvas *live = window->liveCanvas;
+    QTRY_COMPARE_WITH_TIMEOUT(live->currentImage().size(), QSize(1024, 768), 10000);
+
+    QTest::mouseClick(window->rectangleButton, Qt::LeftButton);
+    const QPoint from(live->width() * 4 / 10, live->height() * 3 / 10);
+    const QPoint to(live->width() * 6 / 10, live->height() * 5 / 10);
+    QTest::mousePress(live, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, live->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(live, &move);
+    QTest::mouseRelease(live, Qt::LeftButton, Qt::NoModifier, to);
+    QRectF before;
+    {
+        QMutexLocker locker(&live->mutex);
+        before = layerInk(live->drawingLayer);
+    }
+    QVERIFY(!before.isNull());
+    QVERIFY(window->undoButton->isEnabled());
+
+    QTest::mouseClick(window->settingsButton, Qt::LeftButton);
+    auto *settings = qobject_cast<SettingsToolWindow *>(window->toolWindow);
+    QVERIFY(settings);
+    const int large = settings->resolutionCombo->findText(QStringLiteral("1920 x 1080"));
+    QVERIFY(large >= 0);
+    bool asked = false;
+    answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); },
+                             &asked);
+    settings->resolutionCombo->setCurrentIndex(large);
+    QTRY_VERIFY(asked);
+    ImageButton *ok = nullptr;
+    for (ImageButton *button : settings->findChildren<ImageButton *>()) {
+        if (button->text() == QStringLiteral("OK"))
+            ok = button;
+    }
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(live->currentImage().size(), QSize(1920, 1080), 15000);
+
+    QRectF after;
+    {
+        QMutexLocker locker(&live->mutex);
+        QCOMPARE(live->drawingLayer.size(), QSize(1920, 1080));
+        after = layerInk(live->drawingLayer);
+    }
+    QVERIFY2(!after.isNull(), "the drawing is gone");
+    const double dx = 4.0 / 1920;
+    const double dy = 4.0 / 1080;
+    QVERIFY2(
+        qAbs(after.left() - before.left()) <= dx && qAbs(after.right() - before.right()) <= dx &&
+            qAbs(after.top() - before.top()) <= dy && qAbs(after.bottom() - before.bottom()) <= dy,
+        "the drawing moved on the page");
+    QVERIFY2(window->undoButton->isEnabled(), "Undo is greyed");
+    QTest::mouseClick(window->undoButton, Qt::LeftButton);
+    QMutexLocker locker(&live->mutex);
+    QVERIFY2(layerInk(live->drawingLayer).isNull(), "undo left the drawing");
+}
+
+// A recording folder that takes no file: the record press ends up unchecked, with no clock, and
+// nothing left that claims to record.
 void TestMainWindow::failedRebuildShowsNoRecording()
 {
     connectCamera();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    FakeUvc::editCamera(0, [](FakeUvc::Camera &camera) { camera.startResult = UVC_ERROR_IO; });
-    QTest::ignoreMessage(QtWarningMsg, "uvc_start_streaming() failed.");
-    // The recording that ended at once is said, as every recording that ends by itself.
+    // A folder that exists and that no user, root included, can write into.
+    Config::setRecordPath(QStringLiteral("/proc"));
     bool told = false;
     answerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
                              &told);
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QTRY_VERIFY(!window->recording);
     QTRY_VERIFY(told);
+    QVERIFY(!window->isRecording());
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
     QVERIFY(!window->liveSource->isRecording());
@@ -1848,7 +2628,7 @@ void TestMainWindow::busyWindowKeepsTheRecording()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     QTest::qWait(1000);
 
     const int before = int(FakeUvc::deliveredFrames().size());
@@ -1857,17 +2637,74 @@ void TestMainWindow::busyWindowKeepsTheRecording()
     QVERIFY(int(FakeUvc::deliveredFrames().size()) >= before + 100);
     // The frames queued during the stall and two watchdog ticks are handled.
     QTest::qWait(2500);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     QVERIFY(window->recordButton->isChecked());
     QVERIFY(window->liveSource->isRecording());
     QVERIFY(window->liveSource->isExist());
 
+    QSignalSpy saved(window->liveSource, SIGNAL(recordingSaved()));
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
+    QVERIFY(saved.wait(30000));
     const Movie movie = discover(window->liveSource->recordFile());
     QVERIFY2(movie.readable, qPrintable(movie.report));
     // One second before the stall, six in it, two and a half after.
     QVERIFY2(movie.seconds > 8.0, qPrintable(QString::number(movie.seconds)));
+}
+
+// The recording clock reads 00:00:01 one second after the click, as the movie counts: not from
+// the moment the stream was built again and the writer runs, which takes a while of its own
+// (here a camera whose stop takes most of a second).
+void TestMainWindow::recordingClockCountsFromTheCommand()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    const int stopMillis = 800;
+    connectCamera([](FakeUvc::Camera &camera) { camera.stopMillis = stopMillis; });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    OSDProcessor *liveOsd = window->osdProcessors.value(window->liveCanvas);
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->isRecording());
+    QTRY_VERIFY_WITH_TIMEOUT(sinceClick.elapsed() >= 1200, 5000);
+    QVERIFY2(liveOsd->recordTimer.elapsed() >= 1000,
+             qPrintable(QString::number(liveOsd->recordTimer.elapsed())));
+    QVERIFY(liveOsd->recordingClock() != QStringLiteral("00:00:00"));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(!window->isRecording());
+    QVERIFY(liveOsd->recordingClock().isEmpty());
+}
+
+// A recording without sound says so on the recording overlay for as long as it lasts, in the
+// words of the choice made in the settings.
+void TestMainWindow::recordingWithoutSoundSaysSo()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    Config::setMicrophone(QStringLiteral("none"));
+    connectCamera();
+    Config::setMicrophone(QStringLiteral("camera"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    OSDProcessor *liveOsd = window->osdProcessors.value(window->liveCanvas);
+    QCOMPARE(window->liveSource->microphone(), QStringLiteral("none"));
+    QSignalSpy saved(window->liveSource, SIGNAL(recordingSaved()));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->isRecording());
+    // The writer starts on the recorder's thread and says how it records once it runs.
+    QTRY_COMPARE_WITH_TIMEOUT(liveOsd->recordingSoundNotice,
+                              QStringLiteral("Recording without sound, as chosen in the settings."),
+                              10000);
+    QVERIFY(FakeUvc::waitForDelivered(int(FakeUvc::deliveredFrames().size()) + 15, 10000));
+    QCOMPARE(liveOsd->recordingSoundNotice,
+             QStringLiteral("Recording without sound, as chosen in the settings."));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(!window->isRecording());
+    QVERIFY(liveOsd->recordingSoundNotice.isEmpty());
+    QVERIFY(saved.count() == 1 || saved.wait(30000));
+    const Movie movie = discover(window->liveSource->recordFile());
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY(movie.audioCaps.isEmpty());
 }
 
 // libuvc can hang in the stop of a stream whose camera was unplugged. The watchdog gives the

@@ -5,7 +5,9 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using ShowOverlay = std::function<void(ImageCanvas *, OSDProcessor *)>;
 Q_DECLARE_METATYPE(ShowOverlay)
@@ -94,6 +96,10 @@ private slots:
     void recordingTime_data();
     void recordingTime();
     void recordingOverlayUntilStopped();
+    void soundLevelShare_data();
+    void soundLevelShare();
+    void recordingSoundOverlay_data();
+    void recordingSoundOverlay();
     void timedOverlayEnds();
 
 private:
@@ -317,6 +323,83 @@ void TestOsd::recordingOverlayUntilStopped()
     osd->osdRecord();
     QVERIFY(!changedArea(paintOverlays(*osd, *canvas)).isEmpty());
     osd->stopOsdRecord();
+    QVERIFY(changedArea(paintOverlays(*osd, *canvas)).isEmpty());
+}
+
+void TestOsd::soundLevelShare_data()
+{
+    QTest::addColumn<double>("decibels");
+    QTest::addColumn<double>("share");
+    QTest::newRow("digital silence") << -350.0 << 0.0;
+    QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+    QTest::newRow("at the floor") << -60.0 << 0.0;
+    QTest::newRow("half way") << -30.0 << 0.5;
+    QTest::newRow("half of full scale") << -6.0 << 0.9;
+    QTest::newRow("full scale") << 0.0 << 1.0;
+    QTest::newRow("beyond full scale") << 3.0 << 1.0;
+}
+
+void TestOsd::soundLevelShare()
+{
+    QFETCH(double, decibels);
+    QFETCH(double, share);
+    QCOMPARE(OSDProcessor::soundLevelShare(decibels), share);
+}
+
+// Beside the recording time a small meter shows the microphone's level, lit from the bottom in
+// proportion; a recording without sound says why above the time instead. Both end with the
+// recording, and neither shows without one.
+void TestOsd::recordingSoundOverlay_data()
+{
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<double>("level");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("litRows");
+    QTest::addColumn<bool>("meter");
+
+    const QString noSound = QStringLiteral("Recording without sound: no microphone was found.");
+    // The meter's slot is 30 pixels high with 26 that light.
+    QTest::newRow("loud") << true << -6.0 << QString() << 23 << true;
+    QTest::newRow("quiet room") << true << -45.0 << QString() << 7 << true;
+    QTest::newRow("silence") << true << -350.0 << QString() << 0 << true;
+    QTest::newRow("no sound") << true << std::numeric_limits<double>::quiet_NaN() << noSound << 0
+                              << false;
+    QTest::newRow("not recording") << false << -6.0 << noSound << 0 << false;
+}
+
+void TestOsd::recordingSoundOverlay()
+{
+    QFETCH(bool, recording);
+    QFETCH(double, level);
+    QFETCH(QString, notice);
+    QFETCH(int, litRows);
+    QFETCH(bool, meter);
+    if (recording)
+        osd->osdRecord();
+    if (!std::isnan(level))
+        osd->osdSoundLevel(level);
+    osd->osdRecordingSound(notice);
+    const QImage shown = paintOverlays(*osd, *canvas);
+    // The time's box: 109 x 34 at the bottom's middle, 100 pixels up.
+    const QRect timeBox((canvas->width() - 109) / 2, canvas->height() - 100, 109, 34);
+    // The meter's slot right of the box, the notice above it.
+    const QRect slot(timeBox.right() + 7, timeBox.top() + 2, 8, timeBox.height() - 4);
+    const QRect above(0, 0, canvas->width(), timeBox.top());
+    const QImage aboveShown = shown.copy(above);
+    QCOMPARE(shown.pixelColor(slot.center().x(), slot.top() + 3) != backdrop, meter);
+    QCOMPARE(!changedArea(aboveShown).isEmpty(), recording && !notice.isEmpty());
+    int lit = 0;
+    for (int y = slot.top(); y <= slot.bottom(); ++y) {
+        const QColor pixel = shown.pixelColor(slot.center().x(), y);
+        if (pixel != backdrop && pixel.green() > 150 && pixel.red() < 120)
+            ++lit;
+    }
+    QVERIFY2(qAbs(lit - litRows) <= 1, qPrintable(QString::number(lit)));
+
+    osd->stopOsdRecord();
+    QVERIFY(changedArea(paintOverlays(*osd, *canvas)).isEmpty());
+    // A level that comes after the stop shows nothing.
+    osd->osdSoundLevel(-6);
     QVERIFY(changedArea(paintOverlays(*osd, *canvas)).isEmpty());
 }
 

@@ -62,9 +62,17 @@ check_field(Section "^video$")
 check_field(Description "^viewer and presentation program for USB document cameras\n .")
 # The libraries come from dpkg-shlibdeps, the plug-ins are named.
 foreach(dependency libc6 libqt5widgets5 libqt5printsupport5 libuvc0 libgstreamer1.0-0
+        libtesseract5 libopencv-imgproc406
         gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
         gstreamer1.0-plugins-ugly gstreamer1.0-libav)
     check_field(Depends "(^|, )${dependency}( \\([^)]*\\))?(,|$| \\|)")
+endforeach()
+# The microphone through either sound server, the window in a Wayland session, and the text of
+# scanned pages in English and the program's other languages.
+foreach(recommended gstreamer1.0-pulseaudio qtwayland5 tesseract-ocr-eng tesseract-ocr-deu
+        tesseract-ocr-fra tesseract-ocr-spa tesseract-ocr-jpn tesseract-ocr-rus
+        tesseract-ocr-chi-tra)
+    check_field(Recommends "(^|, )${recommended}(,|$)")
 endforeach()
 
 # The maintainer script: executable, valid shell, reloading and triggering udev.
@@ -94,6 +102,17 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_
         QT_QPA_PLATFORM=xcb ${root}/usr/bin/tavolux --version
     RESULT_VARIABLE answered OUTPUT_VARIABLE version_text ERROR_VARIABLE version_errors
     TIMEOUT 60)
-if(NOT answered EQUAL 0 OR NOT version_text STREQUAL "Tavolux 3.00\n")
+if(NOT answered EQUAL 0 OR NOT version_text STREQUAL "Tavolux ${VERSION}\n")
     message(FATAL_ERROR "the installed program answered ${answered}:\n${version_text}${version_errors}")
+endif()
+# The changelog, the manual page and the metainfo name the package's version too.
+execute_process(COMMAND gzip -dc ${root}/usr/share/doc/tavolux/changelog.gz
+    OUTPUT_VARIABLE changelog)
+execute_process(COMMAND gzip -dc ${root}/usr/share/man/man1/tavolux.1.gz OUTPUT_VARIABLE manual)
+file(READ ${root}/usr/share/metainfo/tavolux.metainfo.xml metainfo)
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+if(NOT changelog MATCHES "^tavolux \\(${version_pattern}\\) "
+        OR NOT manual MATCHES "^\\.TH TAVOLUX 1 \"[^\"]*\" \"Tavolux ${version_pattern}\""
+        OR NOT metainfo MATCHES "<release version=\"${version_pattern}\"")
+    message(FATAL_ERROR "the changelog, the manual page or the metainfo names another version than ${VERSION}")
 endif()

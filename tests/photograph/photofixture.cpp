@@ -113,6 +113,27 @@ QByteArray truncatedJpeg(const QSize &size, const QColor &colour)
     return bytes.left(bytes.size() / 2);
 }
 
+QByteArray corruptJpeg(const QSize &size, const QColor &colour)
+{
+    QByteArray bytes = encodedImage(size, colour, "JPG");
+    const int scan = bytes.indexOf(QByteArray("\xff\xda", 2));
+    if (scan < 0)
+        return bytes;
+    const int from = scan + (bytes.size() - scan) / 2;
+    quint32 seed = 7;
+    for (int i = from; i < bytes.size() - 2; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes[i] = char((seed >> 24) & 0xfe);
+    }
+    return bytes;
+}
+
+QByteArray jpegWithStrayBytes(const QSize &size, const QColor &colour)
+{
+    QByteArray bytes = encodedImage(size, colour, "JPG");
+    return bytes.insert(bytes.size() - 2, QByteArray("\x00\x11\x22\x33", 4));
+}
+
 bool closeColour(QColor a, QColor b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance &&

@@ -43,6 +43,11 @@ QByteArray jpegDeclaring(const QSize &declared);
 QByteArray bmpDeclaring(const QSize &declared);
 // The first half of a JPEG of one colour under fine noise.
 QByteArray truncatedJpeg(const QSize &size, const QColor &colour);
+// A whole JPEG of one colour whose picture data, from its middle on, is replaced by noise
+// (never a marker): headers and length intact, the data damaged.
+QByteArray corruptJpeg(const QSize &size, const QColor &colour);
+// A sound JPEG with a few stray bytes before its end marker, as some cameras write them.
+QByteArray jpegWithStrayBytes(const QSize &size, const QColor &colour);
 
 // Whether two colours match within the rounding of scaling and JPEG coding.
 bool closeColour(QColor a, QColor b, int tolerance = 12);

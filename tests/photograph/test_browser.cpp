@@ -179,6 +179,8 @@ private slots:
     void thumbnailFits_data();
     void thumbnailFits();
     void badFilesLeaveBlackCells();
+    void loaderServesTheLatestList_data();
+    void loaderServesTheLatestList();
     void refreshWhileLoaderBusy();
     void folderDeletedWhileLoading();
     void stripDestroyedWhileLoading();
@@ -382,7 +384,8 @@ void TestBrowser::thumbnailFits()
     QVERIFY(closeColour(made.pixelColor(made.width() / 2, made.height() / 2), QColor(40, 90, 200)));
 }
 
-// Pictures that do not load leave their cells black inside a gray frame; the others fill in.
+// Pictures that do not load leave their cells black inside a gray frame, marked with a red
+// sign that says why; the others fill in.
 void TestBrowser::badFilesLeaveBlackCells()
 {
     QTemporaryDir folder;
@@ -398,6 +401,15 @@ void TestBrowser::badFilesLeaveBlackCells()
     const QList<ThumbnailButton *> cells = strip.shownCells();
     for (int i = 2; i < 6; ++i)
         QCOMPARE(frameOf(cells.at(i)), QColor(Qt::gray));
+    // Each cell of a file that could not be read carries the red sign and says why; the
+    // others carry none.
+    for (int i = 0; i < 6; ++i) {
+        const QColor corner =
+            picture(cells.at(i)).pixelColor(cells.at(i)->width() - 14, cells.at(i)->height() - 9);
+        QCOMPARE(cells.at(i)->isBroken(), i >= 2);
+        QCOMPARE(closeColour(corner, QColor(210, 40, 40), 30), i >= 2);
+        QCOMPARE(cells.at(i)->toolTip().isEmpty(), i < 2);
+    }
 }
 
 // A second folder opened while the loader works on the first stops it before the old cells
@@ -444,6 +456,64 @@ void TestBrowser::folderDeletedWhileLoading()
     strip.source.next();
     QVERIFY(strip.canvas.waitForImages(shownBefore + 1));
     QCOMPARE(strip.canvas.calls.last(), QStringLiteral("null image"));
+}
+
+// Catches a loader that hands over a thumbnail of a list that has been replaced, whether its
+// run was still decoding or had already queued all its thumbnails, or that loses entries of the
+// new list or their order.
+void TestBrowser::loaderServesTheLatestList_data()
+{
+    QTest::addColumn<QSize>("oldSize");
+    QTest::addColumn<bool>("oldRunQueuedEverything");
+    QTest::newRow("old run decoding") << QSize(1600, 1200) << false;
+    QTest::newRow("old run's thumbnails queued") << QSize(112, 100) << true;
+}
+
+void TestBrowser::loaderServesTheLatestList()
+{
+    QFETCH(QSize, oldSize);
+    QFETCH(bool, oldRunQueuedEverything);
+    QTemporaryDir oldFolder;
+    QTemporaryDir newFolder;
+    writeFolder(oldFolder.path(), 12, oldSize);
+    // The new list's pictures have hues of their own, and one file between them holds none.
+    const int hueOffset = 7;
+    writeFolder(newFolder.path(), 4, QSize(112, 100), hueOffset);
+    QStringList oldPaths;
+    for (int i = 0; i < 12; ++i)
+        oldPaths << QDir(oldFolder.path()).filePath(nameFor(i));
+    QStringList newPaths;
+    for (int i = 0; i < 4; ++i)
+        newPaths << QDir(newFolder.path()).filePath(nameFor(i));
+    const QString broken = QDir(newFolder.path()).filePath(QStringLiteral("broken.png"));
+    QVERIFY(writeFile(broken, "no picture"));
+    newPaths.insert(2, broken);
+
+    QObject owner;
+    ThumbnailLoader loader(&owner);
+    QSignalSpy ready(&loader, &ThumbnailLoader::thumbnailReady);
+    loader.start(oldPaths);
+    if (oldRunQueuedEverything)
+        QVERIFY(loader.wait(60000));
+    loader.start(newPaths);
+    QVERIFY(loader.wait(60000));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.size(), newPaths.size(), 60000);
+    QCoreApplication::processEvents();
+    QCOMPARE(ready.size(), newPaths.size());
+    for (int i = 0; i < ready.size(); ++i) {
+        QCOMPARE(ready.at(i).at(0).toInt(), i);
+        const QImage thumbnail = ready.at(i).at(1).value<QImage>();
+        const QString problem = ready.at(i).at(2).toString();
+        if (i == 2) {
+            QVERIFY(thumbnail.isNull());
+            QVERIFY(problem.contains(QDir::toNativeSeparators(broken)));
+            continue;
+        }
+        QVERIFY(problem.isEmpty());
+        QCOMPARE(thumbnail.size(), QSize(56, 50));
+        const int picture = i < 2 ? i : i - 1;
+        QVERIFY(closeColour(thumbnail.pixelColor(28, 25), colourFor(picture + hueOffset), 6));
+    }
 }
 
 // Closing the window while the loader works stops it before the cells go.

@@ -1,6 +1,7 @@
 #include "browser/thumbnailloader.h"
 #include "sources/photographsource.h"
 #include "tests/photograph/photofixture.h"
+#include "tests/support/folderremover.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/testenvironment.h"
 
@@ -145,6 +146,8 @@ private slots:
     void badFilesGiveNullImages_data();
     void badFilesGiveNullImages();
     void truncatedJpegKeepsWhatDecodes();
+    void brokenFilesAreSaid_data();
+    void brokenFilesAreSaid();
     void sizeGuard_data();
     void sizeGuard();
     void laterChoiceCancelsEarlierDecode();
@@ -484,6 +487,73 @@ void TestPhotograph::truncatedJpegKeepsWhatDecodes()
     QVERIFY(closeColour(image.pixelColor(200, 2), Qt::red, 30));
 }
 
+Q_DECLARE_METATYPE(PhotographSource::LoadResult)
+
+void TestPhotograph::brokenFilesAreSaid_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PhotographSource::LoadResult>("result");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("sound JPEG") << "a.jpg" << encodedImage(QSize(200, 150), Qt::red, "JPG")
+                                << PhotographSource::LoadFine << "";
+    QTest::newRow("stray bytes before the end")
+        << "a.jpg" << jpegWithStrayBytes(QSize(200, 150), Qt::red) << PhotographSource::LoadFine
+        << "";
+    QTest::newRow("corrupt JPEG") << "a.jpg" << corruptJpeg(QSize(200, 150), Qt::red)
+                                  << PhotographSource::LoadDamaged << "is damaged";
+    QTest::newRow("truncated JPEG") << "a.jpg" << truncatedJpeg(QSize(400, 300), Qt::red)
+                                    << PhotographSource::LoadDamaged << "is damaged";
+    QTest::newRow("truncated large JPEG") << "a.jpg" << truncatedJpeg(QSize(8300, 40), Qt::red)
+                                          << PhotographSource::LoadDamaged << "is damaged";
+    QTest::newRow("truncated PNG") << "a.png"
+                                   << encodedImage(QSize(200, 150), Qt::red, "PNG").left(120)
+                                   << PhotographSource::LoadUnreadable << "cannot be read";
+    QTest::newRow("text named JPEG") << "a.jpg" << QByteArray("this is no picture\n")
+                                     << PhotographSource::LoadUnreadable << "cannot be read";
+    QTest::newRow("empty file") << "a.png" << QByteArray() << PhotographSource::LoadUnreadable
+                                << "cannot be read";
+    QTest::newRow("declaring 20000 x 20000")
+        << "a.jpg" << jpegDeclaring(QSize(20000, 20000)) << PhotographSource::LoadTooLarge
+        << "too large";
+}
+
+// A file that cannot be read whole is said, with its name, when it is shown and in its
+// thumbnail; a sound one says nothing.
+void TestPhotograph::brokenFilesAreSaid()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(PhotographSource::LoadResult, result);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+
+    PhotographSource::LoadResult found = PhotographSource::LoadFine;
+    PhotographSource::loadPhotograph(path, QSize(PhotographSource::MAX_PHOTOGRAPH_SIDE,
+                                                 PhotographSource::MAX_PHOTOGRAPH_SIDE),
+                                     nullptr, &found);
+    QCOMPARE(found, result);
+
+    RecordingCanvas canvas;
+    PhotographSource source(&canvas, nullptr);
+    QSignalSpy shownSpy(&source, &PhotographSource::photographShown);
+    QVERIFY(source.setDirectory(QDir(folder.path()), name));
+    QVERIFY(shownSpy.wait(10000));
+    const QString problem = shownSpy.at(0).at(1).toString();
+    QString thumbnailProblem;
+    ThumbnailLoader::loadThumbnail(path, nullptr, &thumbnailProblem);
+    if (said.isEmpty()) {
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY2(thumbnailProblem.isEmpty(), qPrintable(thumbnailProblem));
+        return;
+    }
+    QVERIFY2(problem.contains(said) && problem.contains(QDir::toNativeSeparators(path)),
+             qPrintable(problem));
+    QVERIFY2(!thumbnailProblem.isEmpty(), "the thumbnail does not say it");
+}
+
 void TestPhotograph::sizeGuard_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -742,6 +812,7 @@ void TestPhotograph::namesThatAreNotUtf8()
     QFETCH(QByteArray, name);
     QCOMPARE(PhotographSource::fileNameBytes(PhotographSource::fileNameText(name)), name);
     QTemporaryDir folder;
+    const FolderRemover remover(folder.path());
     const QString suffix = QString::fromLatin1(name.mid(name.lastIndexOf('.') + 1)).toUpper();
     const QByteArray bytes = encodedImage(QSize(14, 8), Qt::green, suffix.toLatin1().constData());
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/soundserver.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -9,8 +11,8 @@
 
 #include <memory>
 
-// Checks of movie files with GStreamer's own tools, and a sound server of the test's own, shared
-// by the recording tests.
+// Checks of movie files with GStreamer's own tools, shared by the recording tests, which also
+// start a sound server of their own (tests/support/soundserver.h).
 
 // What gst-discoverer-1.0 says about a movie file.
 struct Movie
@@ -51,23 +53,3 @@ extern const QString cameraMic;
         if (!missing.isEmpty())                                                                    \
             QSKIP(qPrintable("missing GStreamer elements: " + missing.join(' ')));                 \
     } while (false)
-
-// A PulseAudio daemon of the test's own, in user mode, in the test's runtime folder, with a
-// silent source that carries the camera's USB ids, and a monitor that carries them too.
-// Each server has a runtime folder of its own (inside the test's runtime folder), so that test
-// programs run side by side never reach, or stop, one another's server.
-class SoundServer
-{
-public:
-    ~SoundServer() { stop(); }
-
-    bool start();
-    void stop();
-    // Points the sound client at a socket where nothing listens, so that it neither finds nor
-    // starts a server.
-    static void noServer();
-
-private:
-    bool running = false;
-    std::unique_ptr<QTemporaryDir> folder;
-};

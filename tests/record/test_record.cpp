@@ -41,16 +41,27 @@ qint64 nowMicros()
 }
 
 // Pushes frame at 30 frames a second for the given time, stamped with the wall clock; returns
-// how many the writer took.
+// how many the writer took. spanSeconds, when given, takes the time from the first frame taken
+// to the last one plus one frame interval: what the movie's picture lasts, however late this
+// thread was woken.
 int pushFor(MovieWriter &writer, const std::vector<unsigned char> &frame, const QSize &size,
-            int millis)
+            int millis, double *spanSeconds = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
     int taken = 0;
+    qint64 firstNanos = -1;
+    qint64 lastNanos = 0;
     for (int n = 0; clock.elapsed() < millis; ++n) {
-        if (writer.appendFrame(frame.data(), size.width(), size.height(), nowMicros()))
+        const qint64 at = clock.nsecsElapsed();
+        if (writer.appendFrame(frame.data(), size.width(), size.height(), nowMicros())) {
             ++taken;
+            if (firstNanos < 0)
+                firstNanos = at;
+            lastNanos = at;
+        }
+        if (spanSeconds)
+            *spanSeconds = taken == 0 ? 0 : (lastNanos - firstNanos) / 1e9 + 1.0 / 30;
         const qint64 due = qint64(n + 1) * 1000 / 30;
         if (due > clock.elapsed())
             QThread::msleep(ulong(due - clock.elapsed()));
@@ -125,6 +136,8 @@ private slots:
     void framesBeforeFirstSoundAreLeftOut();
     void videoOnlyWithoutMicrophone_data();
     void videoOnlyWithoutMicrophone();
+    void noFrameLeavesNoFile_data();
+    void noFrameLeavesNoFile();
     void killedRecordingStillPlays();
     void unwritableFolderFailsToStart();
     void fullDiskEndsTheRecording();
@@ -214,7 +227,7 @@ void TestRecord::soundAndPicture()
         QSKIP("neither avenc_aac nor voaacenc is installed");
     SoundServer server;
     if (!server.start())
-        QSKIP("cannot start a PulseAudio daemon of the test's own");
+        QSKIP(qPrintable("no sound server of the test's own: " + server.failure()));
 
     // The monitor of the output carries the camera's ids too and must not be taken for it.
     QStringList offered;
@@ -235,7 +248,8 @@ void TestRecord::soundAndPicture()
     QVERIFY(writer.hasSound());
     QTRY_VERIFY_WITH_TIMEOUT(writer.hasTimeBase(), 5000);
     const auto frame = twoColours(size, qRgb(255, 0, 0), qRgb(0, 0, 255));
-    QVERIFY(pushFor(writer, frame, size, 3000) > 60);
+    double span = 0;
+    QVERIFY(pushFor(writer, frame, size, 3000, &span) > 60);
     QVERIFY(writer.finish());
     QVERIFY(!writer.hasFailed());
 
@@ -249,8 +263,10 @@ void TestRecord::soundAndPicture()
              qPrintable(movie.audioCaps));
     QVERIFY2(movie.channels == 1, qPrintable(movie.report));
     QVERIFY2(movie.rate == 44100, qPrintable(movie.report));
-    QVERIFY2(movie.seconds > 2.5 && movie.seconds < 3.6,
-             qPrintable(QString::number(movie.seconds)));
+    // As long as the pictures, within a frame interval, and the sound heard until the end
+    // reached the file.
+    QVERIFY2(movie.seconds > span - 2.0 / 30 && movie.seconds < span + 0.4,
+             qPrintable(QStringLiteral("movie %1 s, pictures %2 s").arg(movie.seconds).arg(span)));
     verifyTwoColours(firstFrame(path, folder()), size, qRgb(255, 0, 0), qRgb(0, 0, 255));
 }
 
@@ -259,7 +275,7 @@ void TestRecord::framesBeforeFirstSoundAreLeftOut()
     REQUIRE_RECORDING_TOOLS((QStringList{"pulsesrc", "audioconvert", "audioresample"}));
     SoundServer server;
     if (!server.start())
-        QSKIP("cannot start a PulseAudio daemon of the test's own");
+        QSKIP(qPrintable("no sound server of the test's own: " + server.failure()));
     const CameraMicrophone microphone =
         CameraMicrophone::find([](const QString &identifier) { return identifier == cameraMic; });
     QVERIFY(microphone.isValid());
@@ -308,7 +324,8 @@ void TestRecord::videoOnlyWithoutMicrophone()
     // A frame of another size is never taken.
     const auto small = twoColours(QSize(16, 16), qRgb(0, 0, 0), qRgb(0, 0, 0));
     QVERIFY(!writer.appendFrame(small.data(), 16, 16, nowMicros()));
-    QVERIFY(pushFor(writer, frame, size, 2000) > 40);
+    double span = 0;
+    QVERIFY(pushFor(writer, frame, size, 2000, &span) > 40);
     QVERIFY(writer.finish());
 
     const Movie movie = discover(path);
@@ -316,9 +333,33 @@ void TestRecord::videoOnlyWithoutMicrophone()
     QVERIFY(movie.videoCaps.startsWith(QLatin1String("video/x-h264")));
     QCOMPARE(movie.size, size);
     QVERIFY2(movie.audioCaps.isEmpty(), qPrintable(movie.audioCaps));
-    QVERIFY2(movie.seconds > 1.6 && movie.seconds < 2.4,
-             qPrintable(QString::number(movie.seconds)));
+    QVERIFY2(qAbs(movie.seconds - span) <= 1.0 / 30 + 0.01,
+             qPrintable(QStringLiteral("movie %1 s, pictures %2 s").arg(movie.seconds).arg(span)));
     verifyTwoColours(firstFrame(path, folder()), size, qRgb(255, 255, 0), qRgb(0, 0, 255));
+}
+
+void TestRecord::noFrameLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("givenStart");
+    QTest::newRow("time base from the first frame") << false;
+    QTest::newRow("movie from a given start") << true;
+}
+
+// A recording that ends before its first frame is no movie: finish() says so, and no file is
+// left that would not play.
+void TestRecord::noFrameLeavesNoFile()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    QFETCH(bool, givenStart);
+    const QString path = folder() + QStringLiteral("/empty.mov");
+    MovieWriter writer;
+    QVERIFY(writer.start(path, QSize(640, 480), CameraMicrophone(), givenStart ? nowMicros() : 0));
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!writer.finish());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(writer.savedPaths(), QStringList());
+    QVERIFY(writer.waitForCompaction(0));
+    QCOMPARE(hiddenRewrites(folder()), QStringList());
 }
 
 void TestRecord::killedRecordingStillPlays()
@@ -492,7 +533,7 @@ void TestRecord::finishedMovieIsCompact()
     CameraMicrophone microphone;
     if (withSound) {
         if (!server.start())
-            QSKIP("cannot start a PulseAudio daemon of the test's own");
+            QSKIP(qPrintable("no sound server of the test's own: " + server.failure()));
         microphone = CameraMicrophone::find(
             [](const QString &identifier) { return identifier == cameraMic; });
         QVERIFY(microphone.isValid());

@@ -1,8 +1,10 @@
 // The sharing server seen from a real HTTP client: the token, the answers to wrong requests, the
 // headers, the picture stream and what stopping does to it.
 
+#include "app/startup.h"
 #include "canvas/imagecanvas.h"
 #include "share/shareencoder.h"
+#include "share/sharegate.h"
 #include "share/shareserver.h"
 #include "share/sharesession.h"
 #include "share/sharetoken.h"
@@ -21,6 +23,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -54,7 +58,11 @@ public:
                                    .toInt();
             if (buffered.size() < headEnd + 4 + length + 2)
                 return;
-            pictures << buffered.mid(headEnd + 4, length);
+            // The part of plain text that says sharing has ended is no picture.
+            if (head.contains("content-type: text/plain"))
+                endedByServer = buffered.mid(headEnd + 4, length) == "ended";
+            else
+                pictures << buffered.mid(headEnd + 4, length);
             if (buffered.mid(headEnd + 4 + length, 2) != "\r\n")
                 malformed = true;
             buffered.remove(0, headEnd + 4 + length + 2);
@@ -65,6 +73,8 @@ public:
     QByteArray buffered;
     QList<QByteArray> pictures;
     bool malformed = false;
+    // The stream's last part said that sharing has ended.
+    bool endedByServer = false;
 };
 
 QImage filled(const QSize &size, const QColor &colour)
@@ -92,6 +102,55 @@ std::vector<std::unique_ptr<QTcpServer>> occupyPortRange(quint16 &first)
     return {};
 }
 
+// A picture of noise, which JPEG cannot make small.
+QByteArray noiseJpeg(const QSize &size)
+{
+    QImage noise(size, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            row[x] = 0xff000000u | QRandomGenerator::global()->generate();
+    }
+    return ShareEncoder::encode(noise, 80);
+}
+
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// A raw connection to the session from the loopback address source, connected.
+std::unique_ptr<QTcpSocket> rawClient(const ShareSession &session,
+                                      const QHostAddress &source = QHostAddress::LocalHost)
+{
+    auto client = std::make_unique<QTcpSocket>();
+    client->bind(source, 0);
+    client->connectToHost(QHostAddress::LocalHost, session.port());
+    if (!client->waitForConnected(5000))
+        return nullptr;
+    return client;
+}
+
+// Everything the server sends until it closes the connection.
+QByteArray answerUntilClosed(QTcpSocket &client)
+{
+    QByteArray answer;
+    QElapsedTimer waited;
+    waited.start();
+    while (client.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 20000) {
+        client.waitForReadyRead(200);
+        answer += client.readAll();
+    }
+    return answer + client.readAll();
+}
+
 } // namespace
 
 class TestShare : public QObject
@@ -109,13 +168,26 @@ private slots:
     void fitForSharing_data();
     void fitForSharing();
 
+    void judgeHead_data();
+    void judgeHead();
     void answers_data();
     void answers();
+    void refusedAtTheHead_data();
+    void refusedAtTheHead();
+    void http10WithoutHost_data();
+    void http10WithoutHost();
+    void unfinishedHeadsAreClosed_data();
+    void unfinishedHeadsAreClosed();
+    void fewWaitingPerAddress();
+    void waitingLimitClosesTheOldest();
+    void slowViewerHoldsOnePicture();
+    void fiveHundredViewers();
     void pageCarriesToken();
     void headOfStreamSendsNoPicture();
     void tokenChangesWithEveryStart();
     void streamCarriesProcessedPictures_data();
     void streamCarriesProcessedPictures();
+    void encodesOnlyForViewers();
     void stalledViewerDelaysNobody();
     void disconnectedViewerIsForgotten();
     void stopClosesEveryConnection();
@@ -227,6 +299,116 @@ void TestShare::fitForSharing()
     QCOMPARE(ShareEncoder::fitForSharing(filled(in, Qt::red)).size(), out);
 }
 
+void TestShare::judgeHead_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("path");
+    const int wait = ShareGate::Verdict::StepWait;
+    const int refuse = ShareGate::Verdict::StepRefuse;
+    const int admit = ShareGate::Verdict::StepAdmit;
+    // TOKEN stands for the token.
+    QTest::newRow("page") << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\n\r\n") << admit << 0
+                          << QByteArray("/");
+    QTest::newRow("stream head") << QByteArray("HEAD /stream?t=TOKEN HTTP/1.1\r\nHost: a\r\n\r\n")
+                                 << admit << 0 << QByteArray("/stream");
+    QTest::newRow("HTTP/1.0 without host") << QByteArray("GET /stream?t=TOKEN HTTP/1.0\r\n\r\n")
+                                           << admit << 0 << QByteArray("/stream");
+    QTest::newRow("bare line feeds") << QByteArray("GET /share.js?t=TOKEN HTTP/1.1\nHost: a\n\n")
+                                     << admit << 0 << QByteArray("/share.js");
+    QTest::newRow("token among others")
+        << QByteArray("GET /?x=1&t=TOKEN&y HTTP/1.1\r\nHost: a\r\n\r\n") << admit << 0
+        << QByteArray("/");
+    QTest::newRow("length zero")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n") << admit
+        << 0 << QByteArray("/");
+    QTest::newRow("nothing yet") << QByteArray() << wait << 0 << QByteArray();
+    QTest::newRow("request line cut") << QByteArray("GET /?t=TOK") << wait << 0 << QByteArray();
+    QTest::newRow("head cut after the token")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\n") << wait << 0 << QByteArray("/");
+    QTest::newRow("wrong token, head cut")
+        << QByteArray("GET /?t=x HTTP/1.1\r\nHost: x\r\n") << refuse << 403 << QByteArray();
+    QTest::newRow("no token") << QByteArray("GET / HTTP/1.1\r\n") << refuse << 403 << QByteArray();
+    QTest::newRow("token cut short")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\n").replace("TOKEN", "0123") << refuse << 403
+        << QByteArray();
+    QTest::newRow("token in the path")
+        << QByteArray("GET /TOKEN HTTP/1.1\r\n") << refuse << 403 << QByteArray();
+    QTest::newRow("post without token")
+        << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1500000000\r\n") << refuse << 403
+        << QByteArray();
+    QTest::newRow("post with token")
+        << QByteArray("POST /?t=TOKEN HTTP/1.1\r\n") << refuse << 405 << QByteArray();
+    QTest::newRow("body announced")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n\r\n") << refuse
+        << 413 << QByteArray();
+    QTest::newRow("1.5 GB announced")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: 1500000000\r\n\r\n")
+        << refuse << 413 << QByteArray();
+    QTest::newRow("chunks") << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\n"
+                                          "Transfer-Encoding: chunked\r\n\r\n")
+                            << refuse << 413 << QByteArray();
+    QTest::newRow("negative length")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: -1\r\n\r\n") << refuse
+        << 400 << QByteArray();
+    QTest::newRow("length no number")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: 12ab\r\n\r\n") << refuse
+        << 400 << QByteArray();
+    QTest::newRow("two lengths") << QByteArray(
+                                        "GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n"
+                                        "Content-Length: 7\r\n\r\n")
+                                 << refuse << 400 << QByteArray();
+    QTest::newRow("expect") << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\n"
+                                          "Expect: 100-continue\r\n\r\n")
+                            << refuse << 417 << QByteArray();
+    QTest::newRow("HTTP/1.1 without host")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\n\r\n") << refuse << 400 << QByteArray();
+    QTest::newRow("two hosts") << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n")
+                               << refuse << 400 << QByteArray();
+    QTest::newRow("folded header") << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\n b\r\n\r\n")
+                                   << refuse << 400 << QByteArray();
+    QTest::newRow("space before colon") << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost : a\r\n\r\n")
+                                        << refuse << 400 << QByteArray();
+    QTest::newRow("control character")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\x01\r\n\r\n") << refuse << 400
+        << QByteArray();
+    QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01\x02\x00", 5) << refuse << 400
+                              << QByteArray();
+    QTest::newRow("lower-case method")
+        << QByteArray("get /?t=TOKEN HTTP/1.1\r\n") << refuse << 400 << QByteArray();
+    QTest::newRow("HTTP/2") << QByteArray("GET /?t=TOKEN HTTP/2.0\r\n") << refuse << 400
+                            << QByteArray();
+    QTest::newRow("no version") << QByteArray("GET /?t=TOKEN\r\n") << refuse << 400 << QByteArray();
+    QTest::newRow("absolute address")
+        << QByteArray("GET http://a/?t=TOKEN HTTP/1.1\r\n") << refuse << 400 << QByteArray();
+    QTest::newRow("request line too long")
+        << QByteArray("GET /?t=TOKEN&" + QByteArray(ShareGate::REQUEST_LINE_LIMIT, 'x')) << refuse
+        << 414 << QByteArray();
+    QTest::newRow("head too long") << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nX: " +
+                                                 QByteArray(ShareGate::HEAD_LIMIT, 'x'))
+                                   << refuse << 431 << QByteArray();
+}
+
+void TestShare::judgeHead()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, step);
+    QFETCH(int, status);
+    QFETCH(QByteArray, path);
+    const QByteArray token = "0123456789abcdef0123456789abcdef";
+    head.replace("TOKEN", token);
+    // The gate judges at most the first HEAD_LIMIT bytes.
+    head = head.left(ShareGate::HEAD_LIMIT);
+    const ShareGate::Verdict verdict = ShareGate::judge(head.constData(), head.size(), token);
+    QCOMPARE(int(verdict.step), step);
+    QCOMPARE(verdict.status, status);
+    if (!path.isEmpty()) {
+        QVERIFY(verdict.tokenShown);
+        QCOMPARE(verdict.path, path);
+    }
+}
+
 void TestShare::answers_data()
 {
     QTest::addColumn<QString>("pathAndQuery");
@@ -295,6 +477,257 @@ void TestShare::answers()
     if (method == "HEAD")
         QVERIFY(reply->readAll().isEmpty());
     delete reply;
+}
+
+void TestShare::refusedAtTheHead_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("status");
+    // TOKEN stands for the current token. None of these heads is finished with a body: the
+    // answer must come from the head alone.
+    QTest::newRow("wrong token, head never ends")
+        << QByteArray("GET /?t=x HTTP/1.1\r\nHost: x\r\n") << 403;
+    QTest::newRow("wrong token, 1.5 GB body")
+        << QByteArray("POST /?t=00000000000000000000000000000000 HTTP/1.1\r\nHost: a\r\n"
+                      "Content-Length: 1500000000\r\n\r\n")
+        << 403;
+    QTest::newRow("post of 1.5 GB")
+        << QByteArray("POST /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: 1500000000\r\n\r\n")
+        << 405;
+    QTest::newRow("get with a body")
+        << QByteArray("GET /stream?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: 10\r\n\r\n")
+        << 413;
+    QTest::newRow("get with chunks")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n")
+        << 413;
+    QTest::newRow("negative length")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: -1\r\n\r\n") << 400;
+    QTest::newRow("length no number")
+        << QByteArray("GET /?t=TOKEN HTTP/1.1\r\nHost: a\r\nContent-Length: x\r\n\r\n") << 400;
+    QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00", 8) << 400;
+}
+
+void TestShare::refusedAtTheHead()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, status);
+    ShareSession session;
+    QVERIFY(session.start(0, 80, 15));
+    head.replace("TOKEN", session.server->token());
+    auto client = rawClient(session);
+    QVERIFY(client);
+    client->write(head);
+    QVERIFY(client->waitForBytesWritten(5000));
+    // Nothing more is sent, and the connection stays open on this side: the server answers and
+    // closes it by itself.
+    const QByteArray answer = answerUntilClosed(*client);
+    QCOMPARE(client->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '), answer.constData());
+    QVERIFY(answer.contains("\r\nConnection: close\r\n"));
+    QVERIFY(answer.contains("\r\nCache-Control: no-store\r\n"));
+    QVERIFY(answer.contains("\r\nContent-Security-Policy: default-src 'none';"));
+    QCOMPARE(session.viewerCount(), 0);
+}
+
+void TestShare::http10WithoutHost_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("contains");
+    // TOKEN stands for the current token.
+    QTest::newRow("page") << QByteArray("GET /?t=TOKEN HTTP/1.0\r\n\r\n")
+                          << QByteArray("HTTP/1.0 200") << QByteArray("src=\"share.js?t=TOKEN\"");
+    QTest::newRow("stream") << QByteArray("GET /stream?t=TOKEN HTTP/1.0\r\n\r\n")
+                            << QByteArray("HTTP/1.0 200")
+                            << QByteArray("\r\n\r\n--") + ShareServer::BOUNDARY +
+                                   "\r\nContent-Type: image/jpeg\r\n";
+    QTest::newRow("wrong token") << QByteArray("GET /?t=0123 HTTP/1.0\r\n\r\n")
+                                 << QByteArray("HTTP/1.1 403") << QByteArray("Forbidden");
+}
+
+void TestShare::http10WithoutHost()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, status);
+    QFETCH(QByteArray, contains);
+    ShareSession session;
+    QVERIFY(session.start(0, 80, 15));
+    const QByteArray jpeg = ShareEncoder::encode(filled(QSize(64, 48), Qt::green), 80);
+    session.server->publish(jpeg);
+    request.replace("TOKEN", session.server->token());
+    contains.replace("TOKEN", session.server->token());
+    auto client = rawClient(session);
+    QVERIFY(client);
+    client->write(request);
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT((answer += client->readAll(), answer.contains(contains)), 10000);
+    QVERIFY2(answer.startsWith(status), answer.left(200).constData());
+    // An HTTP/1.0 client knows no chunks: the picture follows the head as it is.
+    QVERIFY(!answer.contains("Transfer-Encoding"));
+    if (request.startsWith("GET /stream")) {
+        QTRY_VERIFY_WITH_TIMEOUT((answer += client->readAll(), answer.contains(jpeg)), 10000);
+        QCOMPARE(session.viewerCount(), 1);
+    }
+}
+
+void TestShare::unfinishedHeadsAreClosed_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    // TOKEN stands for the current token.
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("request line cut") << QByteArray("GET /stream?t=");
+    QTest::newRow("token shown, head cut")
+        << QByteArray("GET /stream?t=TOKEN HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+}
+
+void TestShare::unfinishedHeadsAreClosed()
+{
+    QFETCH(QByteArray, start);
+    ShareSession session;
+    QVERIFY(session.start(0, 80, 15));
+    start.replace("TOKEN", session.server->token());
+    auto client = rawClient(session);
+    QVERIFY(client);
+    client->write(start);
+    QVERIFY(start.isEmpty() || client->waitForBytesWritten(5000));
+    // The head's time runs out: a timeout answer, and the connection is closed.
+    const QByteArray answer = answerUntilClosed(*client);
+    QCOMPARE(client->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY2(answer.startsWith("HTTP/1.1 408 "), answer.constData());
+    QCOMPARE(session.viewerCount(), 0);
+}
+
+void TestShare::fewWaitingPerAddress()
+{
+    ShareSession session;
+    QVERIFY(session.start(0, 80, 15));
+    // Twenty connections from one address that never send a byte.
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 20; ++i) {
+        silent.push_back(rawClient(session));
+        QVERIFY(silent.back());
+    }
+    const auto open = [&silent] {
+        int count = 0;
+        for (const auto &client : silent) {
+            client->waitForReadyRead(0);
+            count += client->state() == QAbstractSocket::ConnectedState;
+        }
+        return count;
+    };
+    // After a second the address keeps a few; the others go long before the head's deadline.
+    QTRY_COMPARE_WITH_TIMEOUT(open(), ShareGate::WAITING_PER_ADDRESS, 20000);
+    // A viewer from the same address is served all the same.
+    StreamReader reader(manager, local(session, "/stream?t=" + session.server->token()));
+    QTRY_COMPARE_WITH_TIMEOUT(session.viewerCount(), 1, 10000);
+}
+
+void TestShare::waitingLimitClosesTheOldest()
+{
+    ShareSession session;
+    QVERIFY(session.start(0, 80, 15));
+    // One silent connection from each of many addresses, more than may wait at once.
+    const int count = ShareGate::WAITING_LIMIT + 50;
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < count; ++i) {
+        silent.push_back(rawClient(session, QHostAddress(quint32(0x7f000002 + i))));
+        QVERIFY(silent.back());
+    }
+    const auto closedAmong = [&silent](int from, int to) {
+        int closed = 0;
+        for (int i = from; i < to; ++i) {
+            silent[size_t(i)]->waitForReadyRead(0);
+            closed += silent[size_t(i)]->state() != QAbstractSocket::ConnectedState;
+        }
+        return closed;
+    };
+    // The oldest fifty go at once, long before the head's deadline; the newest stay.
+    QTRY_VERIFY_WITH_TIMEOUT(closedAmong(0, 50) == 50 && closedAmong(50, count) == 0, 20000);
+    StreamReader reader(manager, local(session, "/stream?t=" + session.server->token()));
+    QTRY_COMPARE_WITH_TIMEOUT(session.viewerCount(), 1, 10000);
+}
+
+void TestShare::slowViewerHoldsOnePicture()
+{
+    ShareSession session;
+    QVERIFY(session.start(0, 80, 15));
+    // A viewer that reads 1 KB a second.
+    auto slow = rawClient(session);
+    QVERIFY(slow);
+    slow->setReadBufferSize(1024);
+    slow->write("GET /stream?t=" + session.server->token() +
+                " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray slowGot;
+    QTimer pace;
+    connect(&pace, &QTimer::timeout, slow.get(), [&] { slowGot += slow->read(100); });
+    pace.start(100);
+    StreamReader reader(manager, local(session, "/stream?t=" + session.server->token()));
+    QTRY_COMPARE_WITH_TIMEOUT(session.viewerCount(), 2, 5000);
+
+    const QByteArray jpeg = noiseJpeg(QSize(1280, 720));
+    QVERIFY(jpeg.size() > 300000);
+    session.server->publish(jpeg);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.pictures.isEmpty(), 10000);
+    reader.pictures.clear();
+    const qint64 before = residentKilobytes();
+    // Sixty pictures, each taken by the other viewer before the next: a server that kept every
+    // picture for the slow one would hold them all.
+    const int published = 60;
+    for (int i = 0; i < published; ++i) {
+        session.server->publish(jpeg);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.pictures.isEmpty(), 10000);
+        reader.pictures.clear();
+    }
+    const qint64 grown = residentKilobytes() - before;
+    QVERIFY(!reader.malformed);
+    QCOMPARE(session.viewerCount(), 2);
+    QVERIFY2(slowGot.startsWith("HTTP/1.1 200 "), slowGot.left(100).constData());
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer keeps freed memory in quarantine, so the resident memory says "
+          "nothing of what the server holds");
+#endif
+    QVERIFY2(grown * 1024 < 8 * qint64(jpeg.size()),
+             qPrintable(QStringLiteral("grew by %1 kB for pictures of %2 kB")
+                            .arg(grown)
+                            .arg(jpeg.size() / 1024)));
+}
+
+void TestShare::fiveHundredViewers()
+{
+    // Each viewer takes a descriptor here and one in the server.
+    raiseOpenFileLimit();
+    rlimit own{};
+    getrlimit(RLIMIT_NOFILE, &own);
+    if (own.rlim_cur < 1400)
+        QSKIP("this process may not open the 1400 files that 500 viewers need");
+    ShareSession session;
+    QVERIFY(session.start(0, 80, 15));
+    session.server->publish(ShareEncoder::encode(filled(QSize(64, 48), Qt::blue), 80));
+    const int count = 500;
+    const QByteArray request =
+        "GET /stream?t=" + session.server->token() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> viewers;
+    std::vector<QByteArray> received(count);
+    int served = 0;
+    // All of them at once, as a class opening the address together.
+    for (int i = 0; i < count; ++i) {
+        auto viewer = std::make_unique<QTcpSocket>();
+        QTcpSocket *raw = viewer.get();
+        connect(raw, &QTcpSocket::connected, raw, [raw, &request] { raw->write(request); });
+        connect(raw, &QTcpSocket::readyRead, raw, [raw, i, &received, &served] {
+            QByteArray &got = received[size_t(i)];
+            const bool before = got.contains("Content-Type: image/jpeg");
+            got += raw->readAll();
+            if (!before && got.contains("Content-Type: image/jpeg"))
+                ++served;
+        });
+        raw->connectToHost(QHostAddress::LocalHost, session.port());
+        viewers.push_back(std::move(viewer));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served, count, 120000);
+    QCOMPARE(session.viewerCount(), count);
+    for (const QByteArray &got : received)
+        QVERIFY2(got.startsWith("HTTP/1.1 200 "), got.left(100).constData());
 }
 
 void TestShare::pageCarriesToken()
@@ -415,6 +848,45 @@ void TestShare::streamCarriesProcessedPictures()
     }
 }
 
+// With nobody watching, the canvas's pictures are not encoded at all; the viewer who comes gets
+// what the canvas shows then, without a further picture of the canvas, and one who comes later
+// gets the same bytes without a second encode.
+void TestShare::encodesOnlyForViewers()
+{
+    QWidget window;
+    ImageCanvas canvas(&window);
+    ShareSession session;
+    session.setCanvas(&canvas);
+    // Every picture due, so that only the missing viewer can keep one from being encoded.
+    QVERIFY(session.start(0, 80, 1000));
+    QImage source = filled(QSize(640, 360), QColor(20, 160, 60));
+    for (int frame = 0; frame < 30; ++frame) {
+        source.setPixelColor(0, 0, QColor(frame, 0, 0));
+        canvas.imageCaptured(source);
+        QCoreApplication::processEvents();
+    }
+    session.encoder->offerNow(source);
+    const QImage last = filled(QSize(640, 360), QColor(30, 60, 220));
+    canvas.imageCaptured(last);
+    QCOMPARE(session.encoder->encodedCount(), quint64(0));
+
+    StreamReader first(manager, local(session, "/stream?t=" + session.server->token()));
+    QTRY_VERIFY_WITH_TIMEOUT(!first.pictures.isEmpty(), 10000);
+    QCOMPARE(session.encoder->encodedCount(), quint64(1));
+    const QImage seen = QImage::fromData(first.pictures.first(), "JPEG");
+    QCOMPARE(seen.size(), QSize(640, 360));
+    const QColor centre = seen.pixelColor(320, 180);
+    QVERIFY2(qAbs(centre.red() - 30) < 12 && qAbs(centre.green() - 60) < 12 &&
+                 qAbs(centre.blue() - 220) < 12,
+             qPrintable(centre.name()));
+
+    StreamReader second(manager, local(session, "/stream?t=" + session.server->token()));
+    QTRY_VERIFY_WITH_TIMEOUT(!second.pictures.isEmpty(), 10000);
+    QCOMPARE(second.pictures.first(), first.pictures.first());
+    QTRY_COMPARE_WITH_TIMEOUT(session.viewerCount(), 2, 5000);
+    QCOMPARE(session.encoder->encodedCount(), quint64(1));
+}
+
 void TestShare::stalledViewerDelaysNobody()
 {
     ShareSession session;
@@ -484,10 +956,13 @@ void TestShare::stopClosesEveryConnection()
     QCOMPARE(running.size(), 1);
     QCOMPARE(running.at(0).at(0).toBool(), false);
     QCOMPARE(session.viewerCount(), 0);
-    // Every stream ends at once, none with more than what had been sent.
+    // Every stream ends at once, none with more than what had been sent, and each says that
+    // sharing has ended, whole and well formed.
     for (const auto &reader : readers) {
         QTRY_VERIFY_WITH_TIMEOUT(reader->reply->isFinished(), 2000);
         QCOMPARE(reader->pictures.size(), 1);
+        QVERIFY2(reader->endedByServer, "the stream did not say that sharing has ended");
+        QVERIFY(!reader->malformed);
     }
     // Nothing listens any more.
     QTcpSocket probe;

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +23,12 @@
 namespace {
 
 const QSize browserWindow(800, 600);
+
+// A point at fractions of a window's width and height.
+QPoint at(const QSize &window, double x, double y)
+{
+    return QPoint(int(window.width() * x), int(window.height() * y));
+}
 
 bool near(const QColor &got, const QColor &expected, int tolerance = 24)
 {
@@ -49,15 +57,20 @@ class TestShareBrowser : public QObject
 
 private slots:
     void initTestCase();
+    void programStreamsCameraToBrowser_data();
     void programStreamsCameraToBrowser();
     void pageSaysWhenSharingEnds();
+    void pageReconnectsAfterABrokenStream();
 
 private:
     // Runs headless Chromium on url until it has saved its screenshot; the screenshot, or a
     // null image with why in failure.
-    QImage screenshot(const QString &url, QString *failure);
+    QImage screenshot(const QString &url, QString *failure, QSize window = browserWindow);
     // Starts Chromium on url in the background; it writes its screenshot to the returned path.
-    QProcess *startChromium(const QString &url, QString &shotPath);
+    QProcess *startChromium(const QString &url, QString &shotPath, QSize window = browserWindow);
+    // Chromium's own scratch files go into the test's folder, which goes with the test, also
+    // when a browser is killed before it can clean up.
+    QProcessEnvironment browserEnvironment();
 
     QString chromium;
     QTemporaryDir scratch;
@@ -72,40 +85,55 @@ void TestShareBrowser::initTestCase()
     QVERIFY(scratch.isValid());
     QString failure;
     const QImage blank = screenshot(QStringLiteral("about:blank"), &failure);
-    if (blank.isNull())
-        QSKIP(qPrintable(QStringLiteral("Chromium cannot start: ") + failure));
+    if (blank.isNull()) {
+        // The reason in the skip line itself: Chromium's own last words, not its whole log.
+        QString why = failure.trimmed().section('\n', -1).trimmed().left(300);
+        if (failure.contains(QLatin1String("No usable sandbox")))
+            why = QStringLiteral("its sandbox cannot start here: the kernel refuses user "
+                                 "namespaces and chromium-sandbox is not installed");
+        QSKIP(qPrintable(QStringLiteral("Chromium cannot start: ") + why));
+    }
 }
 
-QProcess *TestShareBrowser::startChromium(const QString &url, QString &shotPath)
+QProcessEnvironment TestShareBrowser::browserEnvironment()
+{
+    const QString temporary = scratch.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporary);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    return environment;
+}
+
+QProcess *TestShareBrowser::startChromium(const QString &url, QString &shotPath, QSize window)
 {
     ++runs;
     shotPath = scratch.filePath(QStringLiteral("shot-%1.png").arg(runs));
     const QString profile = scratch.filePath(QStringLiteral("profile-%1").arg(runs));
-    QStringList arguments{QStringLiteral("--headless"),
-                          QStringLiteral("--disable-gpu"),
-                          QStringLiteral("--no-first-run"),
-                          QStringLiteral("--disable-background-networking"),
-                          QStringLiteral("--disable-component-update"),
-                          QStringLiteral("--disable-sync"),
-                          QStringLiteral("--user-data-dir=") + profile,
-                          QStringLiteral("--window-size=%1,%2")
-                              .arg(browserWindow.width())
-                              .arg(browserWindow.height()),
-                          QStringLiteral("--screenshot=") + shotPath};
+    QStringList arguments{
+        QStringLiteral("--headless"),
+        QStringLiteral("--disable-gpu"),
+        QStringLiteral("--no-first-run"),
+        QStringLiteral("--disable-background-networking"),
+        QStringLiteral("--disable-component-update"),
+        QStringLiteral("--disable-sync"),
+        QStringLiteral("--user-data-dir=") + profile,
+        QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height()),
+        QStringLiteral("--screenshot=") + shotPath};
     // Chromium's sandbox refuses to run as root.
     if (geteuid() == 0)
         arguments << QStringLiteral("--no-sandbox");
     arguments << url;
     auto *process = new QProcess(this);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setProcessEnvironment(browserEnvironment());
     process->start(chromium, arguments);
     return process;
 }
 
-QImage TestShareBrowser::screenshot(const QString &url, QString *failure)
+QImage TestShareBrowser::screenshot(const QString &url, QString *failure, QSize window)
 {
     QString shotPath;
-    std::unique_ptr<QProcess> process(startChromium(url, shotPath));
+    std::unique_ptr<QProcess> process(startChromium(url, shotPath, window));
     if (!process->waitForFinished(60000)) {
         process->kill();
         process->waitForFinished();
@@ -118,13 +146,31 @@ QImage TestShareBrowser::screenshot(const QString &url, QString *failure)
     return shot;
 }
 
+void TestShareBrowser::programStreamsCameraToBrowser_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("turned");
+    // The 1280 x 720 picture fitted into 800 x 600: 800 x 450, black above and below.
+    QTest::newRow("desktop browser") << browserWindow << false;
+    // On a phone held upright the picture is turned a quarter: 390 x 693 of the 390 x 844
+    // screen instead of a strip of 390 x 219.
+    QTest::newRow("phone in portrait") << QSize(390, 844) << true;
+}
+
 void TestShareBrowser::programStreamsCameraToBrowser()
 {
+    QFETCH(QSize, window);
+    QFETCH(bool, turned);
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QProcess program;
+    // A runtime folder of its own: a copy of the program started by another test meanwhile
+    // would take this start over.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.start(
@@ -178,31 +224,38 @@ void TestShareBrowser::programStreamsCameraToBrowser()
     // Chromium takes its shot once the page has loaded, which may come before the page's
     // script has drawn the first picture of the stream (a slow program, a sanitizer build):
     // a few tries, each a new browser.
-    const QPoint orange(200, 300), blue(600, 300), above(400, 30), below(400, 570);
+    // Turned a quarter clockwise, the picture's left half (orange) is at the top.
+    const QPoint orange = turned ? at(window, 0.5, 0.3) : at(window, 0.25, 0.5);
+    const QPoint blue = turned ? at(window, 0.5, 0.7) : at(window, 0.75, 0.5);
+    const QPoint above = turned ? at(window, 0.5, 0.03) : at(window, 0.5, 0.05);
+    const QPoint below = turned ? at(window, 0.5, 0.97) : at(window, 0.5, 0.95);
+    const QPoint orangeEdge = turned ? QPoint(3, orange.y()) : QPoint(3, orange.y());
+    const QPoint blueEdge = QPoint(window.width() - 4, blue.y());
     QString failure;
     QImage shot;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        shot = screenshot(address.toString(), &failure);
+        shot = screenshot(address.toString(), &failure, window);
         if (shot.isNull() || near(shot.pixelColor(orange), QColor(255, 140, 0)))
             break;
     }
     program.terminate();
     QVERIFY(program.waitForFinished(20000));
     QVERIFY2(!shot.isNull(), qPrintable(failure));
-    shot.save(QDir(QStringLiteral(TAVOLUX_SHOT_FOLDER)).filePath(QStringLiteral("browser.png")));
+    shot.save(QDir(QStringLiteral(TAVOLUX_SHOT_FOLDER))
+                  .filePath(turned ? QStringLiteral("browser-portrait.png")
+                                   : QStringLiteral("browser.png")));
 
-    // The 1280 x 720 picture fitted into 800 x 600: 800 x 450, black above and below.
-    QCOMPARE(shot.size(), browserWindow);
+    QCOMPARE(shot.size(), window);
     QVERIFY2(near(shot.pixelColor(orange), QColor(255, 140, 0)),
              qPrintable(describe(shot, orange)));
     QVERIFY2(near(shot.pixelColor(blue), QColor(0, 90, 255)), qPrintable(describe(shot, blue)));
     QVERIFY2(near(shot.pixelColor(above), Qt::black), qPrintable(describe(shot, above)));
     QVERIFY2(near(shot.pixelColor(below), Qt::black), qPrintable(describe(shot, below)));
     // The picture reaches the window's sides.
-    QVERIFY2(near(shot.pixelColor(3, 300), QColor(255, 140, 0)),
-             qPrintable(describe(shot, QPoint(3, 300))));
-    QVERIFY2(near(shot.pixelColor(796, 300), QColor(0, 90, 255)),
-             qPrintable(describe(shot, QPoint(796, 300))));
+    QVERIFY2(near(shot.pixelColor(orangeEdge), QColor(255, 140, 0)),
+             qPrintable(describe(shot, orangeEdge)));
+    QVERIFY2(near(shot.pixelColor(blueEdge), QColor(0, 90, 255)),
+             qPrintable(describe(shot, blueEdge)));
 }
 
 void TestShareBrowser::pageSaysWhenSharingEnds()
@@ -233,18 +286,119 @@ void TestShareBrowser::pageSaysWhenSharingEnds()
     QVERIFY2(!shot.isNull(), process->readAll().right(2000).constData());
     shot.save(QDir(QStringLiteral(TAVOLUX_SHOT_FOLDER)).filePath(QStringLiteral("ended.png")));
 
-    // Light grey text on black, and no picture: nothing yellow anywhere.
+    // Light grey text on black in the middle, and no picture: nothing yellow anywhere. The page
+    // was told that sharing ended: it does not wait to reconnect (a line at its top).
     int text = 0;
+    int top = 0;
     for (int y = 0; y < shot.height(); y += 2) {
         for (int x = 0; x < shot.width(); x += 2) {
             const QColor pixel = shot.pixelColor(x, y);
             QVERIFY2(!near(pixel, QColor(255, 255, 0), 60), qPrintable(describe(shot, {x, y})));
             if (pixel.lightness() > 150)
-                ++text;
+                ++(y < shot.height() / 8 ? top : text);
         }
     }
     QVERIFY2(text > 50, qPrintable(QString::number(text)));
+    QVERIFY2(top == 0, qPrintable(QString::number(top)));
     QVERIFY(near(shot.pixelColor(5, 5), Qt::black));
+}
+
+// A relay between the browser and the share that can cut every connection through it, as a
+// network that drops for a moment does, while sharing goes on.
+class Relay : public QObject
+{
+public:
+    explicit Relay(quint16 target) : target(target)
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *browser = server.nextPendingConnection()) {
+                auto *share = new QTcpSocket(browser);
+                share->connectToHost(QHostAddress::LocalHost, this->target);
+                connect(browser, &QTcpSocket::readyRead, share, [this, browser, share] {
+                    const QByteArray bytes = browser->readAll();
+                    if (bytes.startsWith("GET /stream"))
+                        ++streamRequests;
+                    share->write(bytes);
+                });
+                connect(share, &QTcpSocket::readyRead, browser, [this, browser, share] {
+                    const QByteArray bytes = share->readAll();
+                    streamBytes += bytes.size();
+                    browser->write(bytes);
+                });
+                connect(share, &QTcpSocket::disconnected, browser, &QTcpSocket::disconnectFromHost);
+                connect(browser, &QTcpSocket::disconnected, browser, &QObject::deleteLater);
+                pairs.append(browser);
+            }
+        });
+    }
+    // Drops every connection through the relay at once, without a proper end.
+    void cut()
+    {
+        for (const QPointer<QTcpSocket> &browser : qAsConst(pairs)) {
+            if (browser)
+                browser->abort();
+        }
+        pairs.clear();
+    }
+
+    QTcpServer server;
+    quint16 target;
+    int streamRequests = 0;
+    qint64 streamBytes = 0;
+    QList<QPointer<QTcpSocket>> pairs;
+};
+
+// The stream breaks while sharing is on: the page asks for it again by itself and goes on
+// showing pictures, instead of saying that sharing has ended.
+void TestShareBrowser::pageReconnectsAfterABrokenStream()
+{
+    QWidget window;
+    ImageCanvas canvas(&window);
+    canvas.imageCaptured([] {
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor(255, 255, 0));
+        return picture;
+    }());
+    ShareSession session;
+    session.setCanvas(&canvas);
+    QVERIFY(session.start(0, 80, 15));
+    Relay relay(session.port());
+    QUrl address(session.loopbackAddress());
+    address.setPort(relay.server.serverPort());
+
+    // A browser that stays until it is ended (no screenshot to take).
+    QStringList arguments{QStringLiteral("--headless"),
+                          QStringLiteral("--disable-gpu"),
+                          QStringLiteral("--no-first-run"),
+                          QStringLiteral("--disable-background-networking"),
+                          QStringLiteral("--disable-component-update"),
+                          QStringLiteral("--disable-sync"),
+                          QStringLiteral("--remote-debugging-port=0"),
+                          QStringLiteral("--user-data-dir=") + scratch.filePath("reconnect")};
+    if (geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.setProcessEnvironment(browserEnvironment());
+    browser.start(chromium, arguments << address.toString());
+    QVERIFY(browser.waitForStarted());
+
+    QTRY_COMPARE_WITH_TIMEOUT(relay.streamRequests, 1, 60000);
+    // Pictures arrive; then the network drops under the stream.
+    QTRY_VERIFY_WITH_TIMEOUT(relay.streamBytes > 2000, 30000);
+    relay.cut();
+    QTRY_VERIFY_WITH_TIMEOUT(relay.streamRequests >= 2, 30000);
+    const qint64 before = relay.streamBytes;
+    canvas.imageCaptured([] {
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor(0, 200, 0));
+        return picture;
+    }());
+    QTRY_VERIFY_WITH_TIMEOUT(relay.streamBytes > before + 1000, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.viewerCount(), 1, 10000);
+    browser.kill();
+    browser.waitForFinished();
 }
 
 TAVOLUX_TEST_MAIN(TestShareBrowser)

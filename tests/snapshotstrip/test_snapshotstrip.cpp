@@ -477,7 +477,8 @@ void TestSnapshotStrip::destroyedWhileLoading()
 }
 
 // Catches a loader that stops at a picture it cannot decode: empty, not a picture, declaring
-// a size beyond the limit, or cut short, between good ones. The bad cells stay black.
+// a size beyond the limit, or cut short, between good ones. The bad cells stay black and are
+// marked as files that could not be read.
 void TestSnapshotStrip::undecodableLeavesBlackCells()
 {
     QTemporaryDir folder;
@@ -499,6 +500,11 @@ void TestSnapshotStrip::undecodableLeavesBlackCells()
     QCOMPARE(strip.strip->paths().size(), 8);
     QVERIFY(strip.waitForThumbnails(8));
     QCOMPARE(strip.shownPictures(4), (QList<int>{-1, 0, -1, 1, -1, 2, -1, 3}));
+    // The bad cells carry the mark of a file that could not be read, the good ones none.
+    QList<bool> marked;
+    for (ThumbnailButton *cell : strip.shownCells())
+        marked << cell->isBroken();
+    QCOMPARE(marked, (QList<bool>{true, false, true, false, true, false, true, false}));
 
     // A bad cell can still be clicked; what comes of it is for the receiver to judge.
     QSignalSpy chosen(strip.strip, &SnapshotStrip::chosen);

@@ -1,5 +1,7 @@
 #include "tests/support/testenvironment.h"
 
+#include "tests/support/folderremover.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -19,6 +21,8 @@ void useTemporaryHome()
         // Lives until the process ends and is removed, with everything in it, at exit.
         home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tavolux-test-XXXXXX"));
         std::atexit([] {
+            // By the bytes of the names: a test may leave a name that is not UTF-8.
+            FolderRemover::remove(QFile::encodeName(home->path()));
             delete home;
             home = nullptr;
         });

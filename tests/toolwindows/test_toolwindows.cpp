@@ -3,10 +3,12 @@
 #include "canvas/imagecanvas.h"
 #include "canvas/osdprocessor.h"
 #include "mainwindow/mainwindow.h"
+#include "outputs/virtualcamera/virtualcamera.h"
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
 #include "tests/support/pdfimages.h"
+#include "tests/support/modaldialogs.h"
 #include "tests/support/testenvironment.h"
 #include "toolwindows/abouttoolwindow.h"
 #include "toolwindows/colortoolwindow.h"
@@ -21,6 +23,8 @@
 #include "widgets/imagebutton.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -228,6 +232,8 @@ private slots:
     void maskAndEffectOnFreshCanvas();
     void topMask();
     void negativeEffect();
+    void everyChoiceReachesItsPictures_data();
+    void everyChoiceReachesItsPictures();
 
     // Settings
     void resolutionSelection_data();
@@ -246,6 +252,7 @@ private slots:
     void shareSettings_data();
     void shareSettings();
     void shareWindowFollowsSession();
+    void sharingIsShownOnceItsWindowIsClosed();
     void shareKeyOpensAndCloses();
     void sharedPictureFollowsMode();
     void qrCode_data();
@@ -267,6 +274,9 @@ private slots:
     void otherToolClosesWindow();
     void effectClickDoesNothing();
     void settingsAndAboutCommands();
+    void microphoneChoice_data();
+    void microphoneChoice();
+    void virtualCameraWithNoWayOpen();
     void windowDeletedDuringQuestion();
     void printGeometry_data();
     void printGeometry();
@@ -325,7 +335,7 @@ void TestToolWindows::placement_data()
     QTest::addColumn<QString>("background");
     QTest::addColumn<QPoint>("expected");
 
-    // The button is 78 x 20 px; the tool background 248 x 67, the settings one 268 x 304.
+    // The button is 78 x 20 px; the tool background 248 x 67, the settings one 268 x 352.
     const QString tool = QStringLiteral(":/icons/Background/POP_BK_TOOL.png");
     const QString setting = QStringLiteral(":/icons/Background/POP_BK_SETTING.png");
     QTest::newRow("beside the button")
@@ -335,9 +345,10 @@ void TestToolWindows::placement_data()
     QTest::newRow("button at the bottom")
         << QPoint(0, 500) << QPoint(0, 80) << tool << QPoint(81, 533);
     QTest::newRow("tall window pulled up")
-        << QPoint(100, 200) << QPoint(0, 150) << setting << QPoint(181, 296);
-    QTest::newRow("right edge, no horizontal correction")
-        << QPoint(650, 100) << QPoint(100, 0) << tool << QPoint(831, 100);
+        << QPoint(100, 200) << QPoint(0, 150) << setting << QPoint(181, 248);
+    // No room on the right: left of the button, inside the screen.
+    QTest::newRow("right edge, left of the button")
+        << QPoint(650, 100) << QPoint(100, 0) << tool << QPoint(499, 100);
 }
 
 void TestToolWindows::placement()
@@ -402,7 +413,7 @@ void TestToolWindows::closeButtonAndTitle_data()
     QTest::newRow("tool") << QStringLiteral(":/icons/Background/POP_BK_TOOL.png") << QSize(248, 67)
                           << QPoint(230, 4);
     QTest::newRow("settings") << QStringLiteral(":/icons/Background/POP_BK_SETTING.png")
-                              << QSize(268, 304) << QPoint(250, 4);
+                              << QSize(268, 352) << QPoint(250, 4);
     // Named without its ending: the image loader finds the file.
     QTest::newRow("colour, no ending") << QStringLiteral(":/icons/Background/POP_BK_COLOR_1LINE")
                                        << QSize(290, 45) << QPoint(272, 4);
@@ -784,6 +795,74 @@ void TestToolWindows::topMask()
     QVERIFY(!masks->maskButtons[0]->isChecked());
 }
 
+// Every row of the choosers: the canvas takes the mode, and the main window's button and the
+// overlay show that row's pictures (a table shifted by a row shows its neighbour's).
+void TestToolWindows::everyChoiceReachesItsPictures_data()
+{
+    QTest::addColumn<bool>("mask");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("effectName");
+    QTest::newRow("circle") << true << 0 << int(ImageCanvas::MaskCircle) << "CIRCLE" << "";
+    QTest::newRow("rectangle") << true << 1 << int(ImageCanvas::MaskRectangle) << "RECTANGLE"
+                               << "";
+    QTest::newRow("left") << true << 2 << int(ImageCanvas::MaskLeft) << "LEFT" << "";
+    QTest::newRow("top") << true << 3 << int(ImageCanvas::MaskTop) << "TOP" << "";
+    QTest::newRow("colour") << false << 0 << int(ImageCanvas::EffectColor) << "COLOR" << "Color";
+    QTest::newRow("black and white")
+        << false << 1 << int(ImageCanvas::EffectBlackWhite) << "BW" << "B & W";
+    QTest::newRow("negative") << false << 2 << int(ImageCanvas::EffectNegative) << "NEGATIVE"
+                              << "Negative";
+    QTest::newRow("mosaic") << false << 3 << int(ImageCanvas::EffectMosaic) << "MOSAIC"
+                            << "Mosaic";
+}
+
+void TestToolWindows::everyChoiceReachesItsPictures()
+{
+    QFETCH(bool, mask);
+    QFETCH(int, place);
+    QFETCH(int, mode);
+    QFETCH(QString, key);
+    QFETCH(QString, effectName);
+
+    ImageCanvas *canvas = window->currentCanvas;
+    OSDProcessor *osd = window->osdProcessors.value(canvas);
+    QVERIFY(osd);
+    ImageButton *button = mask ? window->maskButton : window->effectButton;
+    const QString picture = (mask ? QStringLiteral("ICON_MASK_") : QStringLiteral("ICON_EFFECT_")) + key;
+    const QString state = mask ? QStringLiteral("Click") : QStringLiteral("Normal");
+    std::unique_ptr<ToolWindow> chooser;
+    if (mask) {
+        auto masks = std::make_unique<MaskToolWindow>(button, window.get());
+        masks->show();
+        QTest::mouseClick(masks->maskButtons[place], Qt::LeftButton);
+        QCOMPARE(int(canvas->maskMode), mode);
+        QCOMPARE(osd->maskImage,
+                 QImage(QStringLiteral(":/icons/OSD/OSD_MASK_%1.png").arg(key)));
+        chooser = std::move(masks);
+    } else {
+        auto effects = std::make_unique<EffectToolWindow>(button, window.get());
+        effects->show();
+        QTest::mouseClick(effects->effectButtons[place], Qt::LeftButton);
+        QCOMPARE(int(canvas->effectMode), mode);
+        QCOMPARE(osd->effectName, effectName);
+        QCOMPARE(osd->effectImage,
+                 QImage(QStringLiteral(":/icons/OSD/OSD_COLOR_%1.png").arg(key)));
+        chooser = std::move(effects);
+    }
+    QCOMPARE(shownImage(button), skinImage(state, picture, button->size()));
+
+    // Back from another mode, the main window shows the picture again from the canvas alone.
+    chooser.reset();
+    QTest::mouseClick(window->drawingBoardButton, Qt::LeftButton);
+    QVERIFY(window->currentCanvas != canvas);
+    button->setImage(QStringLiteral("ICON_FREEZE"));
+    QTest::mouseClick(window->liveButton, Qt::LeftButton);
+    QCOMPARE(window->currentCanvas, canvas);
+    QCOMPARE(shownImage(button), skinImage(state, picture, button->size()));
+}
+
 void TestToolWindows::negativeEffect()
 {
     ImageCanvas *canvas = window->currentCanvas;
@@ -1057,11 +1136,10 @@ void TestToolWindows::initialValuesAndOk()
     QFETCH(qulonglong, storedFlicker);
 
     storeSettings(mode, interval, flicker, QSize(1280, 720));
-    window->recording = true;
     SettingsToolWindow settings(window->settingsButton, window.get());
     settings.show();
     QCOMPARE(settings.titleLabel->text(), QStringLiteral("Setting"));
-    QCOMPARE(settings.size(), QSize(268, 304));
+    QCOMPARE(settings.size(), QSize(268, 352));
 
     QCOMPARE(settings.captureModeCombo->currentText(), modeText);
     QCOMPARE(settings.timeCombo->currentText(), intervalText);
@@ -1082,8 +1160,8 @@ void TestToolWindows::initialValuesAndOk()
     QCOMPARE(settings.recordFileEdit->pos(), QPoint(105, 169));
     QCOMPARE(settings.shareQualityCombo->geometry(), QRect(100, 218, 164, 26));
     QCOMPARE(settings.shareRateCombo->geometry(), QRect(100, 242, 164, 26));
-    QCOMPARE(captionedButton(&settings, QStringLiteral("OK"))->pos(), QPoint(80, 273));
-    QCOMPARE(captionedButton(&settings, QStringLiteral("Cancel"))->pos(), QPoint(160, 273));
+    QCOMPARE(captionedButton(&settings, QStringLiteral("OK"))->pos(), QPoint(80, 321));
+    QCOMPARE(captionedButton(&settings, QStringLiteral("Cancel"))->pos(), QPoint(160, 321));
     const QStringList rowLabels{"Flicker", "Resolution",    "Capture",   "Time",
                                 "Save as", "Share quality", "Share rate"};
     const int rowY[] = {24, 48, 72, 96, 120, 221, 245};
@@ -1096,7 +1174,7 @@ void TestToolWindows::initialValuesAndOk()
     QCOMPARE(Config::flicker(), storedFlicker);
     QCOMPARE(Config::resolution(), QSize(1280, 720));
     // The rebuilt stream does not record.
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
     QVERIFY(settings.isHidden());
 }
 
@@ -1142,7 +1220,9 @@ void TestToolWindows::shareWindowFollowsSession()
     auto *share = qobject_cast<ShareToolWindow *>(window->toolWindow);
     QVERIFY(share);
     QCOMPARE(share->titleLabel->text(), QStringLiteral("Share"));
-    QCOMPARE(share->size(), QSize(440, 250));
+    QCOMPARE(share->size(), QSize(440, 276));
+    // Inside the screen's available area.
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(share->frameGeometry()));
     QVERIFY(!share->shareSwitch->isChecked());
     QVERIFY(share->addressesEdit->isHidden());
     QVERIFY(share->qrLabel->isHidden());
@@ -1153,7 +1233,14 @@ void TestToolWindows::shareWindowFollowsSession()
     QVERIFY(session->isRunning());
     QVERIFY(!share->addressesEdit->isHidden());
     const QStringList addresses = session->addresses();
-    QCOMPARE(share->addressesEdit->toPlainText(), addresses.join(QLatin1Char('\n')));
+    // Each address may break only before its "?"; a copy of it is the address itself.
+    QString shown = share->addressesEdit->toPlainText();
+    QCOMPARE(shown.count(QChar(0x200B)), addresses.size());
+    QCOMPARE(shown.count(QStringLiteral("\u200B?")), addresses.size());
+    QCOMPARE(shown.remove(QChar(0x200B)), addresses.join(QLatin1Char('\n')));
+    share->addressesEdit->selectAll();
+    share->addressesEdit->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), addresses.join(QLatin1Char('\n')));
     QCOMPARE(share->qrLabel->isHidden(), addresses.isEmpty());
     QCOMPARE(share->viewersLabel->text(), QStringLiteral("Viewers: 0"));
 
@@ -1174,6 +1261,67 @@ void TestToolWindows::shareWindowFollowsSession()
     QVERIFY(session->isRunning());
     share->shareSwitch->click();
     QVERIFY(!session->isRunning());
+    session->preferredPort = ShareSession::DEFAULT_PORT;
+}
+
+// Shared with the share window closed: the share button is lit with the viewer count on it, and
+// the presenting view's picture carries "shared · N" in its corner until the presenter turns
+// it off in the share window; stopping takes every sign away.
+void TestToolWindows::sharingIsShownOnceItsWindowIsClosed()
+{
+    ShareSession *session = window->shareSession;
+    session->preferredPort = 0;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->shareButton, Qt::LeftButton);
+    auto *share = qobject_cast<ShareToolWindow *>(window->toolWindow);
+    QVERIFY(share);
+    QVERIFY(share->markSwitch->isChecked());
+    share->shareSwitch->click();
+    QVERIFY(session->isRunning());
+    QTest::mouseClick(window->shareButton, Qt::LeftButton);
+    QVERIFY(!window->toolWindow);
+    QVERIFY2(window->shareButton->isChecked(), "the share button is not lit");
+    QCOMPARE(window->shareButton->badge(), QStringLiteral("0"));
+
+    QNetworkAccessManager manager;
+    QNetworkReply *viewer = manager.get(QNetworkRequest(QUrl(
+        session->loopbackAddress().replace(QStringLiteral("/?t="), QStringLiteral("/stream?t=")))));
+    QTRY_COMPARE_WITH_TIMEOUT(window->shareButton->badge(), QStringLiteral("1"), 5000);
+    OSDProcessor *osd = window->osdProcessors.value(window->modeCanvas());
+    // Outside the presenting view the button says it; the picture stays clean.
+    QVERIFY(osd->cornerMark.isEmpty());
+    window->togglePresenting();
+    QCOMPARE(osd->cornerMark, QStringLiteral("shared · 1"));
+    // Painted in the top right corner of the picture.
+    const QImage shown = window->modeCanvas()->grab().toImage();
+    int light = 0;
+    for (int x = shown.width() - 120; x < shown.width() - 12; ++x) {
+        for (int y = 14; y < 34; ++y)
+            light += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
+    }
+    QVERIFY2(light > 10, qPrintable(QString::number(light)));
+
+    // Turned off in the share window, the mark goes and stays off.
+    QTest::mouseClick(window->shareButton, Qt::LeftButton);
+    share = qobject_cast<ShareToolWindow *>(window->toolWindow);
+    QVERIFY(share);
+    share->markSwitch->click();
+    QTRY_VERIFY(osd->cornerMark.isEmpty());
+    QVERIFY(!Config::shareMark());
+    share->markSwitch->click();
+    QTRY_COMPARE(osd->cornerMark, QStringLiteral("shared · 1"));
+
+    // A viewer gone, then sharing stopped: every sign follows.
+    viewer->abort();
+    delete viewer;
+    QTRY_COMPARE_WITH_TIMEOUT(osd->cornerMark, QStringLiteral("shared · 0"), 5000);
+    share->shareSwitch->click();
+    QVERIFY(!session->isRunning());
+    QVERIFY(osd->cornerMark.isEmpty());
+    QVERIFY(!window->shareButton->isChecked());
+    QVERIFY(window->shareButton->badge().isEmpty());
+    window->togglePresenting();
     session->preferredPort = ShareSession::DEFAULT_PORT;
 }
 
@@ -1325,6 +1473,86 @@ void TestToolWindows::cancelLeavesConfig()
     QCOMPARE(again.snapshotFileEdit->text(), snapshotPath);
 }
 
+// The microphone row offers the camera's own, the system's default input, the sound server's
+// sources (none here) and no sound; the stored choice shows, a chosen source that is not there
+// stays the choice, and OK stores the choice and hands it to the live source.
+void TestToolWindows::microphoneChoice_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("the camera's own, turned off") << "camera"
+                                                  << "Camera"
+                                                  << "No sound"
+                                                  << "none";
+    QTest::newRow("no sound, back to the default input") << "none"
+                                                         << "No sound"
+                                                         << "Default input"
+                                                         << "default";
+    QTest::newRow("an unplugged source stays the choice") << "source:usb_headset"
+                                                          << "usb_headset (not connected)"
+                                                          << "usb_headset (not connected)"
+                                                          << "source:usb_headset";
+}
+
+void TestToolWindows::microphoneChoice()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, picked);
+    QFETCH(QString, kept);
+    Config::setMicrophone(stored);
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    settings.show();
+    QComboBox *microphones = settings.microphoneCombo;
+    QCOMPARE(microphones->currentText(), shown);
+    QCOMPARE(microphones->itemText(0), QStringLiteral("Camera"));
+    QCOMPARE(microphones->itemText(1), QStringLiteral("Default input"));
+    QCOMPARE(microphones->itemText(microphones->count() - 1), QStringLiteral("No sound"));
+    const int index = microphones->findText(picked);
+    QVERIFY(index >= 0);
+    microphones->setCurrentIndex(index);
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(Config::microphone(), kept);
+    QCOMPARE(window->liveSource->microphone(), kept);
+
+    SettingsToolWindow again(window->settingsButton, window.get());
+    QCOMPARE(again.microphoneCombo->currentText(), picked);
+    Config::setMicrophone(QStringLiteral("camera"));
+}
+
+// The settings' virtual camera row: where neither PipeWire nor a loopback device is open, On and
+// OK say what to install, and the camera, its button and the row stay off.
+void TestToolWindows::virtualCameraWithNoWayOpen()
+{
+    QTemporaryDir noDaemon;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(noDaemon.path()));
+    window->virtualCamera->loopbackPaths.clear();
+    SettingsToolWindow settings(window->settingsButton, window.get());
+    settings.show();
+    QCOMPARE(settings.virtualCameraCombo->currentText(), QStringLiteral("Off"));
+    settings.virtualCameraCombo->setCurrentIndex(1);
+    QString said;
+    bool answered = false;
+    answerModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            said = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &answered);
+    QTest::mouseClick(captionedButton(&settings, QStringLiteral("OK")), Qt::LeftButton);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QVERIFY(answered);
+    QVERIFY2(said.startsWith(QStringLiteral("Error|")) && said.contains(QStringLiteral("v4l2loopback-dkms")),
+             qPrintable(said));
+    QVERIFY(!window->virtualCamera->isRunning());
+    QVERIFY(!window->virtualCameraButton->isChecked());
+    SettingsToolWindow again(window->settingsButton, window.get());
+    QCOMPARE(again.virtualCameraCombo->currentText(), QStringLiteral("Off"));
+}
+
 void TestToolWindows::folderBrowsing()
 {
     QTemporaryDir snapshots;
@@ -1456,7 +1684,7 @@ void TestToolWindows::okEndsRecording()
     LiveSource *live = window->liveSource;
     OSDProcessor *osd = window->osdProcessors.value(window->currentCanvas);
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     QVERIFY(live->isRecording());
     QVERIFY(window->recordButton->isChecked());
     QVERIFY(window->liveRecordButton->isChecked());
@@ -1472,11 +1700,12 @@ void TestToolWindows::okEndsRecording()
     // The rebuilt stream does not record: what was recorded is a finished, readable movie, and
     // the overlay and both record buttons show that the recording ended.
     QVERIFY(!live->isRecording());
-    QVERIFY(!window->recording);
+    QVERIFY(!window->isRecording());
     QVERIFY(!window->recordButton->isChecked());
     QVERIFY(!window->liveRecordButton->isChecked());
     QVERIFY(!osd->recordTimer.isValid());
     QVERIFY(FakeUvc::streaming());
+    QTRY_VERIFY_WITH_TIMEOUT(live->recordingState() != RecordingState::StateFinishing, 30000);
     const Movie movie = discover(file);
     QVERIFY2(movie.readable, qPrintable(movie.report));
     QVERIFY2(movie.seconds > 0.3, qPrintable(movie.report));
@@ -1485,7 +1714,7 @@ void TestToolWindows::okEndsRecording()
     // The next press of the record button starts a new recording rather than stopping one.
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
     QVERIFY(live->isRecording());
-    QVERIFY(window->recording);
+    QVERIFY(window->isRecording());
     QTest::mouseClick(window->recordButton, Qt::LeftButton);
     QVERIFY(!live->isRecording());
 }

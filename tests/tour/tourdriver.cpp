@@ -23,6 +23,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QTextEdit>
+#include <QSignalSpy>
+#include <QTime>
 #include <QTimer>
 #include <QtTest>
 
@@ -207,12 +210,15 @@ void tourLive(MainWindow *window)
     QElapsedTimer held;
     held.start();
     click(window->recordButton);
-    check(window->recording, "recording started");
+    check(window->isRecording(), "recording started");
     QTest::qWait(3000);
     screenshot(QStringLiteral("live-recording"));
     const double heldSeconds = held.elapsed() / 1000.0;
+    QSignalSpy finished(window->liveSource, SIGNAL(recordingSaved()));
     click(window->recordButton);
-    check(!window->recording, "recording stopped");
+    check(!window->isRecording(), "recording stopped");
+    // The spy keeps a signal that came during the click itself.
+    check(!finished.isEmpty() || finished.wait(30000), "the movie is finished");
     const QStringList movies = filesIn(videos, QStringLiteral("*.mov"));
     check(!movies.isEmpty(), "a movie appears in the recording folder");
     if (!movies.isEmpty()) {
@@ -352,6 +358,97 @@ void tourCompare(MainWindow *window)
           "a third press brings the live picture back alone");
 }
 
+// Keys as the keyboard sends them: to the widget that has the focus.
+void press(const QKeySequence &key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keySequence(focus ? focus : mainWindow(), key);
+    QTest::qWait(50);
+}
+
+// A text typed on the page and burned in with a click beside it, live and on the drawing board;
+// after it every key is a command again, without touching the mouse.
+void tourTextThenKeys(MainWindow *window)
+{
+    // As a click on it would under a window manager: the file dialogs before took the keyboard.
+    window->activateWindow();
+    check(QTest::qWaitForWindowActive(window), "the main window has the keyboard");
+    for (ImageButton *modeButton : {window->liveButton, window->drawingBoardButton}) {
+        click(modeButton);
+        const bool live = modeButton == window->liveButton;
+        const QString where = live ? QStringLiteral("live") : QStringLiteral("drawing board");
+        auto said = [&where](const char *what) {
+            return QStringLiteral("%1, %2").arg(where, QLatin1String(what)).toLocal8Bit();
+        };
+        ImageCanvas *canvas = window->currentCanvas;
+        press(QKeySequence(Qt::Key_X));
+        check(canvas->mouseMode == ImageCanvas::MouseText,
+              said("X chooses the text tool").constData());
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(canvas->width() / 3, canvas->height() / 2));
+        QWidget *typedInto = QApplication::focusWidget();
+        QTest::keyClicks(typedInto ? typedInto : window, QStringLiteral("Q1"));
+        check(canvas->textEdit->isVisible() &&
+                  canvas->textEdit->toPlainText() == QStringLiteral("Q1"),
+              said("Q1 is typed into the editor on the page").constData());
+        QTest::qWait(300);
+        screenshot(live ? QStringLiteral("live-text-typing") : QStringLiteral("board-text-typing"));
+        const int steps = canvas->undoDepth();
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(canvas->width() * 2 / 3, canvas->height() * 3 / 4));
+        check(canvas->textEdit->isHidden() && canvas->undoDepth() == steps + 1,
+              said("a click beside the text burns it in").constData());
+        QTest::qWait(300);
+        screenshot(live ? QStringLiteral("live-text-burned") : QStringLiteral("board-text-burned"));
+
+        press(QKeySequence(Qt::Key_F1));
+        check(window->keySheet->isVisible(), said("F1 shows the key sheet").constData());
+        press(QKeySequence(Qt::Key_Escape));
+        check(!window->keySheet->isVisible(), said("the next key hides the key sheet").constData());
+        press(QKeySequence(Qt::Key_Plus));
+        check(canvas->zoomScale() > canvas->minimumScale(), said("+ zooms in").constData());
+        press(QKeySequence(Qt::Key_0));
+        check(canvas->zoomScale() == canvas->minimumScale(),
+              said("0 goes back to best fit").constData());
+        press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        check(canvas->undoDepth() == steps, said("Ctrl+Z takes the text back").constData());
+        press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        check(canvas->undoDepth() == steps + 1, said("Ctrl+Y puts it back").constData());
+        const QString snapshots = Config::snapshotPath();
+        const int snapshotsBefore = filesIn(snapshots, QStringLiteral("*.jpg")).size();
+        // A second of its own, so that the snapshot gets a name of its own.
+        QTest::qWait(1100);
+        press(QKeySequence(Qt::Key_S));
+        check(QTest::qWaitFor(
+                  [&] {
+                      return filesIn(snapshots, QStringLiteral("*.jpg")).size() > snapshotsBefore;
+                  },
+                  5000),
+              said("S takes a snapshot").constData());
+        if (live) {
+            press(QKeySequence(Qt::Key_R));
+            check(window->isRecording(), said("R starts a recording").constData());
+            QTest::qWait(1000);
+            press(QKeySequence(Qt::Key_R));
+            check(!window->isRecording(), said("R stops it").constData());
+        }
+        press(QKeySequence(Qt::Key_F11));
+        check(window->isPresenting(), said("F11 shows the presenting view").constData());
+        QTest::qWait(300);
+        press(QKeySequence(Qt::Key_Escape));
+        check(!window->isPresenting(), said("Esc leaves it").constData());
+        press(QKeySequence(Qt::CTRL | Qt::Key_3));
+        check(window->mode == MainWindow::ModePhotograph,
+              said("Ctrl+3 shows the photographs").constData());
+        press(QKeySequence(live ? Qt::CTRL | Qt::Key_1 : Qt::CTRL | Qt::Key_4));
+        check(window->currentCanvas == canvas, said("its key brings the mode back").constData());
+        press(QKeySequence(Qt::Key_P));
+        check(canvas->mouseMode == ImageCanvas::MouseFreehand,
+              said("P chooses the pen").constData());
+    }
+    click(window->liveButton);
+}
+
 // The camera pulled out during a recording and plugged back in: the movie so far is kept, the
 // live picture says that the camera is missing, and the camera streams again once it is back.
 // Its stop hangs after the unplug, as libuvc's does, and the window goes on all the same.
@@ -363,7 +460,7 @@ void tourUnplug(MainWindow *window)
     // A new second, so that the movie gets a name of its own.
     QTest::qWait(1100);
     click(window->recordButton);
-    check(window->recording, "a recording started before the unplug");
+    check(window->isRecording(), "a recording started before the unplug");
     QTest::qWait(2000);
 
     // The presenter is told why the recording stopped and where its movie is.
@@ -379,10 +476,10 @@ void tourUnplug(MainWindow *window)
     check(QTest::qWaitFor([window] { return !window->liveSource->isExist(); }, 15000),
           "the watchdog gives the unplugged camera up");
     check(FakeUvc::hangingStops() == 1, "the camera's stop hangs, and the window goes on");
-    check(!window->recording && !window->recordButton->isChecked(),
+    check(!window->isRecording() && !window->recordButton->isChecked(),
           "the recording ends with the camera");
     const OSDProcessor *osd = window->osdProcessors.value(window->liveCanvas);
-    check(osd && osd->noticeText == QStringLiteral("The camera is not connected."),
+    check(osd && osd->noticeText.startsWith(QStringLiteral("The camera is not connected.")),
           "the live picture says that the camera is not connected");
     QTest::qWait(300);
     screenshot(QStringLiteral("live-unplugged"));
@@ -415,6 +512,77 @@ void tourUnplug(MainWindow *window)
           "the stop that hung lets its handle go once it returns");
 }
 
+// A presenter who double-clicks Record, and who starts two recordings within one second: the
+// double click leaves a movie that plays or says that nothing was recorded, and the two
+// recordings of one second keep a movie each.
+void tourRecordingWalk(MainWindow *window)
+{
+    click(window->liveButton);
+    const QString videos = Config::recordPath();
+    const QStringList before = filesIn(videos, QStringLiteral("*.mov"));
+    static bool told = false;
+    static QString message;
+    QSignalSpy saved(window->liveSource, SIGNAL(recordingSaved()));
+    ImageButton *button = window->recordButton;
+    const QPoint middle = button->rect().center();
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::qWait(150);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, middle, button->mapToGlobal(middle),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &twice);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, middle);
+    check(!window->isRecording() && !button->isChecked(),
+          "a double click on Record ends as a stop");
+    check(!saved.isEmpty() || saved.wait(30000), "the double-clicked recording is finished");
+    // What the window says of it opens once this returns to the event loop; the watch for it
+    // ends before the next step.
+    answerModal<QMessageBox>(
+        [](QMessageBox *box) {
+            message = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &told, 1500);
+    QStringList added = filesIn(videos, QStringLiteral("*.mov"));
+    for (const QString &old : before)
+        added.removeAll(old);
+    if (added.isEmpty()) {
+        check(QTest::qWaitFor([] { return told; }, 10000) &&
+                  message.startsWith(QStringLiteral("Nothing was recorded")),
+              "the double click left no movie, and a message says that nothing was recorded");
+    } else {
+        const Movie movie = discover(QDir(videos).filePath(added.first()));
+        check(added.size() == 1 && movie.readable && movie.seconds < 0.5,
+              qPrintable(QStringLiteral("the double click left one short movie that plays (%1 s)")
+                             .arg(movie.seconds, 0, 'f', 2)));
+        QTest::qWait(1700);
+        check(!told, "no message follows the short movie");
+    }
+    screenshot(QStringLiteral("live-double-click-record"));
+
+    // Two recordings begun within one second.
+    const QStringList earlier = filesIn(videos, QStringLiteral("*.mov"));
+    saved.clear();
+    if (!QTest::qWaitFor([] { return QTime::currentTime().msec() < 100; }, 2000))
+        std::printf("the clock never neared a new second\n");
+    click(button);
+    QTest::qWait(300);
+    click(button);
+    click(button);
+    QTest::qWait(1000);
+    click(button);
+    check(QTest::qWaitFor([&saved] { return saved.count() >= 2; }, 60000),
+          "both recordings are finished");
+    QStringList fresh = filesIn(videos, QStringLiteral("*.mov"));
+    for (const QString &old : earlier)
+        fresh.removeAll(old);
+    bool allPlay = fresh.size() == 2;
+    for (const QString &name : fresh)
+        allPlay = allPlay && discover(QDir(videos).filePath(name)).readable;
+    check(allPlay, qPrintable(QStringLiteral("two recordings of one second keep a movie each (%1)")
+                                  .arg(fresh.join(QStringLiteral(", ")))));
+}
+
 void runTour()
 {
     MainWindow *window = mainWindow();
@@ -428,9 +596,19 @@ void runTour()
     tourFilm(window);
     tourDrawingBoard(window);
     tourCompare(window);
+    tourTextThenKeys(window);
+    tourRecordingWalk(window);
     tourUnplug(window);
 
     std::printf("%d failed\n", failures);
+    // A note left on a still makes the close ask first; the presenter closes all the same.
+    static bool asked = false;
+    answerModal<QMessageBox>(
+        [](QMessageBox *box) {
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+        },
+        &asked, 0);
     window->close();
     QCoreApplication::exit(failures == 0 ? 0 : 1);
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "scan/pageflattener.h"
+#include "scan/scanpdfwriter.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QThread;
+
+// The open scan: the pages taken so far, each kept on disk in folder as it is taken (a picture
+// and a line in the folder's page list, both replaced whole), so that a scan cut short by a crash
+// or a kill is found again by restore() at the next start. Each page is read by Tesseract on a
+// worker thread as it comes; savePdf() writes all pages on the same worker. GUI thread.
+class ScanDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    ScanDocument(const QString &folder, const QString &languages, QObject *parent = nullptr);
+    ~ScanDocument() override;
+
+    // Whether folder holds pages of a scan that was not finished.
+    static bool hasPagesLeft(const QString &folder);
+
+    int pageCount() const { return pages.size(); }
+    const ScannedPage &page(int index) const { return pages.at(index).page; }
+    // Whether recognition has read the page, and what it read (empty until then).
+    bool isRead(int index) const { return pages.at(index).read; }
+    QString text(int index) const { return pages.at(index).text; }
+
+    // Adds page at the end, on disk first; false when it cannot be kept.
+    bool addPage(const ScannedPage &page);
+    // The last page taken again.
+    bool replaceLastPage(const ScannedPage &page);
+    bool removePage(int index);
+    // Takes up the pages left in the folder; false when there are none or they cannot be read.
+    bool restore();
+    // Forgets every page and removes them from the folder (after a save, or when given up).
+    void clear();
+
+    // Writes every page into one PDF at path on the worker; saved() tells how it went.
+    void savePdf(const QString &path);
+    bool isSaving() const { return saving; }
+
+signals:
+    void pagesChanged();
+    void pageRead(int index);
+    void saved(bool ok, const QString &path, const QString &errorString);
+
+private:
+    struct Page
+    {
+        ScannedPage page;
+        QString file;
+        quint64 serial = 0;
+        bool read = false;
+        QString text;
+    };
+
+    bool writeList() const;
+    bool keep(Page &page);
+    void read(const Page &page);
+    void takeReading(quint64 serial, const QString &text);
+
+    QString folder;
+    QString languages;
+    QList<Page> pages;
+    quint64 nextSerial = 1;
+    bool saving = false;
+    QThread *worker = nullptr;
+    QObject *reader = nullptr;
+};

@@ -1,0 +1,471 @@
+#include "sources/platform/broadcastwriter.h"
+
+#include "app/logging.h"
+#include "sources/platform/gstreamertools.h"
+
+#include <QDebug>
+#include <QUrl>
+
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <libyuv.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// A clean end of the stream must reach the server within this time, or the pipeline goes down
+// without it.
+const GstClockTime finishTimeout = 2 * GST_SECOND;
+// How often the session looks whether the server has taken the stream yet.
+const qint64 liveCheckMillis = 100;
+const QSize largestStream(1920, 1080);
+
+GstElement *makeElement(const char *factory)
+{
+    return GStreamerTools::makeElement(factory, "BroadcastWriter");
+}
+
+bool haveElement(const char *name)
+{
+    GstElementFactory *factory = gst_element_factory_find(name);
+    if (!factory)
+        return false;
+    gst_object_unref(factory);
+    return true;
+}
+
+bool isSrt(const QString &location)
+{
+    return location.startsWith(QLatin1String("srt://"), Qt::CaseInsensitive);
+}
+
+// A field of a statistics structure as a count; 0 when it has none.
+guint64 statsCount(const GstStructure *stats, const char *field)
+{
+    guint64 value = 0;
+    if (stats && gst_structure_has_field(stats, field) &&
+        !gst_structure_get_uint64(stats, field, &value)) {
+        gint64 signedValue = 0;
+        if (gst_structure_get_int64(stats, field, &signedValue))
+            value = guint64(std::max<gint64>(0, signedValue));
+    }
+    return value;
+}
+
+// Whether the sink has sent stream data to a server that took it. rtmp2sink keeps its
+// connection, and so counts its bytes, only once the server has accepted the publish; srtsink
+// counts what it sent.
+bool sinkDelivers(GstElement *sink)
+{
+    GstStructure *stats = nullptr;
+    g_object_get(sink, "stats", &stats, nullptr);
+    if (!stats)
+        return false;
+    bool delivers = statsCount(stats, "out-bytes-total") > 0 ||
+                    statsCount(stats, "bytes-sent") > 0 || statsCount(stats, "packets-sent") > 0;
+    gst_structure_free(stats);
+    return delivers;
+}
+
+BroadcastWriter::Failure classify(const QString &text, bool fromSink, bool wasLive)
+{
+    // rtmp2sink: the publish command is where nginx's on_publish and most platforms check the
+    // key; the connect command names the application.
+    if (text.contains(QLatin1String("'publish' cmd failed")))
+        return BroadcastWriter::FailureKeyRejected;
+    if (text.contains(QLatin1String("'connect' cmd failed")))
+        return wasLive ? BroadcastWriter::FailureLost : BroadcastWriter::FailureRefused;
+    if (text.contains(QLatin1String("rejected"), Qt::CaseInsensitive))
+        return BroadcastWriter::FailureRefused;
+    if (!fromSink)
+        return BroadcastWriter::FailureBroken;
+    return wasLive ? BroadcastWriter::FailureLost : BroadcastWriter::FailureUnreachable;
+}
+
+} // namespace
+
+struct BroadcastWriter::Session
+{
+    Options options;
+    QSize frameSize;
+    GstElement *pipeline = nullptr;
+    GstElement *videoSource = nullptr;
+    GstElement *audioSource = nullptr;
+    GstElement *sink = nullptr;
+    GstBus *bus = nullptr;
+    GstVideoInfo frameInfo;
+    // The newest picture converted into the stream's frame, and which picture it was: a page
+    // that does not change is converted once and sent again as it is.
+    GstBuffer *converted = nullptr;
+    qint64 convertedKey = 0;
+
+    ~Session()
+    {
+        if (pipeline) {
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_element_get_state(pipeline, nullptr, nullptr, GST_CLOCK_TIME_NONE);
+        }
+        if (converted)
+            gst_buffer_unref(converted);
+        if (bus)
+            gst_object_unref(bus);
+        if (pipeline)
+            gst_object_unref(pipeline);
+    }
+
+    // Builds the pipeline; false, with the reason in why, when an element is missing.
+    bool build(const CameraMicrophone &microphone, QString *why);
+    void push(const QImage &picture);
+    // picture letterboxed into a new frame of the stream's size; null when it cannot be made.
+    GstBuffer *convert(const QImage &picture) const;
+};
+
+bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString *why)
+{
+    const bool srt = isSrt(options.location);
+    pipeline = gst_pipeline_new("broadcast");
+    bus = gst_element_get_bus(pipeline);
+    GstElement *encodeQueue = makeElement("queue");
+    GstElement *encoder = makeElement("x264enc");
+    GstElement *parser = makeElement("h264parse");
+    GstElement *muxer = makeElement(srt ? "mpegtsmux" : "flvmux");
+    GstElement *networkQueue = makeElement("queue");
+    videoSource = makeElement("appsrc");
+    sink = makeElement(srt ? "srtsink" : "rtmp2sink");
+    GstElement *audioConvert = makeElement("audioconvert");
+    GstElement *resample = makeElement("audioresample");
+    GstElement *stereo = makeElement("capsfilter");
+    GstElement *aac = makeElement(haveElement("avenc_aac") ? "avenc_aac" : "voaacenc");
+    GstElement *aacParser = makeElement("aacparse");
+    GstElement *audioQueue = makeElement("queue");
+    audioSource =
+        microphone.isValid()
+            ? gst_device_create_element(static_cast<GstDevice *>(microphone.device.get()), nullptr)
+            : makeElement("audiotestsrc");
+    GstElement *elements[] = {videoSource,  encodeQueue, encoder,     parser,       muxer,
+                              networkQueue, sink,        audioSource, audioConvert, resample,
+                              stereo,       aac,         aacParser,   audioQueue};
+    bool complete = true;
+    for (GstElement *element : elements) {
+        if (element)
+            gst_bin_add(GST_BIN(pipeline), element);
+        else
+            complete = false;
+    }
+    if (!complete) {
+        *why = QStringLiteral("a GStreamer element is missing");
+        return false;
+    }
+
+    g_object_set(videoSource, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", TRUE,
+                 "block", FALSE, "max-buffers", guint64(MAX_QUEUED_FRAMES), "max-bytes", guint64(0),
+                 nullptr);
+    gst_util_set_object_arg(G_OBJECT(videoSource), "leaky-type", "downstream");
+    // The frames come converted (see convert()): I420 of the stream's size at a steady rate.
+    gst_video_info_set_format(&frameInfo, GST_VIDEO_FORMAT_I420, guint(frameSize.width()),
+                              guint(frameSize.height()));
+    frameInfo.fps_n = FRAMES_PER_SECOND;
+    frameInfo.fps_d = 1;
+    GstCaps *frameCaps = gst_video_info_to_caps(&frameInfo);
+    g_object_set(videoSource, "caps", frameCaps, nullptr);
+    gst_caps_unref(frameCaps);
+    // A frame the encoder has no time for goes, the oldest first; it never piles up.
+    g_object_set(encodeQueue, "max-size-buffers", guint(MAX_QUEUED_FRAMES), "max-size-bytes", 0u,
+                 "max-size-time", guint64(0), nullptr);
+    gst_util_set_object_arg(G_OBJECT(encodeQueue), "leaky", "downstream");
+    gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", "veryfast");
+    gst_util_set_object_arg(G_OBJECT(encoder), "tune", "zerolatency");
+    g_object_set(encoder, "bitrate", guint(options.videoKbps), "key-int-max",
+                 guint(FRAMES_PER_SECOND * KEYFRAME_SECONDS), nullptr);
+    // Stream data that the network cannot take goes after MAX_QUEUED_SECONDS, the oldest first.
+    const guint networkBytes =
+        guint((options.videoKbps + AUDIO_KBPS) * 1000 / 8 * MAX_QUEUED_SECONDS);
+    g_object_set(networkQueue, "max-size-buffers", 0u, "max-size-bytes", networkBytes,
+                 "max-size-time", guint64(MAX_QUEUED_SECONDS) * GST_SECOND, nullptr);
+    gst_util_set_object_arg(G_OBJECT(networkQueue), "leaky", "downstream");
+
+    if (!microphone.isValid()) {
+        g_object_set(audioSource, "is-live", TRUE, nullptr);
+        gst_util_set_object_arg(G_OBJECT(audioSource), "wave", "silence");
+    }
+    GstCaps *audioCaps =
+        gst_caps_from_string("audio/x-raw,rate=48000,channels=2,channel-mask=(bitmask)0x3");
+    g_object_set(stereo, "caps", audioCaps, nullptr);
+    gst_caps_unref(audioCaps);
+    g_object_set(aac, "bitrate", AUDIO_KBPS * 1000, nullptr);
+
+    const QByteArray location = options.location.toUtf8();
+    if (srt) {
+        // MPEG-TS has no header of its own: a viewer who joins later, or a listener that
+        // takes the connection after the first frames, needs the decoder's set-up at every key
+        // frame.
+        g_object_set(parser, "config-interval", -1, nullptr);
+        // SRT's live mode carries messages of at most 1316 bytes: seven TS packets a buffer.
+        g_object_set(muxer, "alignment", 7, nullptr);
+        // Reconnecting is the owner's, with its own backoff.
+        g_object_set(sink, "uri", location.constData(), "auto-reconnect", FALSE, nullptr);
+    } else {
+        g_object_set(muxer, "streamable", TRUE, nullptr);
+        g_object_set(sink, "location", location.constData(), nullptr);
+    }
+    g_object_set(sink, "async", FALSE, nullptr);
+
+    GstCaps *h264Caps = gst_caps_from_string("video/x-h264,profile=main");
+    const bool linked = gst_element_link_many(videoSource, encodeQueue, encoder, nullptr) &&
+                        gst_element_link_filtered(encoder, parser, h264Caps) &&
+                        gst_element_link(parser, muxer) &&
+                        gst_element_link_many(audioSource, audioConvert, resample, stereo, aac,
+                                              aacParser, audioQueue, muxer, nullptr) &&
+                        gst_element_link_many(muxer, networkQueue, sink, nullptr);
+    gst_caps_unref(h264Caps);
+    if (!linked) {
+        *why = QStringLiteral("cannot link the broadcast pipeline");
+        return false;
+    }
+    return true;
+}
+
+GstBuffer *BroadcastWriter::Session::convert(const QImage &picture) const
+{
+    QImage image = picture;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    GstBuffer *buffer = gst_buffer_new_allocate(nullptr, frameInfo.size, nullptr);
+    GstVideoFrame frame;
+    if (!buffer || !gst_video_frame_map(&frame, &frameInfo, buffer, GST_MAP_WRITE)) {
+        if (buffer)
+            gst_buffer_unref(buffer);
+        return nullptr;
+    }
+    auto *y = static_cast<uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+    auto *u = static_cast<uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 1));
+    auto *v = static_cast<uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 2));
+    const int yStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+    const int uStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1);
+    const int vStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2);
+    // The picture keeps its shape: it fills the frame one way, black borders the other way.
+    QSize fitted = image.size().scaled(frameSize, Qt::KeepAspectRatio);
+    fitted = QSize(std::max(2, fitted.width() & ~1), std::max(2, fitted.height() & ~1));
+    const int left = ((frameSize.width() - fitted.width()) / 2) & ~1;
+    const int top = ((frameSize.height() - fitted.height()) / 2) & ~1;
+    if (fitted != frameSize) {
+        // Black in the encoder's video range.
+        libyuv::SetPlane(y, yStride, frameSize.width(), frameSize.height(), 16);
+        libyuv::SetPlane(u, uStride, frameSize.width() / 2, frameSize.height() / 2, 128);
+        libyuv::SetPlane(v, vStride, frameSize.width() / 2, frameSize.height() / 2, 128);
+    }
+    QImage scaled;
+    const uint8_t *source = image.constBits();
+    int sourceStride = int(image.bytesPerLine());
+    if (image.size() != fitted) {
+        scaled = QImage(fitted, QImage::Format_RGB32);
+        libyuv::ARGBScale(image.constBits(), int(image.bytesPerLine()), image.width(),
+                          image.height(), scaled.bits(), int(scaled.bytesPerLine()), fitted.width(),
+                          fitted.height(), libyuv::kFilterBilinear);
+        source = scaled.constBits();
+        sourceStride = int(scaled.bytesPerLine());
+    }
+    libyuv::ARGBToI420(source, sourceStride, y + top * yStride + left, yStride,
+                       u + top / 2 * uStride + left / 2, uStride, v + top / 2 * vStride + left / 2,
+                       vStride, fitted.width(), fitted.height());
+    gst_video_frame_unmap(&frame);
+    return buffer;
+}
+
+void BroadcastWriter::Session::push(const QImage &picture)
+{
+    if (!converted || picture.cacheKey() != convertedKey) {
+        GstBuffer *fresh = convert(picture);
+        if (!fresh)
+            return;
+        if (converted)
+            gst_buffer_unref(converted);
+        converted = fresh;
+        convertedKey = picture.cacheKey();
+    }
+    // A new buffer sharing the frame's memory, for the frame's own time stamps.
+    GstBuffer *buffer = gst_buffer_copy(converted);
+    GST_BUFFER_PTS(buffer) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DURATION(buffer) = GST_SECOND / FRAMES_PER_SECOND;
+    gst_app_src_push_buffer(GST_APP_SRC(videoSource), buffer);
+}
+
+BroadcastWriter::BroadcastWriter()
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+}
+
+BroadcastWriter::~BroadcastWriter()
+{
+    requestStop();
+    if (sessionThread.joinable())
+        sessionThread.join();
+}
+
+void BroadcastWriter::setEventHandler(EventHandler handler)
+{
+    eventHandler = std::move(handler);
+}
+
+bool BroadcastWriter::supportsLocation(const QString &location)
+{
+    const QUrl url(location);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("rtmp") || scheme == QLatin1String("rtmps") ||
+            scheme == QLatin1String("srt"));
+}
+
+QSize BroadcastWriter::streamSize(const QSize &size)
+{
+    QSize fitted = size.isEmpty() ? QSize(1280, 720) : size;
+    if (fitted.width() > largestStream.width() || fitted.height() > largestStream.height())
+        fitted = fitted.scaled(largestStream, Qt::KeepAspectRatio);
+    return QSize(std::max(2, fitted.width() & ~1), std::max(2, fitted.height() & ~1));
+}
+
+bool BroadcastWriter::start(const Options &options)
+{
+    if (sessionThread.joinable()) {
+        requestStop();
+        sessionThread.join();
+    }
+    if (!supportsLocation(options.location)) {
+        qCWarning(lcShare) << "BroadcastWriter: not an rtmp://, rtmps:// or srt:// address";
+        return false;
+    }
+    const bool srt = isSrt(options.location);
+    for (const char *element : {"appsrc", "x264enc", "h264parse", srt ? "mpegtsmux" : "flvmux",
+                                srt ? "srtsink" : "rtmp2sink", "aacparse"}) {
+        if (!haveElement(element)) {
+            qCWarning(lcShare) << "BroadcastWriter: missing GStreamer element" << element;
+            return false;
+        }
+    }
+    session = std::make_unique<Session>();
+    session->options = options;
+    session->frameSize = streamSize(options.frameSize);
+    stopRequested = false;
+    sent = 0;
+    sessionThread = std::thread([this, s = session.get()] { run(s); });
+    return true;
+}
+
+void BroadcastWriter::requestStop()
+{
+    stopRequested = true;
+}
+
+void BroadcastWriter::setPicture(const QImage &picture)
+{
+    std::lock_guard<std::mutex> guard(pictureLock);
+    waitingPicture = picture;
+}
+
+void BroadcastWriter::run(Session *s)
+{
+    auto report = [this](Event event, Failure failure, const QString &detail) {
+        if (eventHandler)
+            eventHandler(event, failure, detail);
+    };
+    const CameraMicrophone microphone = s->options.microphoneMatcher
+                                            ? CameraMicrophone::find(s->options.microphoneMatcher)
+                                            : CameraMicrophone();
+    QString why;
+    if (!s->build(microphone, &why)) {
+        qCWarning(lcShare) << "BroadcastWriter:" << why;
+        report(EventEnded, FailureBroken, why);
+        return;
+    }
+    qCDebug(lcShare) << "BroadcastWriter: streaming" << s->frameSize
+                     << (microphone.isValid() ? "with the camera microphone" : "with silence");
+
+    bool live = false;
+    Failure failure = FailureNone;
+    QString detail;
+    if (gst_element_set_state(s->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        failure = FailureUnreachable;
+        detail = QStringLiteral("the stream does not start");
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto tick = std::chrono::nanoseconds(GST_SECOND / FRAMES_PER_SECOND);
+    auto nextFrame = Clock::now();
+    auto nextLiveCheck = Clock::now();
+    QImage current;
+    QImage blank;
+    while (failure == FailureNone && !stopRequested) {
+        const auto now = Clock::now();
+        if (now >= nextFrame) {
+            {
+                std::lock_guard<std::mutex> guard(pictureLock);
+                current = waitingPicture;
+            }
+            // Until the first picture comes the viewers see black, and the server a video
+            // track from the start.
+            if (current.isNull() && blank.isNull()) {
+                blank = QImage(s->frameSize, QImage::Format_RGB32);
+                blank.fill(Qt::black);
+            }
+            s->push(current.isNull() ? blank : current);
+            ++sent;
+            nextFrame += tick;
+            // A session held up (a slow start) does not try to catch up with a burst.
+            if (nextFrame < now)
+                nextFrame = now + tick;
+        }
+        if (!live && now >= nextLiveCheck) {
+            nextLiveCheck = now + std::chrono::milliseconds(liveCheckMillis);
+            if (sinkDelivers(s->sink)) {
+                live = true;
+                report(EventLive, FailureNone, QString());
+            }
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::max(nextFrame - Clock::now(), Clock::duration::zero()));
+        GstMessage *message =
+            gst_bus_timed_pop_filtered(s->bus, GstClockTime(wait.count()),
+                                       GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+        if (!message)
+            continue;
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+            detail = GStreamerTools::errorText(message);
+            GstObject *source = GST_MESSAGE_SRC(message);
+            const bool fromSink = source == GST_OBJECT(s->sink);
+            const bool fromMicrophone =
+                microphone.isValid() &&
+                (source == GST_OBJECT(s->audioSource) ||
+                 gst_object_has_as_ancestor(source, GST_OBJECT(s->audioSource)));
+            failure = fromMicrophone ? FailureMicrophone : classify(detail, fromSink, live);
+        } else {
+            failure = live ? FailureLost : FailureUnreachable;
+            detail = QStringLiteral("the stream ended");
+        }
+        gst_message_unref(message);
+    }
+
+    if (failure == FailureNone) {
+        // Asked to stop: the end of the stream goes to the server, so that it closes the
+        // stream at once instead of waiting for a timeout.
+        gst_app_src_end_of_stream(GST_APP_SRC(s->videoSource));
+        gst_element_send_event(s->audioSource, gst_event_new_eos());
+        GstMessage *message = gst_bus_timed_pop_filtered(
+            s->bus, finishTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        if (message)
+            gst_message_unref(message);
+    }
+    gst_element_set_state(s->pipeline, GST_STATE_NULL);
+    gst_element_get_state(s->pipeline, nullptr, nullptr, GST_CLOCK_TIME_NONE);
+    // The detail is not logged here: the owner knows which part of the address is secret.
+    if (failure == FailureNone)
+        report(EventStopped, FailureNone, QString());
+    else
+        report(EventEnded, failure, detail);
+}

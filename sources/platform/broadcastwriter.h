@@ -1,0 +1,130 @@
+#pragma once
+
+#include "sources/platform/cameramicrophone.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Pushes pictures and the camera's microphone live to a streaming server: H.264 (x264,
+// zerolatency, veryfast, a key frame every KEYFRAME_SECONDS) and AAC at AUDIO_KBPS, in FLV over
+// RTMP for an rtmp:// or rtmps:// location and in MPEG-TS over SRT for an srt:// one. Without a
+// microphone the stream carries a silent AAC track, as most servers expect one.
+//
+// The stream runs at a steady FRAMES_PER_SECOND whatever the pictures do: the newest picture
+// handed in is sent again at every tick until another replaces it, so a still page stays on the
+// viewers' screens; before the first picture the frames are black. Each picture is converted
+// once (libyuv) into an I420 frame of the stream's frame size, fixed at start(): pictures of
+// another size or shape keep their aspect ratio inside it, with black borders. A page that does
+// not change is not converted again.
+//
+// What it holds is bounded: one picture waiting (the newest), at most MAX_QUEUED_FRAMES frames
+// waiting for the encoder and at most MAX_QUEUED_SECONDS of stream waiting for the network;
+// beyond that the oldest goes.
+//
+// Threads: start(), requestStop() and the destructor on the owner's thread. setPicture() on any
+// thread; it only swaps a shared picture under a short lock. Everything else (opening the
+// connection, pacing the frames, watching for errors, the shutdown) happens on the writer's own
+// session thread, so that no call of the owner waits for the network; the event handler runs
+// there too.
+class BroadcastWriter
+{
+public:
+    enum Event
+    {
+        // The server took the stream: data reaches it.
+        EventLive,
+        // The stream ended by itself (see the failure); the pipeline is down already.
+        EventEnded,
+        // requestStop() has finished: the pipeline is down.
+        EventStopped
+    };
+
+    enum Failure
+    {
+        FailureNone,
+        // Nothing answers at the address (no server, no route, no such host).
+        FailureUnreachable,
+        // The server answered but refused the stream (no such application).
+        FailureRefused,
+        // The server refused the stream key.
+        FailureKeyRejected,
+        // The connection dropped while the stream was live.
+        FailureLost,
+        // The microphone stopped (unplugged, the sound server gone); the server is fine.
+        FailureMicrophone,
+        // The stream could not be built or encoded (a missing element).
+        FailureBroken
+    };
+
+    struct Options
+    {
+        // The full address, stream key included.
+        QString location;
+        QSize frameSize{1280, 720};
+        int videoKbps = 3000;
+        // Finds the camera's microphone on the session thread; no microphone when empty.
+        CameraMicrophone::Matcher microphoneMatcher;
+    };
+
+    static constexpr int FRAMES_PER_SECOND = 30;
+    static constexpr int KEYFRAME_SECONDS = 2;
+    static constexpr int AUDIO_KBPS = 128;
+    static constexpr int MAX_QUEUED_FRAMES = 2;
+    static constexpr int MAX_QUEUED_SECONDS = 4;
+
+    // Called on the session thread; detail is the media framework's own text for the log.
+    using EventHandler = std::function<void(Event event, Failure failure, const QString &detail)>;
+
+    BroadcastWriter();
+    // Stops a running stream and waits for its session thread.
+    ~BroadcastWriter();
+
+    BroadcastWriter(const BroadcastWriter &) = delete;
+    BroadcastWriter &operator=(const BroadcastWriter &) = delete;
+
+    // Set before start().
+    void setEventHandler(EventHandler handler);
+
+    // Starts the session thread, which connects and streams. Returns false, with a log line,
+    // when the location has no supported scheme or an element is missing; nothing runs then.
+    bool start(const Options &options);
+    // Asks the session thread to end the stream cleanly; returns at once. EventStopped follows,
+    // unless the stream had ended by itself already.
+    void requestStop();
+
+    // Any thread: the picture that the next frames show (a shallow copy is kept). RGB32 or
+    // ARGB32 pictures are sent as they are, others converted.
+    void setPicture(const QImage &picture);
+
+    // Whether the address is one this writer can push to (rtmp://, rtmps:// or srt://).
+    static bool supportsLocation(const QString &location);
+
+    // Frames handed to the encoder since start().
+    qint64 framesSent() const { return sent.load(); }
+    // The frame size of the stream, even in both directions and at most 1920 by 1080, for
+    // pictures of size.
+    static QSize streamSize(const QSize &size);
+
+private:
+    struct Session;
+
+    void run(Session *session);
+
+    std::unique_ptr<Session> session;
+    std::thread sessionThread;
+    EventHandler eventHandler;
+
+    // Guards the waiting picture between the picture's thread and the session thread.
+    std::mutex pictureLock;
+    QImage waitingPicture;
+
+    std::atomic<bool> stopRequested{false};
+    std::atomic<qint64> sent{0};
+};

@@ -1,0 +1,147 @@
+#include "scan/pageflattener.h"
+#include "scan/scandocument.h"
+#include "tests/support/deskscene.h"
+#include "tests/support/testenvironment.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QSizeF a4(210, 297);
+const QSizeF letter(215.9, 279.4);
+const QSizeF card(85.6, 53.98);
+
+// A straightened page of paper as the flattener gives it, from a printed page seen square on.
+ScannedPage pageOf(const QSizeF &paper, PageFlattener::Look look = PageFlattener::LookDocument)
+{
+    const QImage printed = DeskScene::printedPage(paper, PageFlattener::dotsPerInch);
+    const QPolygonF corners({QPointF(0, 0), QPointF(printed.width() - 1, 0),
+                             QPointF(printed.width() - 1, printed.height() - 1),
+                             QPointF(0, printed.height() - 1)});
+    return PageFlattener::scan(printed, corners, true, look);
+}
+
+QStringList paperNames(const ScanDocument &document)
+{
+    QStringList names;
+    for (int i = 0; i < document.pageCount(); ++i)
+        names << (document.page(i).paperName.isEmpty() ? QStringLiteral("other")
+                                                       : document.page(i).paperName);
+    return names;
+}
+
+} // namespace
+
+class TestScanDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedScanIsOfferedAgain();
+    void pagesKeepTheirOrderOnDisk();
+    void pagesAreReadOnTheWorker();
+    void savesAllPages();
+};
+
+// The program killed after two pages: the next start finds both, whole.
+void TestScanDocument::killedScanIsOfferedAgain()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(!ScanDocument::hasPagesLeft(folder.path()));
+    QProcess probe;
+    probe.start(QStringLiteral(SCAN_PROBE), {folder.path()});
+    QVERIFY(probe.waitForStarted());
+    QByteArray said;
+    while (!said.contains("kept 2") && probe.waitForReadyRead(120000))
+        said += probe.readAllStandardOutput();
+    QVERIFY2(said.contains("kept 2"), said.constData());
+    QCOMPARE(probe.state(), QProcess::Running);
+    probe.kill();
+    QVERIFY(probe.waitForFinished());
+
+    QVERIFY(ScanDocument::hasPagesLeft(folder.path()));
+    ScanDocument document(folder.path(), QStringLiteral("eng"));
+    QVERIFY(document.restore());
+    QCOMPARE(paperNames(document), QStringList({"A4", "Letter"}));
+    const ScannedPage expected = pageOf(a4);
+    QCOMPARE(document.page(0).image.size(), expected.image.size());
+    QCOMPARE(document.page(0).image.convertToFormat(QImage::Format_Grayscale8),
+             expected.image.convertToFormat(QImage::Format_Grayscale8));
+    QCOMPARE(document.page(0).paperSize, expected.paperSize);
+    QVERIFY(document.page(1).sheetFound);
+
+    // Given up: nothing is offered again.
+    document.clear();
+    QVERIFY(!ScanDocument::hasPagesLeft(folder.path()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+// Retaking the last page and deleting one are on disk at once, in the order the strip shows.
+void TestScanDocument::pagesKeepTheirOrderOnDisk()
+{
+    QTemporaryDir folder;
+    {
+        ScanDocument document(folder.path(), QStringLiteral("eng"));
+        QVERIFY(document.addPage(pageOf(a4)));
+        QVERIFY(document.addPage(pageOf(letter)));
+        QVERIFY(document.replaceLastPage(pageOf(card)));
+        QVERIFY(document.addPage(pageOf(letter)));
+        QVERIFY(document.removePage(0));
+        QVERIFY(!document.removePage(2));
+        QCOMPARE(paperNames(document), QStringList({"other", "Letter"}));
+    }
+    ScanDocument again(folder.path(), QStringLiteral("eng"));
+    QVERIFY(again.restore());
+    QCOMPARE(paperNames(again), QStringList({"other", "Letter"}));
+    // The pictures of the page replaced and the page deleted are gone too.
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.png")}).size(), 2);
+}
+
+// "Copy text" has the page's words once the worker has read it; the window is not held up.
+void TestScanDocument::pagesAreReadOnTheWorker()
+{
+    QTemporaryDir folder;
+    ScanDocument document(folder.path(), QStringLiteral("eng"));
+    QSignalSpy read(&document, &ScanDocument::pageRead);
+    QVERIFY(document.addPage(pageOf(a4, PageFlattener::LookGrey)));
+    QVERIFY(document.addPage(pageOf(card)));
+    QVERIFY(!document.isRead(1));
+    QTRY_COMPARE_WITH_TIMEOUT(read.count(), 2, 120000);
+    QVERIFY(document.isRead(0));
+    QVERIFY2(document.text(0).startsWith(QStringLiteral("river garden window")),
+             qPrintable(document.text(0).left(80)));
+    QVERIFY(document.text(1).contains(QStringLiteral("river")));
+}
+
+void TestScanDocument::savesAllPages()
+{
+    QTemporaryDir folder;
+    ScanDocument document(folder.path() + QStringLiteral("/pages"), QStringLiteral("eng"));
+    QVERIFY(document.addPage(pageOf(a4)));
+    QVERIFY(document.addPage(pageOf(card, PageFlattener::LookColour)));
+    QSignalSpy saved(&document, &ScanDocument::saved);
+    const QString path = folder.filePath(QStringLiteral("scan.pdf"));
+    document.savePdf(path);
+    QVERIFY(document.isSaving());
+    QVERIFY(saved.wait(120000));
+    QVERIFY2(saved.at(0).at(0).toBool(), qPrintable(saved.at(0).at(2).toString()));
+    QVERIFY(!document.isSaving());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    QVERIFY(info.waitForFinished());
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+
+    // A folder that cannot be written to is said, not taken for a save.
+    document.savePdf(QStringLiteral("/proc/tavolux-scan.pdf"));
+    QVERIFY(saved.wait(120000));
+    QVERIFY(!saved.at(1).at(0).toBool());
+    QVERIFY(!saved.at(1).at(2).toString().isEmpty());
+}
+
+TAVOLUX_TEST_MAIN(TestScanDocument)
+#include "test_scandocument.moc"
