@@ -277,7 +277,8 @@ void LiveSourcePrivate::finishTake(const std::shared_ptr<Take> &take)
     bool wasRescued = false;
     quint64 compaction = 0;
     if (writer) {
-        writer->finish();
+        // The last picture that arrived is shown until Record was pressed again.
+        writer->finish(take->stopMicros);
         saved = writer->savedPaths();
         wasRescued = writer->wasRescued();
         compaction = writer->compactionNumber();

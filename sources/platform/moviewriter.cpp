@@ -243,6 +243,21 @@ struct MovieWriter::File
     // Nothing earlier than this goes into the file.
     qint64 firstTime = 0;
     qint64 lastFrameTime = -1;
+    // The newest frame handed to the pipeline, for showing it again at the end.
+    GstBufferOwned newest;
+
+    // Shows the newest frame until endTime (recording time): the same picture once more at
+    // endTime, where the newest frame is more than half a frame interval older. False when the
+    // pipeline refused it.
+    bool showNewestUntil(qint64 endTime)
+    {
+        if (!newest || endTime - GST_SECOND / 60 <= qint64(GST_BUFFER_PTS(newest.get())))
+            return true;
+        GstBuffer *again = gst_buffer_copy(newest.get());
+        newest.reset();
+        GST_BUFFER_PTS(again) = GstClockTime(endTime);
+        return gst_app_src_push_buffer(GST_APP_SRC(videoSource), again) == GST_FLOW_OK;
+    }
 
     // The pipeline's running time now.
     qint64 runningNow() const
@@ -623,9 +638,11 @@ MovieWriter::FrameOutcome MovieWriter::queueFrame(const unsigned char *rgb, int 
     GST_BUFFER_PTS(buffer.get()) = GstClockTime(time);
     GST_BUFFER_DTS(buffer.get()) = GST_CLOCK_TIME_NONE;
     GST_BUFFER_DURATION(buffer.get()) = GST_CLOCK_TIME_NONE;
+    GstBufferOwned newest(gst_buffer_ref(buffer.get()));
     // The source takes the buffer over, pushed or not.
     if (gst_app_src_push_buffer(GST_APP_SRC(file->videoSource), buffer.release()) != GST_FLOW_OK)
         return FrameRefused;
+    file->newest = std::move(newest);
     {
         std::lock_guard<std::mutex> timeGuard(file->timeLock);
         file->lastFrameTime = time;
@@ -634,7 +651,7 @@ MovieWriter::FrameOutcome MovieWriter::queueFrame(const unsigned char *rgb, int 
     return FrameQueued;
 }
 
-bool MovieWriter::finish()
+bool MovieWriter::finish(qint64 endMicros)
 {
     stopWatching = true;
     if (watcher.joinable())
@@ -647,13 +664,21 @@ bool MovieWriter::finish()
     recording = false;
     if (!file)
         return false;
-    return closeFile(std::move(file)) && !failed;
+    qint64 endTime = -1;
+    if (endMicros > 0) {
+        std::lock_guard<std::mutex> timeGuard(file->timeLock);
+        if (file->timeBaseValid)
+            endTime = endMicros * 1000 + file->offset;
+    }
+    return closeFile(std::move(file), endTime) && !failed;
 }
 
-bool MovieWriter::closeFile(std::unique_ptr<File> file)
+bool MovieWriter::closeFile(std::unique_ptr<File> file, qint64 endTime)
 {
     bool complete = false;
     if (!file->failed) {
+        if (!file->showNewestUntil(endTime))
+            qCWarning(lcRecord) << "MovieWriter: the last frame did not reach" << file->path;
         gst_app_src_end_of_stream(GST_APP_SRC(file->videoSource));
         if (file->audioSource)
             gst_element_send_event(file->audioSource, gst_event_new_eos());

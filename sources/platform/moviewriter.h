@@ -99,10 +99,12 @@ public:
     // complete: true when it was completed; false when nothing was recording, the file could
     // not be completed, or not one frame reached it (such a file is no movie and is removed, and
     // savedPaths() does not name it). Owner's thread.
+    // The last frame is shown until endMicros (the moment the recording was stopped, on the
+    // frames' arrival clock) where that is later than it, else for one frame interval.
     // A file completed cleanly is then rewritten by stream copy into a compact one on the
     // shared MovieCompactor's thread, which outlives the writer; the copy replaces the file
     // under the same name only once whole (on failure the crash-safe file stays).
-    bool finish();
+    bool finish(qint64 endMicros = 0);
 
     // Waits at most millis until the rewrites of the last recording's files are done (made,
     // failed or cancelled); true when they are, and when there were none. Any thread.
@@ -149,7 +151,7 @@ private:
     FrameOutcome queueFrame(const unsigned char *rgb, int width, int height, qint64 arrivalMicros);
 
     std::unique_ptr<File> openFile(const QString &path);
-    bool closeFile(std::unique_ptr<File> file);
+    bool closeFile(std::unique_ptr<File> file, qint64 endTime = -1);
     // Makes sure that the closed file of path, still open as descriptor, can be found on disk;
     // returns where it is, empty when it could not be saved.
     QString keepWhole(int descriptor, const QString &path);

@@ -959,7 +959,7 @@ void TestMainWindow::damagedFilmGivenToOpenIsSaid()
     const QString film = folder.filePath(QStringLiteral("damaged.mp4"));
     QFile file(film);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x00\x00\x00\x18ftypmp42") + QByteArray(4000, 'x'));
+    file.write(QByteArray("\x00\x00\x00\x18" "ftypmp42", 12) + QByteArray(4000, 'x'));
     file.close();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -136,6 +136,8 @@ private slots:
     void framesBeforeFirstSoundAreLeftOut();
     void videoOnlyWithoutMicrophone_data();
     void videoOnlyWithoutMicrophone();
+    void lastPictureLastsUntilTheStop_data();
+    void lastPictureLastsUntilTheStop();
     void noFrameLeavesNoFile_data();
     void noFrameLeavesNoFile();
     void killedRecordingStillPlays();
@@ -336,6 +338,42 @@ void TestRecord::videoOnlyWithoutMicrophone()
     QVERIFY2(qAbs(movie.seconds - span) <= 1.0 / 30 + 0.01,
              qPrintable(QStringLiteral("movie %1 s, pictures %2 s").arg(movie.seconds).arg(span)));
     verifyTwoColours(firstFrame(path, folder()), size, qRgb(255, 255, 0), qRgb(0, 0, 255));
+}
+
+// A camera that sent its last picture long before the stop (a still scene, a busy machine that
+// dropped frames) still gives a movie as long as Record was held.
+void TestRecord::lastPictureLastsUntilTheStop_data()
+{
+    QTest::addColumn<int>("stopAfterMillis");
+    QTest::newRow("no stop moment") << 0;
+    QTest::newRow("stop with the last picture") << 33;
+    QTest::newRow("stop 0.3 s after it") << 300;
+    QTest::newRow("stop 2 s after it") << 2000;
+}
+
+void TestRecord::lastPictureLastsUntilTheStop()
+{
+    REQUIRE_RECORDING_TOOLS(QStringList());
+    QFETCH(int, stopAfterMillis);
+    const QSize size(320, 240);
+    const QString path = folder() + QStringLiteral("/held.mov");
+    MovieWriter writer;
+    QVERIFY(writer.start(path, size, CameraMicrophone()));
+    const auto frame = twoColours(size, qRgb(255, 0, 0), qRgb(0, 0, 255));
+    const qint64 first = nowMicros();
+    const qint64 interval = 1000000 / 30;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(writer.appendFrame(frame.data(), size.width(), size.height(), first + i * interval,
+                                   5000));
+    const qint64 last = first + 2 * interval;
+    QVERIFY(writer.finish(stopAfterMillis > 0 ? last + stopAfterMillis * 1000 : 0));
+
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    // From the first picture to the stop, or to the last picture where no stop was given.
+    const double expected = 2.0 / 30 + stopAfterMillis / 1000.0;
+    QVERIFY2(qAbs(movie.seconds - expected) <= 1.0 / 30,
+             qPrintable(QStringLiteral("movie %1 s, expected %2 s").arg(movie.seconds).arg(expected)));
 }
 
 void TestRecord::noFrameLeavesNoFile_data()

@@ -38,7 +38,19 @@ public:
     {
         return !QStandardPaths::findExecutable(QStringLiteral("pipewire")).isEmpty() &&
                !QStandardPaths::findExecutable(QStringLiteral("wireplumber")).isEmpty() &&
-               !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty();
+               !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() &&
+               consumerInstalled();
+    }
+
+    // The consumer the tests read the node with: GStreamer's PipeWire source.
+    static bool consumerInstalled()
+    {
+        QProcess inspect;
+        inspect.setStandardOutputFile(QProcess::nullDevice());
+        inspect.setStandardErrorFile(QProcess::nullDevice());
+        inspect.start(QStringLiteral("gst-inspect-1.0"), {QStringLiteral("pipewiresrc")});
+        return inspect.waitForFinished(60000) && inspect.exitStatus() == QProcess::NormalExit &&
+               inspect.exitCode() == 0;
     }
 
     explicit PrivatePipeWire(const QString &runtime) : runtime(runtime) {}
@@ -337,7 +349,7 @@ void TestVirtualCamera::neitherWayIsSaid()
 void TestVirtualCamera::consumerSeesThePicture()
 {
     if (!PrivatePipeWire::installed())
-        QSKIP("PipeWire's daemon, WirePlumber or dbus-run-session is not installed");
+        QSKIP("PipeWire's daemon, WirePlumber, dbus-run-session or GStreamer's pipewiresrc is not installed");
     daemon = std::make_unique<PrivatePipeWire>(runtime.path());
     QVERIFY(daemon->start());
 
@@ -370,7 +382,7 @@ void TestVirtualCamera::consumerSeesThePicture()
 void TestVirtualCamera::daemonRestartOffersTheNodeAgain()
 {
     if (!PrivatePipeWire::installed())
-        QSKIP("PipeWire's daemon, WirePlumber or dbus-run-session is not installed");
+        QSKIP("PipeWire's daemon, WirePlumber, dbus-run-session or GStreamer's pipewiresrc is not installed");
     if (!daemon) {
         daemon = std::make_unique<PrivatePipeWire>(runtime.path());
         QVERIFY(daemon->start());
@@ -411,7 +423,7 @@ void TestVirtualCamera::loopbackWholePath()
 void TestVirtualCamera::windowOffersWhatTheClassSees()
 {
     if (!PrivatePipeWire::installed())
-        QSKIP("PipeWire's daemon, WirePlumber or dbus-run-session is not installed");
+        QSKIP("PipeWire's daemon, WirePlumber, dbus-run-session or GStreamer's pipewiresrc is not installed");
     if (!daemon) {
         daemon = std::make_unique<PrivatePipeWire>(runtime.path());
         QVERIFY(daemon->start());
@@ -493,7 +505,7 @@ void TestVirtualCamera::windowOffersWhatTheClassSees()
 void TestVirtualCamera::commandLineSaysWhereItWent()
 {
     if (!PrivatePipeWire::installed())
-        QSKIP("PipeWire's daemon, WirePlumber or dbus-run-session is not installed");
+        QSKIP("PipeWire's daemon, WirePlumber, dbus-run-session or GStreamer's pipewiresrc is not installed");
     if (!daemon) {
         daemon = std::make_unique<PrivatePipeWire>(runtime.path());
         QVERIFY(daemon->start());
