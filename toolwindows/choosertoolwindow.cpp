@@ -9,16 +9,17 @@
 #include <QMutexLocker>
 
 ChooserToolWindow::ChooserToolWindow(ImageButton *button, MainWindow *mainWindow,
-                                     const QString &title, const QString &iconPrefix,
-                                     const QStringList &keys)
+                                     const QString &title, Rows rows)
     : ToolWindow(QImage(QStringLiteral(":/icons/Background/POP_BK_TOOL.png")), button, mainWindow,
                  title),
-      mainWindow(mainWindow)
+      mainWindow(mainWindow), rows(std::move(rows))
 {
     choiceGroup = new QButtonGroup(this);
-    for (int i = 0; i < keys.size(); ++i) {
+    for (int i = 0; i + this->rows.firstRow < this->rows.keys.size(); ++i) {
         auto *choiceButton = new ImageButton(
-            QStringLiteral("ICON_%1_SUB_%2").arg(iconPrefix, keys.at(i)), this, 0, 0);
+            QStringLiteral("ICON_%1_SUB_%2")
+                .arg(this->rows.iconPrefix, this->rows.keys.at(i + this->rows.firstRow)),
+            this, 0, 0);
         choiceButton->setCheckable(true);
         choiceButton->move(4 + 60 * i, 18);
         choiceGroup->addButton(choiceButton);
@@ -26,6 +27,7 @@ ChooserToolWindow::ChooserToolWindow(ImageButton *button, MainWindow *mainWindow
         choiceButtons.append(choiceButton);
     }
     connect(mainWindow, SIGNAL(modeChanged()), this, SLOT(showCurrentChoice()));
+    showCurrentChoice();
 }
 
 ChooserToolWindow::~ChooserToolWindow() = default;
@@ -35,7 +37,7 @@ void ChooserToolWindow::showCurrentChoice()
     ImageCanvas *canvas = mainWindow->currentCanvas;
     if (!canvas)
         return;
-    const int checked = choiceOf(*canvas);
+    const int checked = rows.rowOf(*canvas) - rows.firstRow;
     if (checked >= 0 && checked < choiceButtons.size()) {
         choiceButtons.at(checked)->setChecked(true);
     } else {
@@ -47,32 +49,31 @@ void ChooserToolWindow::showCurrentChoice()
     }
 }
 
-void ChooserToolWindow::applyChoice(const std::function<void(ImageCanvas &)> &write,
-                                    const QString &buttonPicture, bool checkButton,
-                                    void (OSDProcessor::*showOverlay)())
+void ChooserToolWindow::chooseRow(int row)
 {
+    const int place = row - rows.firstRow;
     ImageCanvas *canvas = mainWindow->currentCanvas;
-    if (!canvas)
+    if (place < 0 || place >= choiceButtons.size() || !canvas)
         return;
     {
         QMutexLocker locker(&canvas->mutex);
-        write(*canvas);
+        rows.write(*canvas, row);
     }
     if (toolButton) {
         // setChecked raises no click, so the main window's own toggle of the setting does not run.
-        if (checkButton)
+        if (rows.checkButton)
             toolButton->setChecked(true);
-        toolButton->setImage(buttonPicture);
+        toolButton->setImage(QStringLiteral("ICON_%1_%2").arg(rows.iconPrefix, rows.keys.at(row)));
     }
     if (OSDProcessor *osd = mainWindow->osdProcessors.value(canvas))
-        (osd->*showOverlay)();
+        (osd->*rows.showOverlay)();
 }
 
 void ChooserToolWindow::choiceClicked()
 {
     const int place = choiceButtons.indexOf(qobject_cast<ImageButton *>(sender()));
     if (place >= 0)
-        choose(place);
+        chooseRow(place + rows.firstRow);
 }
 
 // Compiled with the choosers rather than with the rest of the library's meta-objects, so that a

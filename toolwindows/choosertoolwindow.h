@@ -13,10 +13,10 @@ class MainWindow;
 class OSDProcessor;
 class QButtonGroup;
 
-// The base of the popups that choose one of a row of settings of the current canvas (the mask,
-// the colour effect): one checkable button per choice, 60 px apart from the left, in an
-// exclusive group. The button of the current canvas's setting is checked whenever the main
-// window changes mode; a click hands its place in the row to choose().
+// The popups that choose one of a table of settings of the current canvas (the mask, the colour
+// effect): one checkable button per choice, 60 px apart from the left, in an exclusive group.
+// The button of the current canvas's setting is checked whenever the main window changes mode;
+// a click applies its row.
 //
 // GUI thread only.
 class ChooserToolWindow : public ToolWindow
@@ -29,22 +29,32 @@ public:
     MainWindow *mainWindow = nullptr;
 
 protected:
-    // button is the main window's button of the setting; each of keys names the pictures of one
-    // choice, ICON_<iconPrefix>_SUB_<key>. A derived class calls showCurrentChoice() once its
-    // own parts are made.
+    // What a chooser offers: one button for each of the table's rows from firstRow on. The
+    // pictures of row r are ICON_<iconPrefix>_SUB_<keys[r]> on its button and
+    // ICON_<iconPrefix>_<keys[r]> on the main window's button once chosen.
+    struct Rows
+    {
+        QString iconPrefix;
+        QStringList keys;
+        int firstRow = 0;
+        // The table row of the canvas's setting, -1 for one the table lacks.
+        std::function<int(const ImageCanvas &)> rowOf;
+        // Writes row's setting into the canvas; called under the canvas's lock.
+        std::function<void(ImageCanvas &, int row)> write;
+        // The main window's button is checked by a choice (else left as it is).
+        bool checkButton = false;
+        // Lets the canvas's overlay show the choice.
+        void (OSDProcessor::*showOverlay)() = nullptr;
+    };
+
+    // button is the main window's button of the setting.
     ChooserToolWindow(ImageButton *button, MainWindow *mainWindow, const QString &title,
-                      const QString &iconPrefix, const QStringList &keys);
+                      Rows rows);
 
-    // The place in the row of the canvas's setting, -1 when no button stands for it.
-    virtual int choiceOf(const ImageCanvas &canvas) const = 0;
-    // Applies the choice at place of the row to the main window's current canvas.
-    virtual void choose(int place) = 0;
-
-    // Writes a choice into the main window's current canvas under its lock, gives the tool
-    // button the picture named buttonPicture (checking it where checkButton says so) and lets
-    // the canvas's overlay show the choice; nothing without a current canvas.
-    void applyChoice(const std::function<void(ImageCanvas &)> &write, const QString &buttonPicture,
-                     bool checkButton, void (OSDProcessor::*showOverlay)());
+    // Applies table row row to the main window's current canvas: writes it under the canvas's
+    // lock, gives the main window's button the row's picture and lets the overlay show it.
+    // Nothing for a row without a button, or without a current canvas.
+    void chooseRow(int row);
 
     QList<ImageButton *> choiceButtons;
 
@@ -56,5 +66,6 @@ private slots:
     void choiceClicked();
 
 private:
+    const Rows rows;
     QButtonGroup *choiceGroup = nullptr;
 };

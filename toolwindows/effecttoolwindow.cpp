@@ -2,47 +2,33 @@
 
 #include "canvas/canvaschoices.h"
 #include "canvas/osdprocessor.h"
-#include "mainwindow/mainwindow.h"
-#include "widgets/imagebutton.h"
 
-#include <QMutexLocker>
-
+#include <algorithm>
 #include <iterator>
 
 const QList<ImageCanvas::EffectMode> EffectToolWindow::effectModes = CanvasChoices::effectModes();
 const QStringList EffectToolWindow::effectIconNames = CanvasChoices::effectKeys();
 const QStringList EffectToolWindow::effectNames = CanvasChoices::effectNames();
 
+// The effect button's checked state is left as the main window has it.
 EffectToolWindow::EffectToolWindow(ImageButton *button, MainWindow *mainWindow)
-    : ChooserToolWindow(button, mainWindow, tr("Color Effect"), QStringLiteral("EFFECT"),
-                        CanvasChoices::effectKeys())
+    : ChooserToolWindow(
+          button, mainWindow, tr("Color Effect"),
+          {QStringLiteral("EFFECT"), CanvasChoices::effectKeys(), 0,
+           [](const ImageCanvas &canvas) { return CanvasChoices::effectRow(canvas.effectMode); },
+           [](ImageCanvas &canvas, int row) {
+               canvas.effectMode = CanvasChoices::effects[row].mode;
+           },
+           false, &OSDProcessor::osdEffect})
 {
-    for (int i = 0; i < int(std::size(effectButtons)); ++i)
-        effectButtons[i] = choiceButtons.at(i);
-    showCurrentChoice();
+    std::copy_n(choiceButtons.cbegin(), std::size(effectButtons), effectButtons);
 }
 
 EffectToolWindow::~EffectToolWindow() = default;
 
-int EffectToolWindow::choiceOf(const ImageCanvas &canvas) const
-{
-    return CanvasChoices::effectRow(canvas.effectMode);
-}
-
-void EffectToolWindow::choose(int place)
-{
-    setCurrentEffect(place);
-}
-
 void EffectToolWindow::setCurrentEffect(int index)
 {
-    if (index < 0 || index >= int(std::size(CanvasChoices::effects)))
-        return;
-    const CanvasChoices::Effect &effect = CanvasChoices::effects[index];
-    // The effect button's checked state is left as it is.
-    applyChoice([&effect](ImageCanvas &canvas) { canvas.effectMode = effect.mode; },
-                QStringLiteral("ICON_EFFECT_") + QLatin1String(effect.key), false,
-                &OSDProcessor::osdEffect);
+    chooseRow(index);
 }
 
 // Compiled with the window rather than with the rest of the library's meta-objects, so that a

@@ -36,8 +36,4 @@ public:
 
     // For the table rows 0 to 3.
     ImageButton *effectButtons[4] = {};
-
-protected:
-    int choiceOf(const ImageCanvas &canvas) const override;
-    void choose(int place) override;
 };

@@ -2,11 +2,8 @@
 
 #include "canvas/canvaschoices.h"
 #include "canvas/osdprocessor.h"
-#include "mainwindow/mainwindow.h"
-#include "widgets/imagebutton.h"
 
-#include <QMutexLocker>
-
+#include <algorithm>
 #include <iterator>
 
 const QList<ImageCanvas::MaskMode> MaskToolWindow::maskModes = CanvasChoices::maskModes();
@@ -14,35 +11,21 @@ const QStringList MaskToolWindow::maskIconNames = CanvasChoices::maskKeys();
 
 // The row's first mask is "none", which has no button: button i stands for table row i + 1.
 MaskToolWindow::MaskToolWindow(ImageButton *button, MainWindow *mainWindow)
-    : ChooserToolWindow(button, mainWindow, tr("Effect"), QStringLiteral("MASK"),
-                        CanvasChoices::maskKeys().mid(1))
+    : ChooserToolWindow(
+          button, mainWindow, tr("Effect"),
+          {QStringLiteral("MASK"), CanvasChoices::maskKeys(), 1,
+           [](const ImageCanvas &canvas) { return CanvasChoices::maskRow(canvas.maskMode); },
+           [](ImageCanvas &canvas, int row) { canvas.maskMode = CanvasChoices::masks[row].mode; },
+           true, &OSDProcessor::osdMask})
 {
-    for (int i = 0; i < int(std::size(maskButtons)); ++i)
-        maskButtons[i] = choiceButtons.at(i);
-    showCurrentChoice();
+    std::copy_n(choiceButtons.cbegin(), std::size(maskButtons), maskButtons);
 }
 
 MaskToolWindow::~MaskToolWindow() = default;
 
-int MaskToolWindow::choiceOf(const ImageCanvas &canvas) const
-{
-    const int row = CanvasChoices::maskRow(canvas.maskMode);
-    return row >= 1 ? row - 1 : -1;
-}
-
-void MaskToolWindow::choose(int place)
-{
-    setCurrentMask(place + 1);
-}
-
 void MaskToolWindow::setCurrentMask(int index)
 {
-    if (index < 1 || index >= int(std::size(CanvasChoices::masks)))
-        return;
-    const CanvasChoices::Mask &mask = CanvasChoices::masks[index];
-    applyChoice([&mask](ImageCanvas &canvas) { canvas.maskMode = mask.mode; },
-                QStringLiteral("ICON_MASK_") + QLatin1String(mask.key), true,
-                &OSDProcessor::osdMask);
+    chooseRow(index);
 }
 
 // Compiled with the window rather than with the rest of the library's meta-objects, so that a

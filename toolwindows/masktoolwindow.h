@@ -35,8 +35,4 @@ public:
 
     // For the table rows 1 to 4.
     ImageButton *maskButtons[4] = {};
-
-protected:
-    int choiceOf(const ImageCanvas &canvas) const override;
-    void choose(int place) override;
 };
