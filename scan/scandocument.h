@@ -29,6 +29,8 @@ public:
     // Whether recognition has read the page, and what it read (empty until then).
     bool isRead(int index) const { return pages.at(index).read; }
     QString text(int index) const { return pages.at(index).text; }
+    // The file the page is kept in (a PNG picture), for its thumbnail.
+    QString pageFile(int index) const { return pages.at(index).file; }
 
     // Adds page at the end, on disk first; false when it cannot be kept.
     bool addPage(const ScannedPage &page);
