@@ -15,7 +15,7 @@ namespace {
 
 // The window's measures: a margin, the buttons' row and step.
 constexpr int margin = 10;
-constexpr int buttonStep = 108;
+constexpr int buttonStep = 164;
 constexpr int firstRowY = 172;
 constexpr int secondRowY = 198;
 
@@ -34,13 +34,18 @@ ScanToolWindow::ScanToolWindow(ImageButton *button, QWidget *parent, ScanDocumen
 {
     setStyleSheet(QStringLiteral("QLabel { font-family: Arial; font-size: 13px; color: gray; } "
                                  "QCheckBox, QRadioButton { font-family: Arial; font-size: 14px; "
-                                 "color: white; }"));
+                                 "color: white; } "
+                                 "QRadioButton::indicator { width: 10px; height: 10px; "
+                                 "border-radius: 6px; border: 1px solid #8a93a0; "
+                                 "background: #1a1d22; } "
+                                 "QRadioButton::indicator:checked { background: #3dc8ff; "
+                                 "border: 1px solid white; }"));
 
     auto *lookLabel = new QLabel(tr("Look"), this);
     lookLabel->setGeometry(margin, 26, 66, 20);
     for (int i = 0; i < 3; ++i) {
         lookButtons[i] = new QRadioButton(tr(lookTitles[i]), this);
-        lookButtons[i]->setGeometry(80 + i * 118, 26, 116, 20);
+        lookButtons[i]->setGeometry(80 + i * 140, 26, 136, 20);
         lookButtons[i]->setChecked(i == look);
         connect(lookButtons[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -54,7 +59,8 @@ ScanToolWindow::ScanToolWindow(ImageButton *button, QWidget *parent, ScanDocumen
             [this](bool on) { emit lookChanged(this->look(), on); });
 
     pageStrip = new SnapshotStrip(this);
-    pageStrip->setGeometry(4, 80, width() - 8, 60);
+    pageStrip->setFixedSize(width() - 8, 60);
+    pageStrip->move(4, 80);
     connect(pageStrip, &SnapshotStrip::chosen, this, [this](const QString &path) {
         chosenFile = path;
         setStatus(QString());
@@ -73,9 +79,9 @@ ScanToolWindow::ScanToolWindow(ImageButton *button, QWidget *parent, ScanDocumen
     takeButton = makeButton(tr("Take page"), 0, firstRowY);
     retakeButton = makeButton(tr("Retake last"), 1, firstRowY);
     deleteButton = makeButton(tr("Delete page"), 2, firstRowY);
-    copyButton = makeButton(tr("Copy text"), 3, firstRowY);
-    saveButton = makeButton(tr("Save PDF"), 0, secondRowY);
-    saveAsButton = makeButton(tr("Save PDF as…"), 1, secondRowY);
+    copyButton = makeButton(tr("Copy text"), 0, secondRowY);
+    saveButton = makeButton(tr("Save PDF"), 1, secondRowY);
+    saveAsButton = makeButton(tr("Save PDF as…"), 2, secondRowY);
     connect(takeButton, &ImageButton::clicked, this, [this] { emit takeRequested(false); });
     connect(retakeButton, &ImageButton::clicked, this, [this] { emit takeRequested(true); });
     connect(deleteButton, &ImageButton::clicked, this, &ScanToolWindow::deletePage);

@@ -845,7 +845,7 @@
     </message>
     <message>
         <source>Copy text</source>
-        <translation>Копир. текст</translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Save PDF</source>
