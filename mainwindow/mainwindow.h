@@ -469,7 +469,7 @@ private:
     void offerScanFrame();
     void scanOutlineFound(const PageOutline &outline, const QSize &frameSize);
     bool scanMouse(QEvent *event);
-    void placeScanPage(const ScannedPage &page, bool retake);
+    void placeScanPage(const ScannedPage &page, const QByteArray &encoded, bool retake);
     void keyScanTake(int key);
     // Deletes the held tool window; the second form keeps one opened by button.
     void closeToolWindow();

@@ -265,20 +265,23 @@ void MainWindow::takeScanPage(bool retake)
         canvas->update();
     }
     const PageFlattener::Look look = scanLook;
+    // Cut and encoded for the disk on the worker: both take the better part of a second.
     scanCutter.start([this, picture, corners, sheet, look, retake] {
         const ScannedPage page = PageFlattener::scan(picture, corners, sheet, look);
+        const QByteArray encoded = ScanDocument::encodePage(page.image);
         QMetaObject::invokeMethod(
-            this, [this, page, retake] { placeScanPage(page, retake); }, Qt::QueuedConnection);
+            this, [this, page, encoded, retake] { placeScanPage(page, encoded, retake); },
+            Qt::QueuedConnection);
     });
     // The next page is found afresh.
     scanCornersPlaced = false;
 }
 
-void MainWindow::placeScanPage(const ScannedPage &page, bool retake)
+void MainWindow::placeScanPage(const ScannedPage &page, const QByteArray &encoded, bool retake)
 {
-    const bool kept = page.image.isNull()
-                          ? false
-                          : (retake ? scanDocument->replaceLastPage(page) : scanDocument->addPage(page));
+    const bool kept = !page.image.isNull() && !encoded.isEmpty() &&
+                      (retake ? scanDocument->replaceLastPage(page, encoded)
+                              : scanDocument->addPage(page, encoded));
     if (!kept) {
         QMessageBox::critical(this, tr("Error"),
                               tr("The page could not be kept in %1, so it was not added.")
