@@ -68,8 +68,8 @@ void ThumbnailButton::paintEvent(QPaintEvent *)
         painter.setBrush(QColor(255, 215, 94));
         const qreal dot = side / 9.0;
         for (int i = -1; i <= 1; ++i)
-            painter.drawEllipse(QPointF(sign.center().x() + i * side / 4.0, sign.center().y()),
-                                dot, dot);
+            painter.drawEllipse(QPointF(sign.center().x() + i * side / 4.0, sign.center().y()), dot,
+                                dot);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
 

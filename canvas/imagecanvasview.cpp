@@ -314,7 +314,8 @@ QPointF ImageCanvas::pictureToView(const QPointF &point) const
     const int ih = displayImage.isNull() ? frameSize.height() : displayImage.height();
     const int mx = std::max(0, truncated((iw - drawingLayer.width() * s) * 0.5));
     const int my = std::max(0, truncated((ih - drawingLayer.height() * s) * 0.5));
-    return QPointF(point.x() * s + mx - viewportOffset.x(), point.y() * s + my - viewportOffset.y());
+    return QPointF(point.x() * s + mx - viewportOffset.x(),
+                   point.y() * s + my - viewportOffset.y());
 }
 
 QPointF ImageCanvas::pictureToWidget(const QPointF &point) const

@@ -308,8 +308,8 @@ void OSDProcessor::paintScanOutline(QPainter *painter)
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(QColor(0, 0, 0, 150), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPolygon(shown);
-    painter->setPen(QPen(accent, 2.5, scanFound ? Qt::SolidLine : Qt::DashLine, Qt::RoundCap,
-                         Qt::RoundJoin));
+    painter->setPen(
+        QPen(accent, 2.5, scanFound ? Qt::SolidLine : Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPolygon(shown);
     for (int i = 0; i < shown.size(); ++i) {
         const bool grabbed = i == scanGrabbed;

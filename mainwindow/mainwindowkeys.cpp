@@ -156,7 +156,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     QWidget *top = widget->window();
     const bool ours = top == this || (toolWindow && top == toolWindow);
     // While scanning, the pointer on the scanned picture moves the corners and takes the page.
-    if (scanCanvas && watched == scanCanvas && scanMouse(event))
+    if (scanCanvas && watched == scanCanvas && !(keySheet && keySheet->isVisible()) &&
+        scanMouse(event))
         return true;
     switch (event->type()) {
     case QEvent::KeyPress: {

@@ -38,7 +38,8 @@ QPolygonF wholePicture(const QSize &size)
 {
     const qreal right = std::max(0, size.width() - 1);
     const qreal bottom = std::max(0, size.height() - 1);
-    return QPolygonF({QPointF(0, 0), QPointF(right, 0), QPointF(right, bottom), QPointF(0, bottom)});
+    return QPolygonF(
+        {QPointF(0, 0), QPointF(right, 0), QPointF(right, bottom), QPointF(0, bottom)});
 }
 
 // corners found in a picture of size, as they lie once the picture is turned clockwise by
@@ -107,8 +108,8 @@ void MainWindow::scan()
     closeToolWindow();
     ImageCanvas *canvas = currentCanvas;
     const QImage picture = canvas->plainImage();
-    if (picture.isNull() || (canvas == liveCanvas && mode == ModeLive && !liveSource->isExist() &&
-                             !canvas->frozen)) {
+    if (picture.isNull() ||
+        (canvas == liveCanvas && mode == ModeLive && !liveSource->isExist() && !canvas->frozen)) {
         scanButton->setChecked(false);
         flashNotice(tr("There is no picture to scan yet."));
         return;
@@ -212,6 +213,10 @@ bool MainWindow::scanMouse(QEvent *event)
         return true;
     }
     if (type == QEvent::MouseMove) {
+        // A pointer only passing over the picture is left to the window (the presenting view's
+        // panel at the left edge).
+        if (scanGrabbedCorner < 0 && !scanPressed)
+            return false;
         if (scanGrabbedCorner >= 0) {
             const QSize picture(canvas->actualWidth(), canvas->actualHeight());
             QPointF point = canvas->widgetToPicture(at);
@@ -342,17 +347,16 @@ void MainWindow::scanSaved(bool ok, const QString &path, const QString &errorStr
         // The empty file that held the name goes again.
         if (claimed && QFileInfo(path).size() == 0)
             QFile::remove(path);
-        QMessageBox::critical(this, tr("Error"),
-                              tr("The PDF could not be written to %1.")
-                                      .arg(QDir::toNativeSeparators(path)) +
-                                  QLatin1Char('\n') + errorString);
+        QMessageBox::critical(
+            this, tr("Error"),
+            tr("The PDF could not be written to %1.").arg(QDir::toNativeSeparators(path)) +
+                QLatin1Char('\n') + errorString);
         return;
     }
     // The pages are in the PDF now: the next page starts a new scan.
     const int pages = scanDocument->pageCount();
     scanDocument->clear();
-    const QString said =
-        tr("%1 pages saved as %2.").arg(pages).arg(QDir::toNativeSeparators(path));
+    const QString said = tr("%1 pages saved as %2.").arg(pages).arg(QDir::toNativeSeparators(path));
     if (scanWindow && toolWindow == scanWindow)
         scanWindow->setStatus(said);
     flashNotice(said);
@@ -383,6 +387,5 @@ void MainWindow::offerScanLeft()
                                   .arg(QDir::toNativeSeparators(scanFolder())));
         return;
     }
-    flashNotice(tr("The %1 pages of the last scan are back.")
-                    .arg(scanDocument->pageCount()));
+    flashNotice(tr("The %1 pages of the last scan are back.").arg(scanDocument->pageCount()));
 }

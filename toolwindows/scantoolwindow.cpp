@@ -70,8 +70,8 @@ ScanToolWindow::ScanToolWindow(ImageButton *button, QWidget *parent, ScanDocumen
     statusLabel->setGeometry(margin, 144, width() - 2 * margin, 20);
 
     auto makeButton = [this](const QString &text, int index, int y) {
-        auto *commandButton =
-            new ImageButton(QStringLiteral("POPUP_BUTTON_WIDE"), this, margin + index * buttonStep, y);
+        auto *commandButton = new ImageButton(QStringLiteral("POPUP_BUTTON_WIDE"), this,
+                                              margin + index * buttonStep, y);
         commandButton->setText(text);
         commandButton->setTextColor(POPUP_CAPTION);
         return commandButton;

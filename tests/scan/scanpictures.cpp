@@ -116,11 +116,11 @@ bool makePictures(const QDir &folder)
     if (!saved.wait(120000) || !saved.at(0).at(0).toBool())
         return fail("the PDF was not saved");
     const QString pdf = saved.at(0).at(1).toString();
-    const int rendered = QProcess::execute(
-        QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-         folder.filePath(QStringLiteral("scan-pdf"))});
+    const int rendered =
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                           pdf, folder.filePath(QStringLiteral("scan-pdf"))});
     return rendered == 0 || fail("pdftoppm failed");
 }
 

@@ -297,9 +297,8 @@ void TestScanWindow::draggedCornerChangesThePage()
     QVERIFY(dragged.sheetFound);
     QVERIFY2(std::abs(proportion(dragged) - proportion(found)) > 0.05 ||
                  dragged.paperName != found.paperName,
-             qPrintable(QStringLiteral("%1 against %2")
-                            .arg(proportion(dragged))
-                            .arg(proportion(found))));
+             qPrintable(
+                 QStringLiteral("%1 against %2").arg(proportion(dragged)).arg(proportion(found))));
 }
 
 void TestScanWindow::scansEveryKindOfPicture_data()
@@ -336,9 +335,8 @@ void TestScanWindow::scansEveryKindOfPicture()
             pressKey(Qt::Key_C);
             pressKey(Qt::Key_G);
             CompareView *view = window->compareView;
-            QTRY_VERIFY_WITH_TIMEOUT(view->paneCanvas(1) &&
-                                         view->paneCanvas(1)->ownImage().size() == cameraSize,
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                view->paneCanvas(1) && view->paneCanvas(1)->ownImage().size() == cameraSize, 10000);
             QTest::mouseClick(view->paneCanvas(1), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
             scanned = view->paneCanvas(1);
             QCOMPARE(window->currentCanvas, scanned);
@@ -379,8 +377,8 @@ void TestScanWindow::scanCutShortIsOfferedAtTheNextStart()
                                QPointF(printed.width() - 1, printed.height() - 1),
                                QPointF(0, printed.height() - 1)});
         for (int i = 0; i < 2; ++i)
-            QVERIFY(left.addPage(PageFlattener::scan(printed, whole, true,
-                                                     PageFlattener::LookDocument)));
+            QVERIFY(left.addPage(
+                PageFlattener::scan(printed, whole, true, PageFlattener::LookDocument)));
     }
     QVERIFY(ScanDocument::hasPagesLeft(MainWindow::scanFolder()));
 
