@@ -93,19 +93,6 @@ SnapshotStrip::~SnapshotStrip()
 
 void SnapshotStrip::setFolder(const QString &folder)
 {
-    loader->stop();
-    // Deleted later: setFolder() may be called from a slot behind a cell's own click.
-    for (ThumbnailButton *cell : qAsConst(cells)) {
-        group->removeButton(cell);
-        cell->hide();
-        cell->deleteLater();
-    }
-    cells.clear();
-    filePaths.clear();
-    loaded = 0;
-    first = 0;
-    wheelRest = 0;
-
     const QDir dir(folder);
     // An empty name would list the working folder.
     const QStringList names = folder.isEmpty() ? QStringList() : PhotographSource::listImages(dir);
@@ -125,9 +112,37 @@ void SnapshotStrip::setFolder(const QString &folder)
         return std::tie(a.seconds, a.nanoseconds, a.name) >
                std::tie(b.seconds, b.nanoseconds, b.name);
     });
+    QStringList sorted;
     for (const Listed &entry : listed)
-        filePaths << dir.filePath(entry.name);
+        sorted << dir.filePath(entry.name);
 
+    QString emptyText;
+    if (readableFolder(folder) || missingFolder(folder))
+        emptyText = tr("No snapshots yet.");
+    else
+        emptyText = tr("The snapshot folder cannot be read.");
+    setPaths(sorted, emptyText);
+}
+
+void SnapshotStrip::setPaths(const QStringList &paths, const QString &emptyText)
+{
+    loader->stop();
+    // Deleted later: this may be called from a slot behind a cell's own click.
+    for (ThumbnailButton *cell : qAsConst(cells)) {
+        group->removeButton(cell);
+        cell->hide();
+        cell->deleteLater();
+    }
+    cells.clear();
+    loaded = 0;
+    first = 0;
+    wheelRest = 0;
+    filePaths = paths;
+    rebuildCells(emptyText);
+}
+
+void SnapshotStrip::rebuildCells(const QString &emptyText)
+{
     for (const QString &path : qAsConst(filePaths)) {
         ThumbnailButton *cell = new ThumbnailButton(this);
         cell->hide();
@@ -140,19 +155,25 @@ void SnapshotStrip::setFolder(const QString &folder)
         if (path == chosenPath)
             cell->setChecked(true);
     }
-
-    if (filePaths.isEmpty()) {
-        if (readableFolder(folder) || missingFolder(folder))
-            message->setText(tr("No snapshots yet."));
-        else
-            message->setText(tr("The snapshot folder cannot be read."));
-    } else {
+    if (filePaths.isEmpty())
+        message->setText(emptyText);
+    else
         message->clear();
-    }
     layoutCells();
     update();
     if (!filePaths.isEmpty())
         loader->start(filePaths);
+}
+
+void SnapshotStrip::setPending(int index, bool on, const QString &note)
+{
+    if (index >= 0 && index < cells.size())
+        cells.at(index)->setPending(on, note);
+}
+
+bool SnapshotStrip::isPending(int index) const
+{
+    return index >= 0 && index < cells.size() && cells.at(index)->isPending();
 }
 
 QStringList SnapshotStrip::paths() const

@@ -30,6 +30,12 @@ public:
     // folder that is empty, missing or unreadable shows a line of text instead of cells. The
     // previously chosen picture stays marked when it is listed again.
     void setFolder(const QString &folder);
+    // Shows paths as they are given, in their order, instead of a folder's pictures, with
+    // emptyText in place of cells when there are none; otherwise as setFolder().
+    void setPaths(const QStringList &paths, const QString &emptyText);
+    // Marks cell index as still being worked on (ThumbnailButton::setPending()).
+    void setPending(int index, bool on, const QString &note = QString());
+    bool isPending(int index) const;
     // The listed paths in shown order.
     QStringList paths() const;
     // How many cells of the current list the loader has filled in, a picture that could not be
@@ -51,6 +57,9 @@ private slots:
     void cellClicked();
 
 private:
+    // Rebuilds the cells for filePaths and starts the loader, emptyText showing when there are
+    // none.
+    void rebuildCells(const QString &emptyText);
     // Places the cells from first on that fit, hides the others, and shows the text line when
     // there are no cells.
     void layoutCells();

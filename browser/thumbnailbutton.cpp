@@ -23,6 +23,16 @@ void ThumbnailButton::setImage(const QImage &image, const QString &problem)
     update();
 }
 
+void ThumbnailButton::setPending(bool on, const QString &note)
+{
+    if (pending == on && (!on || toolTip() == note))
+        return;
+    pending = on;
+    if (!broken)
+        setToolTip(on ? note : QString());
+    update();
+}
+
 void ThumbnailButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -43,6 +53,23 @@ void ThumbnailButton::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::white);
         painter.drawRect(QRect(sign.left() + side / 5, sign.center().y() - side / 10,
                                side - 2 * (side / 5), std::max(2, side / 5)));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    if (pending) {
+        // Three dots on a dark disc in the upper right corner: still under way.
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int side = std::max(12, std::min(width(), height()) * 2 / 5);
+        const QRectF sign(width() - side - 4, 4, side, side);
+        painter.setPen(QPen(QColor(255, 215, 94), 1.5));
+        painter.setBrush(QColor(20, 22, 26, 220));
+        painter.drawEllipse(sign);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 215, 94));
+        const qreal dot = side / 9.0;
+        for (int i = -1; i <= 1; ++i)
+            painter.drawEllipse(QPointF(sign.center().x() + i * side / 4.0, sign.center().y()), dot,
+                                dot);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
 

@@ -20,6 +20,10 @@ public:
     void setImage(const QImage &image, const QString &problem = QString());
     // The file could not be read whole.
     bool isBroken() const { return broken; }
+    // Marks the cell with a small sign that work on its picture is still under way (a page being
+    // read), with note as its tooltip; false takes the sign away.
+    void setPending(bool on, const QString &note = QString());
+    bool isPending() const { return pending; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,5 +34,6 @@ private:
     bool hovered = false;
     bool loaded = false;
     bool broken = false;
+    bool pending = false;
     QImage picture;
 };

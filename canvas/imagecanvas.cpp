@@ -9,6 +9,7 @@
 #include <QPen>
 #include <QTextEdit>
 #include <QThread>
+#include <QTransform>
 
 #include <libyuv/scale_argb.h>
 
@@ -377,6 +378,24 @@ QImage ImageCanvas::ownImage() const
 {
     QMutexLocker locker(&mutex);
     return displayImage.copy();
+}
+
+QImage ImageCanvas::sourcePicture(int *quarterTurns) const
+{
+    QMutexLocker locker(&mutex);
+    if (quarterTurns)
+        *quarterTurns = turns();
+    return sourceImage;
+}
+
+QImage ImageCanvas::plainImage() const
+{
+    int quarterTurns = 0;
+    const QImage source = sourcePicture(&quarterTurns);
+    if (quarterTurns == 0 || source.isNull())
+        return source;
+    // Turned outside the lock: the shared picture stays as it is while the pipeline goes on.
+    return source.transformed(QTransform().rotate(90 * quarterTurns));
 }
 
 QSize ImageCanvas::screenSize(const QSize &pictureSize, const QSize &area)

@@ -147,6 +147,12 @@ public:
     QPoint transformMousePoint(QPoint p) const;
     // The clip rectangle in widget coordinates.
     QRectF clippingRect() const;
+    // A point of the turned picture (plainImage()'s pixels, which are the drawing layer's) in the
+    // processed picture (ownImage()'s pixels) and in widget coordinates, and back from the
+    // widget. Unlocked, as transformMousePoint().
+    QPointF pictureToView(const QPointF &point) const;
+    QPointF pictureToWidget(const QPointF &point) const;
+    QPointF widgetToPicture(const QPointF &point) const;
 
     // --- annotation (GUI thread) ---
     // Any tool but MouseText burns in a text being typed.
@@ -217,6 +223,12 @@ public:
     // A copy of the last processed picture of this canvas alone, as it paints it (any thread;
     // locked).
     QImage ownImage() const;
+    // The source picture turned as the canvas shows it, whole and at its full size, without the
+    // drawing, mask, effect or zoom: what a scan cuts a page from. Shared, not copied, at rotation
+    // 0 (any thread; locked).
+    QImage plainImage() const;
+    // The source picture as it came in, shared, and its quarter turns (any thread; locked).
+    QImage sourcePicture(int *quarterTurns = nullptr) const;
 
     // --- change tracking (any thread; locked) ---
     // A number that changes whenever something the processed picture is made from changes: a

@@ -306,6 +306,39 @@ QPoint ImageCanvas::viewToLayer(QPoint viewPoint) const
     return QPoint(truncated(x / s), truncated(y / s));
 }
 
+QPointF ImageCanvas::pictureToView(const QPointF &point) const
+{
+    // The inverse of viewToLayer().
+    const double s = scale;
+    const int iw = displayImage.isNull() ? frameSize.width() : displayImage.width();
+    const int ih = displayImage.isNull() ? frameSize.height() : displayImage.height();
+    const int mx = std::max(0, truncated((iw - drawingLayer.width() * s) * 0.5));
+    const int my = std::max(0, truncated((ih - drawingLayer.height() * s) * 0.5));
+    return QPointF(point.x() * s + mx - viewportOffset.x(),
+                   point.y() * s + my - viewportOffset.y());
+}
+
+QPointF ImageCanvas::pictureToWidget(const QPointF &point) const
+{
+    double f = 1.0;
+    QPoint origin;
+    if (!displayMapping(&f, &origin))
+        return QPointF(-1, -1);
+    return pictureToView(point) * f + origin;
+}
+
+QPointF ImageCanvas::widgetToPicture(const QPointF &point) const
+{
+    double f = 1.0;
+    QPoint origin;
+    const double s = scale;
+    if (!displayMapping(&f, &origin) || !(f > 0) || !(s > 0))
+        return QPointF(-1, -1);
+    const QPointF view = (point - origin) / f;
+    const QPointF zero = pictureToView(QPointF(0, 0));
+    return (view - zero) / s;
+}
+
 QRectF ImageCanvas::clippingRect() const
 {
     double f = 1.0;

@@ -232,6 +232,8 @@ void OSDProcessor::postPaint(QPainter *painter)
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(clipFrame);
     }
+    if (!scanCorners.isEmpty())
+        paintScanOutline(painter);
     if (waiting)
         paintWaiting(painter, width, height);
     if (!cornerMark.isEmpty())
@@ -281,6 +283,41 @@ QVector<qint64> OSDProcessor::paintState() const
             qRound64(frame.height() * 16),
             canvas->width(),
             canvas->height()};
+}
+
+void OSDProcessor::osdScanOutline(const QPolygonF &corners, bool found, int grabbed)
+{
+    ++calls;
+    scanCorners = corners;
+    scanFound = found;
+    scanGrabbed = grabbed;
+}
+
+void OSDProcessor::paintScanOutline(QPainter *painter)
+{
+    QPolygonF shown;
+    for (const QPointF &corner : qAsConst(scanCorners))
+        shown << canvas->pictureToWidget(corner);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor accent(0x3d, 0xc8, 0xff);
+    // The sheet tinted, its edge drawn dark under a light line so that it shows on any desk.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(accent.red(), accent.green(), accent.blue(), scanFound ? 40 : 18));
+    painter->drawPolygon(shown);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(QColor(0, 0, 0, 150), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPolygon(shown);
+    painter->setPen(
+        QPen(accent, 2.5, scanFound ? Qt::SolidLine : Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPolygon(shown);
+    for (int i = 0; i < shown.size(); ++i) {
+        const bool grabbed = i == scanGrabbed;
+        painter->setPen(QPen(QColor(0, 0, 0, 170), 2));
+        painter->setBrush(grabbed ? accent : QColor(255, 255, 255, 230));
+        painter->drawEllipse(shown.at(i), SCAN_HANDLE_RADIUS - 2, SCAN_HANDLE_RADIUS - 2);
+    }
+    painter->restore();
 }
 
 void OSDProcessor::osdNotice(const QString &text)

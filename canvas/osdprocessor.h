@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -69,6 +70,17 @@ public:
     // caller repaints the canvas.
     void osdCornerMark(const QString &text);
     QString cornerMark;
+
+    // The outline of the sheet a scan takes, its corners in the canvas's turned picture
+    // (ImageCanvas::pictureToWidget()) in reading order; found: a sheet was seen (else the whole
+    // picture is outlined, dashed); grabbed: the corner being dragged, or -1. An empty outline
+    // shows none. The caller repaints the canvas.
+    void osdScanOutline(const QPolygonF &corners, bool found, int grabbed);
+    QPolygonF scanCorners;
+    bool scanFound = false;
+    int scanGrabbed = -1;
+    // The radius of a corner's handle, in widget pixels: a press this near a corner drags it.
+    static constexpr int SCAN_HANDLE_RADIUS = 9;
 
     void postPaint(QPainter *painter);
     // What postPaint() would draw at this moment, as values that change whenever that drawing
@@ -139,6 +151,7 @@ private:
     void paintNotice(QPainter *painter, const QRect &room, const QString &text);
     void paintWaiting(QPainter *painter, int width, int height);
     void paintCornerMark(QPainter *painter, int width);
+    void paintScanOutline(QPainter *painter);
     void setZoomText();
 
     IBrightnessReadout *brightnessReadout = nullptr;

@@ -12,6 +12,7 @@
 #include "sources/filmsource.h"
 #include "sources/livesource.h"
 #include "sources/photographsource.h"
+#include "toolwindows/scantoolwindow.h"
 #include "toolwindows/toolwindow.h"
 #include "widgets/horizontalslider.h"
 #include "widgets/imagebutton.h"
@@ -125,6 +126,7 @@ MainWindow::MainWindow(QWidget *parent)
     qApp->installEventFilter(this);
     handButton->setEnabled(false);
     updateHistoryButtons();
+    createScan();
     applyKeyTips();
     createKeySheet();
     panel->finishAdjusting();
@@ -134,6 +136,9 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // The scan window going with the other children ends nothing any more.
+    if (scanWindow)
+        scanWindow->disconnect(this);
     deviceTimer.stop();
     stallTimer.stop();
     stillLoader.clear();
@@ -376,6 +381,9 @@ void MainWindow::panelCreateRecordingGroup()
                                      SLOT(record()), nullptr, nullptr);
     snapshotButton = createPanelButton(QStringLiteral("ICON_CAPTURE"), tr("Take snapshot"),
                                        SLOT(snapshot()), nullptr, nullptr);
+    scanButton = createPanelButton(QStringLiteral("ICON_SCAN"), tr("Scan pages"), SLOT(scan()),
+                                   nullptr, nullptr);
+    scanButton->setCheckable(true);
     settingsButton = createPanelButton(QStringLiteral("ICON_SETTING"), tr("Settings"),
                                        SLOT(settings()), nullptr, nullptr);
     printButton = createPanelButton(QStringLiteral("ICON_PRINT"), tr("Print"), SLOT(print()),
@@ -919,8 +927,13 @@ void MainWindow::mirrorCanvasState()
 
 void MainWindow::closeToolWindow()
 {
+    const bool scanning = toolWindow && toolWindow == scanWindow;
     delete toolWindow;
     toolWindow = nullptr;
+    if (scanning) {
+        scanWindow = nullptr;
+        stopScanning();
+    }
 }
 
 void MainWindow::closeToolWindowUnlessOwn(ImageButton *button)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/pagedetector.h"
+#include "scan/pageflattener.h"
 #include "widgets/stylewindow.h"
 
 #include <QHash>
@@ -20,6 +22,7 @@ class HorizontalSlider;
 class ImageButton;
 class ImageCanvas;
 class ImageWidget;
+class LiveSheetFinder;
 class LiveSource;
 class OSDProcessor;
 class Panel;
@@ -30,6 +33,8 @@ class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QStackedWidget;
+class ScanDocument;
+class ScanToolWindow;
 class OutputTap;
 class ShareSession;
 class VirtualCamera;
@@ -150,6 +155,17 @@ public:
     // Hands the stored sharing quality and rate to a running share.
     void applyShareSettings();
 
+    // Scanning pages (mainwindowscan.cpp). While scanning, the sheet found in the current
+    // canvas's picture is outlined over it and its corners can be dragged; a click on the
+    // picture, Enter or the window's Take button takes the page into the open scan document.
+    bool isScanning() const { return !scanCanvas.isNull(); }
+    // The corners the next page is cut along, in the scanned canvas's turned picture, and
+    // whether they are a sheet's (found, or placed by the presenter).
+    QPolygonF scanCorners() const { return scanOutline.corners; }
+    bool scanSheetFound() const { return scanOutline.found || scanCornersPlaced; }
+    // Where the pages of the open scan are kept until they are saved or given up.
+    static QString scanFolder();
+
 
     QVector<QSize> resolutions;
     ImageButton *liveButton = nullptr;
@@ -207,11 +223,16 @@ public:
     ImageButton *shareButton = nullptr;
     ImageButton *virtualCameraButton = nullptr;
     ImageButton *compareButton = nullptr;
+    ImageButton *scanButton = nullptr;
     // Sharing to browsers, following the current mode; a child of the window.
     ShareSession *shareSession = nullptr;
     // Where every output takes the current mode's pictures from; made before the outputs.
     OutputTap *outputTap = nullptr;
     VirtualCamera *virtualCamera = nullptr;
+    // The pages taken so far, kept on disk as they are taken.
+    ScanDocument *scanDocument = nullptr;
+    // Finds the sheet in the scanned picture a few times a second, off this thread.
+    LiveSheetFinder *sheetFinder = nullptr;
 
     QWidget *liveControl = nullptr;
     ImageButton *liveRecordButton = nullptr;
@@ -374,6 +395,18 @@ private slots:
     void compareCanvasChanged(ImageCanvas *canvas);
     void compareLayoutChanged(int panes);
 
+    // The scan button and key: scanning on with its window, or off.
+    void scan();
+    // Cuts the page out of the scanned picture along the outline on a worker and adds it, or puts
+    // it in place of the last page; without a sheet the whole picture, which is said.
+    void takeScanPage(bool retake = false);
+    // Writes the pages into one PDF: named by the clock in the snapshot folder, or where the
+    // presenter chooses.
+    void saveScan(bool choose);
+    void scanSaved(bool ok, const QString &path, const QString &errorString);
+    // Asks whether the pages of a scan that a crash or a kill cut short are taken up again.
+    void offerScanLeft();
+
     void filmOpenFile();
     void filmPlay();
     void filmPause();
@@ -428,6 +461,16 @@ private:
     // buttons showing the state of currentCanvas.
     void enableButtonsForMode();
     void mirrorCanvasState();
+    // Scanning: the outline over the scanned canvas, the picture offered to the finder, its
+    // outline taken in, the pointer on the corners, the end of scanning.
+    void createScan();
+    void stopScanning();
+    void showScanOutline();
+    void offerScanFrame();
+    void scanOutlineFound(const PageOutline &outline, const QSize &frameSize);
+    bool scanMouse(QEvent *event);
+    void placeScanPage(const ScannedPage &page, const QByteArray &encoded, bool retake);
+    void keyScanTake(int key);
     // Deletes the held tool window; the second form keeps one opened by button.
     void closeToolWindow();
     void closeToolWindowUnlessOwn(ImageButton *button);
@@ -496,4 +539,25 @@ private:
     QString filmFile;
     QButtonGroup *modeGroup = nullptr;
     QButtonGroup *toolsGroup = nullptr;
+
+    // The canvas scanned now; null while not scanning.
+    QPointer<ImageCanvas> scanCanvas;
+    ScanToolWindow *scanWindow = nullptr;
+    // The outline the next page is cut along, in the scanned canvas's turned picture.
+    PageOutline scanOutline;
+    // The presenter has moved a corner: detection no longer moves the outline until a take.
+    bool scanCornersPlaced = false;
+    int scanGrabbedCorner = -1;
+    // A press on the picture away from the corners, which takes the page when it is released.
+    bool scanPressed = false;
+    QPointF scanPressPoint;
+    // The quarter turns of the picture offered to the finder last.
+    int scanOfferedTurns = 0;
+    QTimer scanOfferTimer;
+    PageFlattener::Look scanLook = PageFlattener::LookDocument;
+    bool scanWithDrawing = false;
+    // Cuts the pages out at full size, one at a time and in order; the destructor waits for it.
+    QThreadPool scanCutter;
+    // The empty file claimed for a save into the snapshot folder, removed when the save fails.
+    QString scanClaimedFile;
 };

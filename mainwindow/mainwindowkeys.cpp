@@ -49,6 +49,9 @@ const QVector<MainWindow::KeyCommand> &MainWindow::keyCommands()
         {keys("Ctrl+Z"), QT_TR_NOOP("Undo"), &MainWindow::undoButton, nullptr},
         {keys("Ctrl+Shift+Z; Ctrl+Y"), QT_TR_NOOP("Redo"), &MainWindow::redoButton, nullptr},
         {keys("S"), QT_TR_NOOP("Take snapshot"), &MainWindow::snapshotButton, nullptr},
+        {keys("D"), QT_TR_NOOP("Scan pages"), &MainWindow::scanButton, nullptr},
+        {keys("Return; Enter"), QT_TR_NOOP("Take the page while scanning"), nullptr,
+         &MainWindow::keyScanTake},
         {keys("R"), QT_TR_NOOP("Record video"), &MainWindow::recordButton, nullptr},
         {keys("F"), QT_TR_NOOP("Freeze"), &MainWindow::freezeButton, nullptr},
         {keys("T"), QT_TR_NOOP("Rotate"), &MainWindow::rotateButton, nullptr},
@@ -152,6 +155,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return false;
     QWidget *top = widget->window();
     const bool ours = top == this || (toolWindow && top == toolWindow);
+    // While scanning, the pointer on the scanned picture moves the corners and takes the page.
+    if (scanCanvas && watched == scanCanvas && !(keySheet && keySheet->isVisible()) &&
+        scanMouse(event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (!ours)

@@ -1,5 +1,6 @@
 #include "scan/scandocument.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,14 +122,25 @@ bool ScanDocument::writeList() const
     return file.commit();
 }
 
-bool ScanDocument::keep(Page &page)
+QByteArray ScanDocument::encodePage(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return QByteArray();
+    return bytes;
+}
+
+bool ScanDocument::keep(Page &page, const QByteArray &encoded)
 {
     if (!QDir().mkpath(folder))
         return false;
     page.serial = nextSerial++;
     page.file = lookFile(folder, page.serial);
+    const QByteArray bytes = encoded.isEmpty() ? encodePage(page.page.image) : encoded;
     QSaveFile file(page.file);
-    return file.open(QIODevice::WriteOnly) && page.page.image.save(&file, "PNG") && file.commit();
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size() && file.commit();
 }
 
 void ScanDocument::read(const Page &page)
@@ -153,11 +165,11 @@ void ScanDocument::takeReading(quint64 serial, const QString &text)
     }
 }
 
-bool ScanDocument::addPage(const ScannedPage &scanned)
+bool ScanDocument::addPage(const ScannedPage &scanned, const QByteArray &encoded)
 {
     Page page;
     page.page = scanned;
-    if (!keep(page))
+    if (!keep(page, encoded))
         return false;
     pages << page;
     if (!writeList()) {
@@ -170,13 +182,13 @@ bool ScanDocument::addPage(const ScannedPage &scanned)
     return true;
 }
 
-bool ScanDocument::replaceLastPage(const ScannedPage &scanned)
+bool ScanDocument::replaceLastPage(const ScannedPage &scanned, const QByteArray &encoded)
 {
     if (pages.isEmpty())
-        return addPage(scanned);
+        return addPage(scanned, encoded);
     Page page;
     page.page = scanned;
-    if (!keep(page))
+    if (!keep(page, encoded))
         return false;
     const Page old = pages.last();
     pages.last() = page;

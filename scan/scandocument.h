@@ -3,6 +3,7 @@
 #include "scan/pageflattener.h"
 #include "scan/scanpdfwriter.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -29,11 +30,19 @@ public:
     // Whether recognition has read the page, and what it read (empty until then).
     bool isRead(int index) const { return pages.at(index).read; }
     QString text(int index) const { return pages.at(index).text; }
+    // The file the page is kept in (a PNG picture), for its thumbnail.
+    QString pageFile(int index) const { return pages.at(index).file; }
 
-    // Adds page at the end, on disk first; false when it cannot be kept.
-    bool addPage(const ScannedPage &page);
+    // The page's picture as the document keeps it on disk. Any thread, and slow (the better part
+    // of a second for a colour page): a caller on the GUI thread encodes on a worker and hands
+    // the result to addPage() or replaceLastPage().
+    static QByteArray encodePage(const QImage &image);
+
+    // Adds page at the end, on disk first; false when it cannot be kept. encoded, when given, is
+    // encodePage() of its picture.
+    bool addPage(const ScannedPage &page, const QByteArray &encoded = QByteArray());
     // The last page taken again.
-    bool replaceLastPage(const ScannedPage &page);
+    bool replaceLastPage(const ScannedPage &page, const QByteArray &encoded = QByteArray());
     bool removePage(int index);
     // Takes up the pages left in the folder; false when there are none or they cannot be read.
     bool restore();
@@ -60,7 +69,7 @@ private:
     };
 
     bool writeList() const;
-    bool keep(Page &page);
+    bool keep(Page &page, const QByteArray &encoded);
     void read(const Page &page);
     void takeReading(quint64 serial, const QString &text);
 

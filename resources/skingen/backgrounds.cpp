@@ -479,6 +479,8 @@ QImage drawFixedImage(const Skins::FixedImage &entry)
         return popup(w, h, {45, 69, 93, 117, 166, 216, 242, 266, 290, 314});
     if (file == QLatin1String("POP_BK_SHARE"))
         return popup(w, h, {52, 222, 248});
+    if (file == QLatin1String("POP_BK_SCAN"))
+        return popup(w, h, {74, 166});
     if (file == QLatin1String("POP_BK_ABOUT_small"))
         return popup(w, h, {});
     if (file == QLatin1String("POP_VOL_BK"))

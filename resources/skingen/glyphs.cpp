@@ -563,6 +563,27 @@ void virtualCamera(QPainter &p, const QColor &ink)
     p.drawArc(QRectF(5.5, 1.5, 7, 4), 20 * 16, 140 * 16);
 }
 
+// A sheet with lines of text inside the four corner marks of a viewfinder: the page under the
+// camera taken flat.
+void scanPage(QPainter &p, const QColor &ink)
+{
+    outline(p, ink, 1.7);
+    const double near = 2.5;
+    const double far = 21.5;
+    const double arm = 5;
+    p.drawPolyline(polygon({{near, near + arm}, {near, near}, {near + arm, near}}));
+    p.drawPolyline(polygon({{far - arm, near}, {far, near}, {far, near + arm}}));
+    p.drawPolyline(polygon({{far, far - arm}, {far, far}, {far - arm, far}}));
+    p.drawPolyline(polygon({{near + arm, far}, {near, far}, {near, far - arm}}));
+    solid(p, ink);
+    p.drawPolygon(polygon({{7, 5.5}, {14.5, 5.5}, {17.5, 8.5}, {17.5, 18.5}, {7, 18.5}}));
+    punch(p);
+    p.drawRect(QRectF(9, 9.5, 6.5, 1.4));
+    p.drawRect(QRectF(9, 12.3, 6.5, 1.4));
+    p.drawRect(QRectF(9, 15.1, 4.2, 1.4));
+    unpunch(p);
+}
+
 // Two frames side by side, the right one holding a picture: the live view beside a still.
 void compare(QPainter &p, const QColor &ink)
 {
@@ -820,6 +841,7 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("SHARE"), share},
         {QStringLiteral("VIRTUAL_CAMERA"), virtualCamera},
         {QStringLiteral("COMPARE"), compare},
+        {QStringLiteral("SCAN"), scanPage},
         {QStringLiteral("HOLD"), holdStill},
         {QStringLiteral("PLAY"), play},
         {QStringLiteral("PAUSE"), pause},

@@ -606,6 +606,78 @@
         <source>The virtual camera stopped: %1</source>
         <translation>Die virtuelle Kamera wurde beendet: %1</translation>
     </message>
+    <message>
+        <source>Scan pages</source>
+        <translation>Seiten scannen</translation>
+    </message>
+    <message>
+        <source>Take the page while scanning</source>
+        <translation>Beim Scannen die Seite aufnehmen</translation>
+    </message>
+    <message>
+        <source>There is no picture to scan yet.</source>
+        <translation>Es gibt noch kein Bild zum Scannen.</translation>
+    </message>
+    <message>
+        <source>No sheet was found: the whole picture is taken.</source>
+        <translation>Kein Blatt gefunden: Das ganze Bild wird aufgenommen.</translation>
+    </message>
+    <message>
+        <source>The page could not be kept in %1, so it was not added.</source>
+        <translation>Die Seite konnte nicht in %1 gespeichert werden und wurde nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Page %1 taken.</source>
+        <translation>Seite %1 aufgenommen.</translation>
+    </message>
+    <message>
+        <source>There are no pages to save yet.</source>
+        <translation>Es gibt noch keine Seiten zum Speichern.</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>PDF speichern</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF-Dokumente (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The PDF cannot be written into the folder %1.</source>
+        <translation>Das PDF kann nicht in den Ordner %1 geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written to %1.</source>
+        <translation>Das PDF konnte nicht nach %1 geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%1 pages saved as %2.</source>
+        <translation>%1 Seiten gespeichert als %2.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>The pages of a scan that was not saved are still there. Take them up again?</source>
+        <translation>Die Seiten eines nicht gespeicherten Scans sind noch da. Wieder aufnehmen?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>The pages of the last scan could not be read from %1.</source>
+        <translation>Die Seiten des letzten Scans konnten nicht aus %1 gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The %1 pages of the last scan are back.</source>
+        <translation>Die %1 Seiten des letzten Scans sind wieder da.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -731,6 +803,101 @@
     <message>
         <source>&quot;%1&quot; cannot be written</source>
         <translation>„%1“ kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>ScanToolWindow</name>
+    <message>
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Greys</source>
+        <translation>Graustufen</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>Scannen</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Aussehen</translation>
+    </message>
+    <message>
+        <source>With the drawing and masks</source>
+        <translation>Mit Zeichnung und Masken</translation>
+    </message>
+    <message>
+        <source>Take page</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Retake last</source>
+        <translation>Letzte neu</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>Text kopieren</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>PDF speichern</translation>
+    </message>
+    <message>
+        <source>Save PDF as…</source>
+        <translation>Speichern als…</translation>
+    </message>
+    <message>
+        <source>Saving the PDF…</source>
+        <translation>Das PDF wird gespeichert…</translation>
+    </message>
+    <message>
+        <source>Click the picture or press Enter to take a page.</source>
+        <translation>Klicken Sie ins Bild oder drücken Sie Enter, um eine Seite aufzunehmen.</translation>
+    </message>
+    <message>
+        <source>Pages: %1</source>
+        <translation>Seiten: %1</translation>
+    </message>
+    <message>
+        <source>%1, still being read: %2</source>
+        <translation>%1, noch gelesen: %2</translation>
+    </message>
+    <message>
+        <source>No pages yet.</source>
+        <translation>Noch keine Seiten.</translation>
+    </message>
+    <message>
+        <source>The text of this page is being read.</source>
+        <translation>Der Text dieser Seite wird gelesen.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Page %1 could not be deleted from the disk.</source>
+        <translation>Seite %1 konnte nicht von der Festplatte gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Page %1 is still being read; its text comes in a moment.</source>
+        <translation>Seite %1 wird noch gelesen; ihr Text kommt gleich.</translation>
+    </message>
+    <message>
+        <source>No text was found on page %1.</source>
+        <translation>Auf Seite %1 wurde kein Text gefunden.</translation>
+    </message>
+    <message>
+        <source>The text of page %1 is on the clipboard.</source>
+        <translation>Der Text von Seite %1 ist in der Zwischenablage.</translation>
     </message>
 </context>
 <context>

@@ -606,6 +606,78 @@
         <source>The virtual camera stopped: %1</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Scan pages</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Take the page while scanning</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>There is no picture to scan yet.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No sheet was found: the whole picture is taken.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The page could not be kept in %1, so it was not added.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Page %1 taken.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>There are no pages to save yet.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The PDF cannot be written into the folder %1.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The PDF could not be written to %1.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 pages saved as %2.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The pages of a scan that was not saved are still there. Take them up again?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The pages of the last scan could not be read from %1.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The %1 pages of the last scan are back.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -730,6 +802,101 @@
     </message>
     <message>
         <source>&quot;%1&quot; cannot be written</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>ScanToolWindow</name>
+    <message>
+        <source>Colour</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Greys</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>With the drawing and masks</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Take page</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Retake last</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save PDF as…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Saving the PDF…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Click the picture or press Enter to take a page.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Pages: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1, still being read: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No pages yet.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The text of this page is being read.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Page %1 could not be deleted from the disk.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Page %1 is still being read; its text comes in a moment.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No text was found on page %1.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The text of page %1 is on the clipboard.</source>
         <translation></translation>
     </message>
 </context>

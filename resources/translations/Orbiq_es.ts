@@ -606,6 +606,78 @@
         <source>The virtual camera stopped: %1</source>
         <translation>La cámara virtual se ha detenido: %1</translation>
     </message>
+    <message>
+        <source>Scan pages</source>
+        <translation>Escanear páginas</translation>
+    </message>
+    <message>
+        <source>Take the page while scanning</source>
+        <translation>Tomar la página al escanear</translation>
+    </message>
+    <message>
+        <source>There is no picture to scan yet.</source>
+        <translation>Todavía no hay ninguna imagen que escanear.</translation>
+    </message>
+    <message>
+        <source>No sheet was found: the whole picture is taken.</source>
+        <translation>No se encontró ninguna hoja: se toma la imagen completa.</translation>
+    </message>
+    <message>
+        <source>The page could not be kept in %1, so it was not added.</source>
+        <translation>La página no se pudo guardar en %1, así que no se añadió.</translation>
+    </message>
+    <message>
+        <source>Page %1 taken.</source>
+        <translation>Página %1 tomada.</translation>
+    </message>
+    <message>
+        <source>There are no pages to save yet.</source>
+        <translation>Todavía no hay páginas que guardar.</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Guardar PDF</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Documentos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The PDF cannot be written into the folder %1.</source>
+        <translation>No se puede escribir el PDF en la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written to %1.</source>
+        <translation>No se pudo escribir el PDF en %1.</translation>
+    </message>
+    <message>
+        <source>%1 pages saved as %2.</source>
+        <translation>%1 páginas guardadas como %2.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Pregunta</translation>
+    </message>
+    <message>
+        <source>The pages of a scan that was not saved are still there. Take them up again?</source>
+        <translation>Las páginas de un escaneo que no se guardó siguen ahí. ¿Recuperarlas?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Recuperar</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Descartar</translation>
+    </message>
+    <message>
+        <source>The pages of the last scan could not be read from %1.</source>
+        <translation>No se pudieron leer las páginas del último escaneo de %1.</translation>
+    </message>
+    <message>
+        <source>The %1 pages of the last scan are back.</source>
+        <translation>Las %1 páginas del último escaneo han vuelto.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -731,6 +803,101 @@
     <message>
         <source>&quot;%1&quot; cannot be written</source>
         <translation>no se puede escribir «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>ScanToolWindow</name>
+    <message>
+        <source>Colour</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Greys</source>
+        <translation>Grises</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>Escanear</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Aspecto</translation>
+    </message>
+    <message>
+        <source>With the drawing and masks</source>
+        <translation>Con el dibujo y las máscaras</translation>
+    </message>
+    <message>
+        <source>Take page</source>
+        <translation>Tomar</translation>
+    </message>
+    <message>
+        <source>Retake last</source>
+        <translation>Repetir última</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Borrar página</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>Copiar texto</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Guardar PDF</translation>
+    </message>
+    <message>
+        <source>Save PDF as…</source>
+        <translation>Guardar como…</translation>
+    </message>
+    <message>
+        <source>Saving the PDF…</source>
+        <translation>Guardando el PDF…</translation>
+    </message>
+    <message>
+        <source>Click the picture or press Enter to take a page.</source>
+        <translation>Haga clic en la imagen o pulse Intro para tomar una página.</translation>
+    </message>
+    <message>
+        <source>Pages: %1</source>
+        <translation>Páginas: %1</translation>
+    </message>
+    <message>
+        <source>%1, still being read: %2</source>
+        <translation>%1, aún en lectura: %2</translation>
+    </message>
+    <message>
+        <source>No pages yet.</source>
+        <translation>Todavía no hay páginas.</translation>
+    </message>
+    <message>
+        <source>The text of this page is being read.</source>
+        <translation>Se está leyendo el texto de esta página.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Page %1 could not be deleted from the disk.</source>
+        <translation>No se pudo borrar la página %1 del disco.</translation>
+    </message>
+    <message>
+        <source>Page %1 is still being read; its text comes in a moment.</source>
+        <translation>La página %1 aún se está leyendo; su texto llega enseguida.</translation>
+    </message>
+    <message>
+        <source>No text was found on page %1.</source>
+        <translation>No se encontró texto en la página %1.</translation>
+    </message>
+    <message>
+        <source>The text of page %1 is on the clipboard.</source>
+        <translation>El texto de la página %1 está en el portapapeles.</translation>
     </message>
 </context>
 <context>

@@ -606,6 +606,78 @@
         <source>The virtual camera stopped: %1</source>
         <translation>La caméra virtuelle s’est arrêtée : %1</translation>
     </message>
+    <message>
+        <source>Scan pages</source>
+        <translation>Numériser des pages</translation>
+    </message>
+    <message>
+        <source>Take the page while scanning</source>
+        <translation>Prendre la page pendant la numérisation</translation>
+    </message>
+    <message>
+        <source>There is no picture to scan yet.</source>
+        <translation>Il n’y a pas encore d’image à numériser.</translation>
+    </message>
+    <message>
+        <source>No sheet was found: the whole picture is taken.</source>
+        <translation>Aucune feuille trouvée : toute l’image est prise.</translation>
+    </message>
+    <message>
+        <source>The page could not be kept in %1, so it was not added.</source>
+        <translation>La page n’a pas pu être conservée dans %1 ; elle n’a pas été ajoutée.</translation>
+    </message>
+    <message>
+        <source>Page %1 taken.</source>
+        <translation>Page %1 prise.</translation>
+    </message>
+    <message>
+        <source>There are no pages to save yet.</source>
+        <translation>Il n’y a pas encore de pages à enregistrer.</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Enregistrer le PDF</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Documents PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The PDF cannot be written into the folder %1.</source>
+        <translation>Le PDF ne peut pas être écrit dans le dossier %1.</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written to %1.</source>
+        <translation>Le PDF n’a pas pu être écrit dans %1.</translation>
+    </message>
+    <message>
+        <source>%1 pages saved as %2.</source>
+        <translation>%1 pages enregistrées sous %2.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>The pages of a scan that was not saved are still there. Take them up again?</source>
+        <translation>Les pages d’une numérisation non enregistrée sont toujours là. Les reprendre ?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Abandonner</translation>
+    </message>
+    <message>
+        <source>The pages of the last scan could not be read from %1.</source>
+        <translation>Les pages de la dernière numérisation n’ont pas pu être lues dans %1.</translation>
+    </message>
+    <message>
+        <source>The %1 pages of the last scan are back.</source>
+        <translation>Les %1 pages de la dernière numérisation sont de retour.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -731,6 +803,101 @@
     <message>
         <source>&quot;%1&quot; cannot be written</source>
         <translation>« %1 » ne peut pas être écrit</translation>
+    </message>
+</context>
+<context>
+    <name>ScanToolWindow</name>
+    <message>
+        <source>Colour</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Greys</source>
+        <translation>Gris</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>Numériser</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>With the drawing and masks</source>
+        <translation>Avec le dessin et les masques</translation>
+    </message>
+    <message>
+        <source>Take page</source>
+        <translation>Prendre</translation>
+    </message>
+    <message>
+        <source>Retake last</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>Copier texte</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save PDF as…</source>
+        <translation>Enregistrer sous…</translation>
+    </message>
+    <message>
+        <source>Saving the PDF…</source>
+        <translation>Enregistrement du PDF…</translation>
+    </message>
+    <message>
+        <source>Click the picture or press Enter to take a page.</source>
+        <translation>Cliquez sur l’image ou appuyez sur Entrée pour prendre une page.</translation>
+    </message>
+    <message>
+        <source>Pages: %1</source>
+        <translation>Pages : %1</translation>
+    </message>
+    <message>
+        <source>%1, still being read: %2</source>
+        <translation>%1, encore en lecture : %2</translation>
+    </message>
+    <message>
+        <source>No pages yet.</source>
+        <translation>Pas encore de pages.</translation>
+    </message>
+    <message>
+        <source>The text of this page is being read.</source>
+        <translation>Le texte de cette page est en cours de lecture.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Page %1 could not be deleted from the disk.</source>
+        <translation>La page %1 n’a pas pu être supprimée du disque.</translation>
+    </message>
+    <message>
+        <source>Page %1 is still being read; its text comes in a moment.</source>
+        <translation>La page %1 est encore en lecture ; son texte arrive bientôt.</translation>
+    </message>
+    <message>
+        <source>No text was found on page %1.</source>
+        <translation>Aucun texte trouvé sur la page %1.</translation>
+    </message>
+    <message>
+        <source>The text of page %1 is on the clipboard.</source>
+        <translation>Le texte de la page %1 est dans le presse-papiers.</translation>
     </message>
 </context>
 <context>

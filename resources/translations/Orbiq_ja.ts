@@ -606,6 +606,78 @@
         <source>The virtual camera stopped: %1</source>
         <translation>仮想カメラが停止しました: %1</translation>
     </message>
+    <message>
+        <source>Scan pages</source>
+        <translation>ページをスキャン</translation>
+    </message>
+    <message>
+        <source>Take the page while scanning</source>
+        <translation>スキャン中にページを取り込む</translation>
+    </message>
+    <message>
+        <source>There is no picture to scan yet.</source>
+        <translation>スキャンする画像がまだありません。</translation>
+    </message>
+    <message>
+        <source>No sheet was found: the whole picture is taken.</source>
+        <translation>用紙が見つかりません。画像全体を取り込みます。</translation>
+    </message>
+    <message>
+        <source>The page could not be kept in %1, so it was not added.</source>
+        <translation>ページを %1 に保存できなかったため、追加されませんでした。</translation>
+    </message>
+    <message>
+        <source>Page %1 taken.</source>
+        <translation>%1 ページ目を取り込みました。</translation>
+    </message>
+    <message>
+        <source>There are no pages to save yet.</source>
+        <translation>保存するページがまだありません。</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>PDF を保存</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 文書 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The PDF cannot be written into the folder %1.</source>
+        <translation>フォルダー %1 に PDF を書き込めません。</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written to %1.</source>
+        <translation>PDF を %1 に書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 pages saved as %2.</source>
+        <translation>%1 ページを %2 として保存しました。</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>The pages of a scan that was not saved are still there. Take them up again?</source>
+        <translation>保存されなかったスキャンのページが残っています。元に戻しますか？</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>破棄</translation>
+    </message>
+    <message>
+        <source>The pages of the last scan could not be read from %1.</source>
+        <translation>前回のスキャンのページを %1 から読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The %1 pages of the last scan are back.</source>
+        <translation>前回のスキャンの %1 ページを復元しました。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -731,6 +803,101 @@
     <message>
         <source>&quot;%1&quot; cannot be written</source>
         <translation>「%1」を書き込めません</translation>
+    </message>
+</context>
+<context>
+    <name>ScanToolWindow</name>
+    <message>
+        <source>Colour</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>Greys</source>
+        <translation>グレー</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>文書</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>スキャン</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>仕上がり</translation>
+    </message>
+    <message>
+        <source>With the drawing and masks</source>
+        <translation>描画とマスクを含める</translation>
+    </message>
+    <message>
+        <source>Take page</source>
+        <translation>取り込む</translation>
+    </message>
+    <message>
+        <source>Retake last</source>
+        <translation>最後を撮り直す</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>ページを削除</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>文字をコピー</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>PDF を保存</translation>
+    </message>
+    <message>
+        <source>Save PDF as…</source>
+        <translation>名前を付けて…</translation>
+    </message>
+    <message>
+        <source>Saving the PDF…</source>
+        <translation>PDF を保存しています…</translation>
+    </message>
+    <message>
+        <source>Click the picture or press Enter to take a page.</source>
+        <translation>画像をクリックするか Enter キーでページを取り込みます。</translation>
+    </message>
+    <message>
+        <source>Pages: %1</source>
+        <translation>ページ数: %1</translation>
+    </message>
+    <message>
+        <source>%1, still being read: %2</source>
+        <translation>%1、読み取り中: %2</translation>
+    </message>
+    <message>
+        <source>No pages yet.</source>
+        <translation>まだページがありません。</translation>
+    </message>
+    <message>
+        <source>The text of this page is being read.</source>
+        <translation>このページの文字を読み取っています。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Page %1 could not be deleted from the disk.</source>
+        <translation>%1 ページ目をディスクから削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>Page %1 is still being read; its text comes in a moment.</source>
+        <translation>%1 ページ目はまだ読み取り中です。まもなく文字が届きます。</translation>
+    </message>
+    <message>
+        <source>No text was found on page %1.</source>
+        <translation>%1 ページ目に文字は見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>The text of page %1 is on the clipboard.</source>
+        <translation>%1 ページ目の文字をクリップボードにコピーしました。</translation>
     </message>
 </context>
 <context>

@@ -606,6 +606,78 @@
         <source>The virtual camera stopped: %1</source>
         <translation>Виртуальная камера остановлена: %1</translation>
     </message>
+    <message>
+        <source>Scan pages</source>
+        <translation>Сканировать страницы</translation>
+    </message>
+    <message>
+        <source>Take the page while scanning</source>
+        <translation>Взять страницу при сканировании</translation>
+    </message>
+    <message>
+        <source>There is no picture to scan yet.</source>
+        <translation>Пока нет изображения для сканирования.</translation>
+    </message>
+    <message>
+        <source>No sheet was found: the whole picture is taken.</source>
+        <translation>Лист не найден: берётся всё изображение.</translation>
+    </message>
+    <message>
+        <source>The page could not be kept in %1, so it was not added.</source>
+        <translation>Страницу не удалось сохранить в %1, поэтому она не добавлена.</translation>
+    </message>
+    <message>
+        <source>Page %1 taken.</source>
+        <translation>Страница %1 взята.</translation>
+    </message>
+    <message>
+        <source>There are no pages to save yet.</source>
+        <translation>Пока нет страниц для сохранения.</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Сохранить PDF</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Документы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The PDF cannot be written into the folder %1.</source>
+        <translation>Невозможно записать PDF в папку %1.</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written to %1.</source>
+        <translation>Не удалось записать PDF в %1.</translation>
+    </message>
+    <message>
+        <source>%1 pages saved as %2.</source>
+        <translation>Страниц сохранено: %1, файл %2.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Вопрос</translation>
+    </message>
+    <message>
+        <source>The pages of a scan that was not saved are still there. Take them up again?</source>
+        <translation>Страницы несохранённого сканирования остались. Восстановить их?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>The pages of the last scan could not be read from %1.</source>
+        <translation>Не удалось прочитать страницы последнего сканирования из %1.</translation>
+    </message>
+    <message>
+        <source>The %1 pages of the last scan are back.</source>
+        <translation>Страницы последнего сканирования восстановлены: %1.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -731,6 +803,101 @@
     <message>
         <source>&quot;%1&quot; cannot be written</source>
         <translation>не удаётся записать «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>ScanToolWindow</name>
+    <message>
+        <source>Colour</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Greys</source>
+        <translation>Серый</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Документ</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>Сканирование</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>With the drawing and masks</source>
+        <translation>С рисунком и масками</translation>
+    </message>
+    <message>
+        <source>Take page</source>
+        <translation>Взять</translation>
+    </message>
+    <message>
+        <source>Retake last</source>
+        <translation>Переснять</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save PDF as…</source>
+        <translation>Сохранить как…</translation>
+    </message>
+    <message>
+        <source>Saving the PDF…</source>
+        <translation>PDF сохраняется…</translation>
+    </message>
+    <message>
+        <source>Click the picture or press Enter to take a page.</source>
+        <translation>Щёлкните по изображению или нажмите Enter, чтобы взять страницу.</translation>
+    </message>
+    <message>
+        <source>Pages: %1</source>
+        <translation>Страниц: %1</translation>
+    </message>
+    <message>
+        <source>%1, still being read: %2</source>
+        <translation>%1, ещё читается: %2</translation>
+    </message>
+    <message>
+        <source>No pages yet.</source>
+        <translation>Страниц пока нет.</translation>
+    </message>
+    <message>
+        <source>The text of this page is being read.</source>
+        <translation>Текст этой страницы распознаётся.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Page %1 could not be deleted from the disk.</source>
+        <translation>Не удалось удалить страницу %1 с диска.</translation>
+    </message>
+    <message>
+        <source>Page %1 is still being read; its text comes in a moment.</source>
+        <translation>Страница %1 ещё распознаётся; текст скоро будет.</translation>
+    </message>
+    <message>
+        <source>No text was found on page %1.</source>
+        <translation>На странице %1 текст не найден.</translation>
+    </message>
+    <message>
+        <source>The text of page %1 is on the clipboard.</source>
+        <translation>Текст страницы %1 скопирован в буфер обмена.</translation>
     </message>
 </context>
 <context>

@@ -606,6 +606,78 @@
         <source>The virtual camera stopped: %1</source>
         <translation>虛擬攝影機已停止：%1</translation>
     </message>
+    <message>
+        <source>Scan pages</source>
+        <translation>掃描頁面</translation>
+    </message>
+    <message>
+        <source>Take the page while scanning</source>
+        <translation>掃描時擷取頁面</translation>
+    </message>
+    <message>
+        <source>There is no picture to scan yet.</source>
+        <translation>目前還沒有可掃描的畫面。</translation>
+    </message>
+    <message>
+        <source>No sheet was found: the whole picture is taken.</source>
+        <translation>找不到紙張：擷取整個畫面。</translation>
+    </message>
+    <message>
+        <source>The page could not be kept in %1, so it was not added.</source>
+        <translation>無法將頁面保存在 %1，因此未加入。</translation>
+    </message>
+    <message>
+        <source>Page %1 taken.</source>
+        <translation>已擷取第 %1 頁。</translation>
+    </message>
+    <message>
+        <source>There are no pages to save yet.</source>
+        <translation>目前還沒有可儲存的頁面。</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>儲存 PDF</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The PDF cannot be written into the folder %1.</source>
+        <translation>無法將 PDF 寫入資料夾 %1。</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written to %1.</source>
+        <translation>無法將 PDF 寫入 %1。</translation>
+    </message>
+    <message>
+        <source>%1 pages saved as %2.</source>
+        <translation>已將 %1 頁儲存為 %2。</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>The pages of a scan that was not saved are still there. Take them up again?</source>
+        <translation>尚有一份未儲存掃描的頁面。要復原嗎？</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>復原</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>捨棄</translation>
+    </message>
+    <message>
+        <source>The pages of the last scan could not be read from %1.</source>
+        <translation>無法從 %1 讀取上次掃描的頁面。</translation>
+    </message>
+    <message>
+        <source>The %1 pages of the last scan are back.</source>
+        <translation>上次掃描的 %1 頁已復原。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -731,6 +803,101 @@
     <message>
         <source>&quot;%1&quot; cannot be written</source>
         <translation>無法寫入「%1」</translation>
+    </message>
+</context>
+<context>
+    <name>ScanToolWindow</name>
+    <message>
+        <source>Colour</source>
+        <translation>彩色</translation>
+    </message>
+    <message>
+        <source>Greys</source>
+        <translation>灰階</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>掃描</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>外觀</translation>
+    </message>
+    <message>
+        <source>With the drawing and masks</source>
+        <translation>包含繪圖與遮罩</translation>
+    </message>
+    <message>
+        <source>Take page</source>
+        <translation>擷取</translation>
+    </message>
+    <message>
+        <source>Retake last</source>
+        <translation>重拍最後一頁</translation>
+    </message>
+    <message>
+        <source>Delete page</source>
+        <translation>刪除頁面</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>複製文字</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>儲存 PDF</translation>
+    </message>
+    <message>
+        <source>Save PDF as…</source>
+        <translation>另存新檔…</translation>
+    </message>
+    <message>
+        <source>Saving the PDF…</source>
+        <translation>正在儲存 PDF…</translation>
+    </message>
+    <message>
+        <source>Click the picture or press Enter to take a page.</source>
+        <translation>點按畫面或按 Enter 擷取一頁。</translation>
+    </message>
+    <message>
+        <source>Pages: %1</source>
+        <translation>頁數：%1</translation>
+    </message>
+    <message>
+        <source>%1, still being read: %2</source>
+        <translation>%1，仍在辨識：%2</translation>
+    </message>
+    <message>
+        <source>No pages yet.</source>
+        <translation>尚無頁面。</translation>
+    </message>
+    <message>
+        <source>The text of this page is being read.</source>
+        <translation>正在辨識此頁的文字。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Page %1 could not be deleted from the disk.</source>
+        <translation>無法從磁碟刪除第 %1 頁。</translation>
+    </message>
+    <message>
+        <source>Page %1 is still being read; its text comes in a moment.</source>
+        <translation>第 %1 頁仍在辨識中，文字稍後就會出現。</translation>
+    </message>
+    <message>
+        <source>No text was found on page %1.</source>
+        <translation>第 %1 頁沒有找到文字。</translation>
+    </message>
+    <message>
+        <source>The text of page %1 is on the clipboard.</source>
+        <translation>第 %1 頁的文字已複製到剪貼簿。</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "toolwindows/effecttoolwindow.h"
 #include "toolwindows/fillbackgroundtoolwindow.h"
 #include "toolwindows/masktoolwindow.h"
+#include "toolwindows/scantoolwindow.h"
 #include "toolwindows/settingstoolwindow.h"
 #include "toolwindows/texttoolwindow.h"
 #include "tests/support/testenvironment.h"
@@ -486,6 +487,11 @@ void TestTranslations::textsFitTheirRoom()
             {"settings", [&] { return new SettingsToolWindow(window.settingsButton, &window); }},
             {"about",
              [&] { return new AboutToolWindow(window.aboutButton, &window, window.aboutImage); }},
+            {"scan",
+             [&] {
+                 return new ScanToolWindow(window.scanButton, &window, window.scanDocument,
+                                           PageFlattener::LookDocument, false);
+             }},
         };
         for (const auto &popup : popups) {
             std::unique_ptr<ToolWindow> tool(popup.second());
