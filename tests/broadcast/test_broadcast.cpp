@@ -732,10 +732,8 @@ void TestBroadcast::goesOnWhenTheMicrophoneStops()
     // The camera's microphone (a silent source with the camera's ids in a sound server of the
     // test's own) is the stream's sound; when the sound server goes away the stream goes on,
     // live again at once with a silent track.
-    // A known fault, open: with the microphone taken from the list kept for the whole run, the
-    // sound server's end is not noticed, the stream stays on its stalled sound, and stopping it
-    // then hangs. Until that is mended this row would only hang the suite.
-    QSKIP("known fault: a broadcast does not yet notice that its microphone's sound server ended");
+    // The fault this catches: a stream run by the microphone's clock stalls with the sound
+    // server, never says so, and then cannot even be stopped.
     QString why;
     if (!NginxServer::available(&why))
         QSKIP(qPrintable(why));
