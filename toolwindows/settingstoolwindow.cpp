@@ -295,9 +295,11 @@ void SettingsToolWindow::applyBroadcast()
                          bitrate != Config::broadcastBitrate() || !typedKey.isEmpty();
     Config::setBroadcastAddress(address);
     Config::setBroadcastBitrate(bitrate);
-    if (!typedKey.isEmpty() && !StreamKey::save(typedKey))
+    if (!typedKey.isEmpty() && !StreamKey::save(typedKey)) {
+        const QString unsaved = tr("The stream key could not be saved.");
         QMessageBox::warning(mainWindow, QCoreApplication::translate("MainWindow", "Error"),
-                             tr("The stream key could not be saved."));
+                             unsaved);
+    }
     Broadcast *broadcast = mainWindow->broadcast;
     const bool wanted = broadcastCombo->currentIndex() == 1;
     if (!wanted) {

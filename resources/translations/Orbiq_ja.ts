@@ -606,6 +606,18 @@
         <source>The virtual camera stopped: %1</source>
         <translation>仮想カメラが停止しました: %1</translation>
     </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>配信</translation>
+    </message>
+    <message>
+        <source>Enter the streaming server&apos;s address in the settings first.</source>
+        <translation>先に設定で配信サーバーのアドレスを入力してください。</translation>
+    </message>
+    <message>
+        <source>Broadcast: %1</source>
+        <translation>配信: %1</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>
@@ -850,6 +862,38 @@
     <message>
         <source>No sound</source>
         <translation>音声なし</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>配信</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>Stream key</source>
+        <translation>ストリームキー</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>saved, type to replace</source>
+        <translation>保存済み、入力で置換</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>ビットレート</translation>
+    </message>
+    <message>
+        <source>%1 Mbit/s</source>
+        <translation>%1 Mbit/s</translation>
+    </message>
+    <message>
+        <source>The stream key could not be saved.</source>
+        <translation>ストリームキーを保存できませんでした。</translation>
     </message>
 </context>
 <context>
