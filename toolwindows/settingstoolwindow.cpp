@@ -311,8 +311,7 @@ void SettingsToolWindow::applyBroadcast()
         return;
     // The key of the field when one was typed (even where the file could not take it), else
     // the saved one.
-    mainWindow->startBroadcast(address, typedKey.isEmpty() ? StreamKey::load() : typedKey,
-                               bitrate);
+    mainWindow->startBroadcast(address, typedKey.isEmpty() ? StreamKey::load() : typedKey, bitrate);
 }
 
 void SettingsToolWindow::fillMicrophones()

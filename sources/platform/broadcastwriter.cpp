@@ -176,8 +176,8 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString
     GstElement *networkQueue = makeElement("queue");
     videoSource = makeElement("appsrc");
     sink = makeElement(srt ? "srtsink" : "rtmp2sink");
-    if (!GStreamerTools::addAll(pipeline, {videoSource, encodeQueue, encoder, parser, muxer,
-                                           networkQueue, sink})) {
+    if (!GStreamerTools::addAll(
+            pipeline, {videoSource, encodeQueue, encoder, parser, muxer, networkQueue, sink})) {
         *why = QStringLiteral("a GStreamer element is missing");
         return false;
     }
@@ -521,9 +521,8 @@ void BroadcastWriter::Session::runStream()
         }
         const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::max(nextFrame - Clock::now(), Clock::duration::zero()));
-        GstMessage *message =
-            gst_bus_timed_pop_filtered(bus, GstClockTime(wait.count()),
-                                       GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+        GstMessage *message = gst_bus_timed_pop_filtered(
+            bus, GstClockTime(wait.count()), GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
         if (!message)
             continue;
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {

@@ -91,5 +91,6 @@ bool GStreamerTools::postedBy(GstMessage *message, GstElement *element)
 {
     GstObject *poster = GST_MESSAGE_SRC(message);
     return element && poster &&
-           (poster == GST_OBJECT(element) || gst_object_has_as_ancestor(poster, GST_OBJECT(element)));
+           (poster == GST_OBJECT(element) ||
+            gst_object_has_as_ancestor(poster, GST_OBJECT(element)));
 }

@@ -1166,9 +1166,9 @@ void TestToolWindows::initialValuesAndOk()
     QCOMPARE(settings.broadcastBitrateCombo->geometry(), QRect(100, 386, 164, 26));
     QCOMPARE(captionedButton(&settings, QStringLiteral("OK"))->pos(), QPoint(80, 453));
     QCOMPARE(captionedButton(&settings, QStringLiteral("Cancel"))->pos(), QPoint(160, 453));
-    const QStringList rowLabels{"Flicker",    "Resolution", "Capture",    "Time",
-                                "Save as",    "Share quality", "Share rate", "Broadcast",
-                                "Server",     "Stream key", "Bitrate"};
+    const QStringList rowLabels{"Flicker", "Resolution",    "Capture",    "Time",
+                                "Save as", "Share quality", "Share rate", "Broadcast",
+                                "Server",  "Stream key",    "Bitrate"};
     const int rowY[] = {24, 48, 72, 96, 120, 221, 245, 317, 341, 365, 389};
     for (int i = 0; i < rowLabels.size(); ++i)
         QCOMPARE(labelAt(&settings, QPoint(8, rowY[i]))->text(), rowLabels.at(i));
