@@ -873,7 +873,7 @@
     </message>
     <message>
         <source>Stream key</source>
-        <translation>ストリームキー</translation>
+        <translation>配信キー</translation>
     </message>
     <message>
         <source>none</source>

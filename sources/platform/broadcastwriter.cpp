@@ -469,6 +469,15 @@ void BroadcastWriter::Session::runStream()
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         failure = FailureUnreachable;
         detail = QStringLiteral("the stream does not start");
+        // A microphone that does not open (its sound server gone since the list was read)
+        // is no fault of the server's: the stream goes on without it.
+        GstMessage *message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+        if (message && microphone.isValid() && GStreamerTools::postedBy(message, audioSource)) {
+            failure = FailureMicrophone;
+            detail = GStreamerTools::errorText(message);
+        }
+        if (message)
+            gst_message_unref(message);
     }
 
     using Clock = std::chrono::steady_clock;

@@ -832,6 +832,20 @@ void TestBroadcast::goesOnWhenTheMicrophoneStops()
     QVERIFY2(silent.video.startsWith(QLatin1String("H.264")), qPrintable(silent.video));
     QVERIFY2(silent.audio.contains(QLatin1String("AAC")), qPrintable(silent.audio));
     broadcast.stop();
+
+    // The microphone is still listed but its server is gone, so it does not open: a broadcast
+    // started now is live without it, and never takes it for a server that cannot be reached.
+    Broadcast later;
+    later.setMicrophoneMatcher([](const QString &identifier) { return identifier == cameraMic; });
+    QSignalSpy laterStates(&later, &Broadcast::stateChanged);
+    later.pictureProcessed(picture);
+    QVERIFY(later.start(nginx.address(QStringLiteral("live")), QStringLiteral("later")));
+    QVERIFY2(feedUntil(later, picture, [&] { return later.state() == Broadcast::StateLive; }),
+             qPrintable(later.stateText()));
+    QVERIFY(laterStates.count() >= 3);
+    QCOMPARE(laterStates.at(1).at(0).value<Broadcast::State>(), Broadcast::StateReconnecting);
+    QCOMPARE(laterStates.at(1).at(1).value<Broadcast::Reason>(), Broadcast::ReasonMicrophone);
+    later.stop();
 }
 
 void TestBroadcast::toManyThroughRelayAndHls()
