@@ -22,6 +22,9 @@ const char *const keyMicrophone = "microphone";
 // The choice MicrophoneMonitor::ChoiceCamera names: the camera's own microphone.
 const char *const defaultMicrophone = "camera";
 const char *const keyShareMark = "shareMark";
+const char *const keyBroadcastAddress = "broadcastAddress";
+const char *const keyBroadcastBitrate = "broadcastBitrate";
+const int defaultBroadcastBitrate = 3000;
 
 const QSize defaultResolution(1280, 720);
 
@@ -56,6 +59,8 @@ Config::Config() : settings(new QSettings(this))
     if (microphoneValue.isEmpty())
         microphoneValue = QString::fromLatin1(defaultMicrophone);
     shareMarkValue = settings->value(keyShareMark, true).toBool();
+    broadcastAddressValue = settings->value(keyBroadcastAddress).toString();
+    broadcastBitrateValue = settings->value(keyBroadcastBitrate, defaultBroadcastBitrate).toInt();
 }
 
 int Config::snapshotMode()
@@ -192,6 +197,30 @@ void Config::setMicrophone(const QString &choice)
     Config *config = self();
     config->microphoneValue = choice;
     config->settings->setValue(keyMicrophone, choice);
+}
+
+QString Config::broadcastAddress()
+{
+    return self()->broadcastAddressValue;
+}
+
+int Config::broadcastBitrate()
+{
+    return self()->broadcastBitrateValue;
+}
+
+void Config::setBroadcastAddress(const QString &address)
+{
+    Config *config = self();
+    config->broadcastAddressValue = address;
+    config->settings->setValue(keyBroadcastAddress, address);
+}
+
+void Config::setBroadcastBitrate(int kbps)
+{
+    Config *config = self();
+    config->broadcastBitrateValue = kbps;
+    config->settings->setValue(keyBroadcastBitrate, kbps);
 }
 
 bool Config::shareMark()

@@ -35,6 +35,10 @@ public:
     // The microphone recordings take, as MicrophoneMonitor names a choice; the camera's own
     // unless chosen otherwise.
     static QString microphone();
+    // The streaming server the Broadcast button goes live to (its key lives apart, in
+    // StreamKey's file), empty until one is entered; and the bitrate in kbit/s.
+    static QString broadcastAddress();
+    static int broadcastBitrate();
 
     static void setSnapshotMode(ImageCanvas::SnapshotMode mode);
     static void setSnapshotInterval(unsigned long long interval);
@@ -47,6 +51,8 @@ public:
     static void setShareQuality(int quality);
     static void setShareRate(int rate);
     static void setMicrophone(const QString &choice);
+    static void setBroadcastAddress(const QString &address);
+    static void setBroadcastBitrate(int kbps);
     // Whether the presenting view shows that its picture is shared, with the viewer count.
     static bool shareMark();
     static void setShareMark(bool shown);
@@ -71,5 +77,7 @@ private:
     int shareQualityValue = 80;
     int shareRateValue = 15;
     QString microphoneValue;
+    QString broadcastAddressValue;
+    int broadcastBitrateValue = 3000;
     bool shareMarkValue = true;
 };

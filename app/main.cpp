@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/config.h"
 #include "app/dumpconfig.h"
 #include "app/scancommand.h"
 #include "app/singleinstance.h"
@@ -6,11 +7,9 @@
 #include "mainwindow/mainwindow.h"
 #include "toolwindows/abouttoolwindow.h"
 #include "outputs/broadcast/broadcast.h"
-#include "outputs/outputtap.h"
 #include "outputs/broadcast/streamkey.h"
 #include "outputs/virtualcamera/virtualcamera.h"
 #include "share/sharesession.h"
-#include "sources/livesource.h"
 #include "sources/platform/broadcastwriter.h"
 
 #include <QApplication>
@@ -100,13 +99,12 @@ void startVirtualCamera(MainWindow *window)
     std::fflush(stderr);
 }
 
-// Goes live as the command line asked, the key from the environment or the saved key: one line
-// on standard error says where to (the key hidden), and another when the broadcast fails.
+// Goes live as the command line asked, the key from the environment or the saved key, at the
+// bitrate of the settings, through the window's own broadcast (which its button then stops): one
+// line on standard error says where to (the key hidden), and another when the broadcast fails.
 void startBroadcast(MainWindow *window, const QString &address)
 {
-    auto *broadcast = new Broadcast(window);
-    broadcast->setObjectName(QStringLiteral("broadcast"));
-    broadcast->setMicrophoneMatcher(&LiveSource::isSupportDevice);
+    Broadcast *broadcast = window->broadcast;
     QObject::connect(
         broadcast, &Broadcast::stateChanged, broadcast, [broadcast](Broadcast::State state) {
             if (state == Broadcast::StateFailed)
@@ -116,11 +114,7 @@ void startBroadcast(MainWindow *window, const QString &address)
     std::fprintf(stderr, "broadcast: going live to %s\n",
                  qPrintable(StreamKey::hiddenAddress(address, key)));
     std::fflush(stderr);
-    // It takes what the class sees through the window's one tap, as the other outputs do.
-    window->outputTap->addOutput(broadcast);
-    QObject::connect(broadcast, &QObject::destroyed, window->outputTap,
-                     [tap = window->outputTap, broadcast] { tap->removeOutput(broadcast); });
-    broadcast->start(address, key);
+    window->startBroadcast(address, key, Config::broadcastBitrate());
 }
 
 // Another start of the program asked for this one: the window comes to the front (out of the

@@ -113,6 +113,7 @@ MainWindow::MainWindow(QWidget *parent)
         outputTap->removeOutput(virtualCamera);
         flashNotice(tr("The virtual camera stopped: %1").arg(why));
     });
+    createBroadcast();
     connect(shareSession, &ShareSession::runningChanged, this, &MainWindow::showShareState);
     connect(shareSession, &ShareSession::viewerCountChanged, this, &MainWindow::showShareState);
     connect(this, &MainWindow::modeChanged, this, &MainWindow::showShareState);
@@ -148,6 +149,7 @@ MainWindow::~MainWindow()
     // No picture reaches an output while it goes, and sharing ends without telling a window
     // that is half gone.
     stopVirtualCamera();
+    stopBroadcast();
     if (shareSession) {
         disconnect(shareSession, nullptr, this, nullptr);
         shareSession->stop();
@@ -394,6 +396,9 @@ void MainWindow::panelCreateRecordingGroup()
         createPanelButton(QStringLiteral("ICON_VIRTUAL_CAMERA"), tr("Virtual camera"),
                           SLOT(switchVirtualCamera()), nullptr, nullptr);
     virtualCameraButton->setCheckable(true);
+    broadcastButton = createPanelButton(QStringLiteral("ICON_BROADCAST"), tr("Broadcast"),
+                                        SLOT(switchBroadcast()), nullptr, nullptr);
+    broadcastButton->setCheckable(true);
     recordButton->setCheckable(true);
 }
 

@@ -35,6 +35,7 @@ class QPrinter;
 class QStackedWidget;
 class ScanDocument;
 class ScanToolWindow;
+class Broadcast;
 class OutputTap;
 class ShareSession;
 class VirtualCamera;
@@ -152,6 +153,11 @@ public:
     // camera's errorString(), when no way is open. The button shows whether it runs.
     bool startVirtualCamera();
     void stopVirtualCamera();
+    // Goes live to address with key at bitrateKbps, the stream taking the current mode's
+    // pictures; false when the address or the stream cannot be used (the window says why, as
+    // it says every later change of the broadcast's state). The button shows whether it runs.
+    bool startBroadcast(const QString &address, const QString &key, int bitrateKbps);
+    void stopBroadcast();
     // Hands the stored sharing quality and rate to a running share.
     void applyShareSettings();
 
@@ -222,6 +228,7 @@ public:
     ImageButton *printButton = nullptr;
     ImageButton *shareButton = nullptr;
     ImageButton *virtualCameraButton = nullptr;
+    ImageButton *broadcastButton = nullptr;
     ImageButton *compareButton = nullptr;
     ImageButton *scanButton = nullptr;
     // Sharing to browsers, following the current mode; a child of the window.
@@ -233,6 +240,9 @@ public:
     ScanDocument *scanDocument = nullptr;
     // Finds the sheet in the scanned picture a few times a second, off this thread.
     LiveSheetFinder *sheetFinder = nullptr;
+    // Going live to a streaming server; the command line's --broadcast and the button drive
+    // this one object. A child of the window, named "broadcast".
+    Broadcast *broadcast = nullptr;
 
     QWidget *liveControl = nullptr;
     ImageButton *liveRecordButton = nullptr;
@@ -387,6 +397,9 @@ private slots:
     void share();
     // The virtual camera button and key: starts it, or stops it when it runs.
     void switchVirtualCamera();
+    // The broadcast button and key: goes live to the server of the settings, or ends the
+    // broadcast when it runs; opens the settings when no server is entered yet.
+    void switchBroadcast();
     void About();
     // One, two or four compare panes in turn.
     void compare();
@@ -473,6 +486,13 @@ private:
     void keyScanTake(int key);
     // Deletes the held tool window; the second form keeps one opened by button.
     void closeToolWindow();
+    // Makes the broadcast and follows its state.
+    void createBroadcast();
+    // The button, its tooltip and a notice over the picture follow the broadcast's state; a
+    // failure is said in a message box that does not hold the window up.
+    void showBroadcastState();
+    // The broadcast button's tooltip before a state was added to it.
+    QString broadcastTip;
     void closeToolWindowUnlessOwn(ImageButton *button);
     // Sets the mouse tool of the current canvas.
     void setCanvasMouseMode(int mouseMode);

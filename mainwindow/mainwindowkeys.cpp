@@ -77,6 +77,7 @@ const QVector<MainWindow::KeyCommand> &MainWindow::keyCommands()
         {keys("Ctrl+P"), QT_TR_NOOP("Print"), &MainWindow::printButton, nullptr},
         {keys("W"), QT_TR_NOOP("Share"), &MainWindow::shareButton, nullptr},
         {keys("V"), QT_TR_NOOP("Virtual camera"), &MainWindow::virtualCameraButton, nullptr},
+        {keys("B"), QT_TR_NOOP("Broadcast"), &MainWindow::broadcastButton, nullptr},
         {keys("C"), QT_TR_NOOP("Compare"), &MainWindow::compareButton, nullptr},
         {keys("G"), QT_TR_NOOP("Hold"), &MainWindow::holdButton, nullptr},
         {keys("F1; ?"), QT_TR_NOOP("Show the keys"), nullptr, &MainWindow::keySheetShow},

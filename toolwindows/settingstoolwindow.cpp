@@ -3,6 +3,8 @@
 #include "app/config.h"
 #include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
+#include "outputs/broadcast/broadcast.h"
+#include "outputs/broadcast/streamkey.h"
 #include "outputs/virtualcamera/virtualcamera.h"
 #include "sources/livesource.h"
 #include "sources/platform/microphonemonitor.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
@@ -66,7 +69,8 @@ SettingsToolWindow::SettingsToolWindow(ImageButton *button, MainWindow *mainWind
     adjShareRate(245);
     adjMicrophone(269);
     adjVirtualCamera(293);
-    adjOkCancelButton(321);
+    adjBroadcast(317);
+    adjOkCancelButton(453);
 }
 
 SettingsToolWindow::~SettingsToolWindow() = default;
@@ -230,6 +234,86 @@ int SettingsToolWindow::adjVirtualCamera(int y)
     return 24;
 }
 
+int SettingsToolWindow::adjBroadcast(int y)
+{
+    broadcastCombo = addComboRow(tr("Broadcast"), y);
+    broadcastCombo->addItem(tr("Off"));
+    broadcastCombo->addItem(tr("On"));
+    broadcastCombo->setCurrentIndex(mainWindow->broadcast->isActive() ? 1 : 0);
+
+    auto *addressLabel = new QLabel(tr("Server"), this);
+    addressLabel->move(8, y + 24);
+    broadcastAddressEdit = new QLineEdit(Config::broadcastAddress(), this);
+    broadcastAddressEdit->move(100, y + 21);
+    broadcastAddressEdit->resize(164, 24);
+    broadcastAddressEdit->setPlaceholderText(QStringLiteral("rtmp://…"));
+
+    auto *keyLabel = new QLabel(tr("Stream key"), this);
+    keyLabel->move(8, y + 48);
+    streamKeyEdit = new QLineEdit(this);
+    streamKeyEdit->move(100, y + 45);
+    streamKeyEdit->resize(164, 24);
+    streamKeyEdit->setEchoMode(QLineEdit::Password);
+    streamKeyEdit->setPlaceholderText(StreamKey::load().isEmpty() ? tr("none")
+                                                                  : tr("saved, type to replace"));
+
+    broadcastBitrateCombo = addComboRow(tr("Bitrate"), y + 72);
+    for (int kbps : Broadcast::BITRATES_KBPS)
+        broadcastBitrateCombo->addItem(tr("%1 Mbit/s").arg(QLocale().toString(kbps / 1000.0)),
+                                       kbps);
+    const int stored = broadcastBitrateCombo->findData(Config::broadcastBitrate());
+    broadcastBitrateCombo->setCurrentIndex(
+        stored >= 0 ? stored : broadcastBitrateCombo->findData(Broadcast::DEFAULT_BITRATE_KBPS));
+
+    broadcastStateLabel = new QLabel(this);
+    broadcastStateLabel->move(8, y + 96);
+    broadcastStateLabel->resize(252, 36);
+    broadcastStateLabel->setWordWrap(true);
+    broadcastStateLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    broadcastStateLabel->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    connect(mainWindow->broadcast, &Broadcast::stateChanged, this,
+            &SettingsToolWindow::showBroadcastState);
+    showBroadcastState();
+    return 132;
+}
+
+void SettingsToolWindow::showBroadcastState()
+{
+    const Broadcast *broadcast = mainWindow->broadcast;
+    QString text = broadcast->stateText();
+    if (broadcast->state() != Broadcast::StateOff)
+        text += QLatin1Char('\n') + broadcast->shownAddress();
+    broadcastStateLabel->setText(text);
+}
+
+void SettingsToolWindow::applyBroadcast()
+{
+    const QString address = broadcastAddressEdit->text().trimmed();
+    const int bitrate = broadcastBitrateCombo->currentData().toInt();
+    const QString typedKey = streamKeyEdit->text().trimmed();
+    const bool changed = address != Config::broadcastAddress() ||
+                         bitrate != Config::broadcastBitrate() || !typedKey.isEmpty();
+    Config::setBroadcastAddress(address);
+    Config::setBroadcastBitrate(bitrate);
+    if (!typedKey.isEmpty() && !StreamKey::save(typedKey)) {
+        const QString unsaved = tr("The stream key could not be saved.");
+        QMessageBox::warning(mainWindow, QCoreApplication::translate("MainWindow", "Error"),
+                             unsaved);
+    }
+    Broadcast *broadcast = mainWindow->broadcast;
+    const bool wanted = broadcastCombo->currentIndex() == 1;
+    if (!wanted) {
+        if (broadcast->isActive())
+            mainWindow->stopBroadcast();
+        return;
+    }
+    if (broadcast->isActive() && !changed)
+        return;
+    // The key of the field when one was typed (even where the file could not take it), else
+    // the saved one.
+    mainWindow->startBroadcast(address, typedKey.isEmpty() ? StreamKey::load() : typedKey, bitrate);
+}
+
 void SettingsToolWindow::fillMicrophones()
 {
     const QString selected = microphoneCombo->count() > 0
@@ -368,6 +452,7 @@ void SettingsToolWindow::settingsOk()
         mainWindow->liveSource->setMicrophone(Config::microphone());
 
     const bool cameraWanted = virtualCameraCombo->currentIndex() == 1;
+    applyBroadcast();
     close();
     if (cameraWanted && !mainWindow->virtualCamera->isRunning()) {
         if (!mainWindow->startVirtualCamera())

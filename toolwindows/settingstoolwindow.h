@@ -9,6 +9,7 @@
 class ImageButton;
 class MainWindow;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 // The popup of the persistent settings: power-line flicker, camera resolution, snapshot mode
@@ -17,8 +18,9 @@ class QLineEdit;
 // come and go). It reads every value from Config when
 // it is built; the controls change nothing until OK, which writes every value, changed or not,
 // rebuilds the camera stream at the chosen resolution (ending a recording in progress, which
-// the main window is told of), sends the flicker setting to the camera and hands the sharing
-// quality and rate to the main window's sharing. Cancel and the close
+// the main window is told of), sends the flicker setting to the camera, hands the sharing
+// quality and rate to the main window's sharing and starts or stops the virtual camera and the
+// broadcast. Cancel and the close
 // button discard the changes.
 //
 // GUI thread only. The question box and the folder dialogs run modal event loops of their own
@@ -56,6 +58,16 @@ public:
     QComboBox *microphoneCombo = nullptr;
     // Off or on: the virtual camera as OK leaves it.
     QComboBox *virtualCameraCombo = nullptr;
+    // Off or on: the broadcast as OK leaves it, to the server, with the key and at the bitrate
+    // below. The key's field starts empty whether a key is saved or not: a key typed into it
+    // replaces the saved one at OK, and is never shown.
+    QComboBox *broadcastCombo = nullptr;
+    QLineEdit *broadcastAddressEdit = nullptr;
+    QLineEdit *streamKeyEdit = nullptr;
+    // Each item's data is its bitrate in kbit/s.
+    QComboBox *broadcastBitrateCombo = nullptr;
+    // The broadcast's state as it changes, with the address it goes to, the key hidden.
+    QLabel *broadcastStateLabel = nullptr;
 
     // The JPEG qualities and the most pictures a second offered for the shared picture.
     static const QList<int> shareQualities;
@@ -68,6 +80,7 @@ private slots:
     void snapshotFileBrowse();
     void recordFileBrowse();
     void settingsOk();
+    void showBroadcastState();
 
 private:
     // The row builders, each given its row's y; they return the row's height.
@@ -82,6 +95,9 @@ private:
     int adjShareRate(int y);
     int adjMicrophone(int y);
     int adjVirtualCamera(int y);
+    int adjBroadcast(int y);
+    // Takes the broadcast rows' values at OK: saves them and starts, restarts or stops it.
+    void applyBroadcast();
     void adjOkCancelButton(int y);
 
     // A grey row label at (8, y) and a combo box at (100, y - 3), 164 x 26.

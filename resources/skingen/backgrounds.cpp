@@ -476,7 +476,8 @@ QImage drawFixedImage(const Skins::FixedImage &entry)
     if (file == QLatin1String("POP_BK_TOOL"))
         return popup(w, h, {});
     if (file == QLatin1String("POP_BK_SETTING"))
-        return popup(w, h, {45, 69, 93, 117, 166, 216, 242, 266, 290, 314});
+        return popup(w, h,
+                     {45, 69, 93, 117, 166, 216, 242, 266, 290, 314, 338, 362, 386, 410, 450});
     if (file == QLatin1String("POP_BK_SHARE"))
         return popup(w, h, {52, 222, 248});
     if (file == QLatin1String("POP_BK_SCAN"))

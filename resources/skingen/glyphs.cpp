@@ -584,6 +584,21 @@ void scanPage(QPainter &p, const QColor &ink)
     unpunch(p);
 }
 
+// A mast sending waves out to both sides: the picture going live to a streaming server.
+void broadcast(QPainter &p, const QColor &ink)
+{
+    const QPointF tip(12, 9.5);
+    solid(p, ink);
+    p.drawEllipse(tip, 2.3, 2.3);
+    p.drawPolygon(polygon({{11, 11}, {13, 11}, {15.6, 21.5}, {8.4, 21.5}}));
+    outline(p, ink, 1.7);
+    for (double radius : {5.0, 8.6}) {
+        const QRectF ring(tip.x() - radius, tip.y() - radius, 2 * radius, 2 * radius);
+        p.drawArc(ring, -40 * 16, 80 * 16);
+        p.drawArc(ring, 140 * 16, 80 * 16);
+    }
+}
+
 // Two frames side by side, the right one holding a picture: the live view beside a still.
 void compare(QPainter &p, const QColor &ink)
 {
@@ -840,6 +855,7 @@ const QHash<QString, Glyph> &glyphs()
         {QStringLiteral("PRINT"), printer},
         {QStringLiteral("SHARE"), share},
         {QStringLiteral("VIRTUAL_CAMERA"), virtualCamera},
+        {QStringLiteral("BROADCAST"), broadcast},
         {QStringLiteral("COMPARE"), compare},
         {QStringLiteral("SCAN"), scanPage},
         {QStringLiteral("HOLD"), holdStill},

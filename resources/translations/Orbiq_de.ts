@@ -607,6 +607,18 @@
         <translation>Die virtuelle Kamera wurde beendet: %1</translation>
     </message>
     <message>
+        <source>Broadcast</source>
+        <translation>Übertragung</translation>
+    </message>
+    <message>
+        <source>Enter the streaming server&apos;s address in the settings first.</source>
+        <translation>Geben Sie zuerst in den Einstellungen die Adresse des Streaming-Servers ein.</translation>
+    </message>
+    <message>
+        <source>Broadcast: %1</source>
+        <translation>Übertragung: %1</translation>
+    </message>
+    <message>
         <source>Scan pages</source>
         <translation>Seiten scannen</translation>
     </message>
@@ -1017,6 +1029,38 @@
     <message>
         <source>No sound</source>
         <translation>Kein Ton</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>Übertragung</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Stream key</source>
+        <translation>Stream-Key</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>saved, type to replace</source>
+        <translation>gespeichert, neu eingeben</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>%1 Mbit/s</source>
+        <translation>%1 Mbit/s</translation>
+    </message>
+    <message>
+        <source>The stream key could not be saved.</source>
+        <translation>Der Stream-Key konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>

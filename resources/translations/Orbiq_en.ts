@@ -607,6 +607,18 @@
         <translation></translation>
     </message>
     <message>
+        <source>Broadcast</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Enter the streaming server&apos;s address in the settings first.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Broadcast: %1</source>
+        <translation></translation>
+    </message>
+    <message>
         <source>Scan pages</source>
         <translation></translation>
     </message>
@@ -1016,6 +1028,38 @@
     </message>
     <message>
         <source>No sound</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stream key</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>saved, type to replace</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 Mbit/s</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The stream key could not be saved.</source>
         <translation></translation>
     </message>
 </context>

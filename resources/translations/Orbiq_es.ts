@@ -607,6 +607,18 @@
         <translation>La cámara virtual se ha detenido: %1</translation>
     </message>
     <message>
+        <source>Broadcast</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Enter the streaming server&apos;s address in the settings first.</source>
+        <translation>Introduzca primero la dirección del servidor de streaming en la configuración.</translation>
+    </message>
+    <message>
+        <source>Broadcast: %1</source>
+        <translation>Emisión: %1</translation>
+    </message>
+    <message>
         <source>Scan pages</source>
         <translation>Escanear páginas</translation>
     </message>
@@ -1017,6 +1029,38 @@
     <message>
         <source>No sound</source>
         <translation>Sin sonido</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>Stream key</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ninguna</translation>
+    </message>
+    <message>
+        <source>saved, type to replace</source>
+        <translation>guardada; escriba otra</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Tasa de bits</translation>
+    </message>
+    <message>
+        <source>%1 Mbit/s</source>
+        <translation>%1 Mbit/s</translation>
+    </message>
+    <message>
+        <source>The stream key could not be saved.</source>
+        <translation>No se pudo guardar la clave de transmisión.</translation>
     </message>
 </context>
 <context>

@@ -607,6 +607,18 @@
         <translation>La caméra virtuelle s’est arrêtée : %1</translation>
     </message>
     <message>
+        <source>Broadcast</source>
+        <translation>Diffusion</translation>
+    </message>
+    <message>
+        <source>Enter the streaming server&apos;s address in the settings first.</source>
+        <translation>Saisissez d&apos;abord l&apos;adresse du serveur de diffusion dans les paramètres.</translation>
+    </message>
+    <message>
+        <source>Broadcast: %1</source>
+        <translation>Diffusion : %1</translation>
+    </message>
+    <message>
         <source>Scan pages</source>
         <translation>Numériser des pages</translation>
     </message>
@@ -1017,6 +1029,38 @@
     <message>
         <source>No sound</source>
         <translation>Sans son</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>Diffusion</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>Stream key</source>
+        <translation>Clé de flux</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>saved, type to replace</source>
+        <translation>enregistrée ; retaper</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>%1 Mbit/s</source>
+        <translation>%1 Mbit/s</translation>
+    </message>
+    <message>
+        <source>The stream key could not be saved.</source>
+        <translation>La clé de flux n&apos;a pas pu être enregistrée.</translation>
     </message>
 </context>
 <context>

@@ -607,6 +607,18 @@
         <translation>仮想カメラが停止しました: %1</translation>
     </message>
     <message>
+        <source>Broadcast</source>
+        <translation>配信</translation>
+    </message>
+    <message>
+        <source>Enter the streaming server&apos;s address in the settings first.</source>
+        <translation>先に設定で配信サーバーのアドレスを入力してください。</translation>
+    </message>
+    <message>
+        <source>Broadcast: %1</source>
+        <translation>配信: %1</translation>
+    </message>
+    <message>
         <source>Scan pages</source>
         <translation>ページをスキャン</translation>
     </message>
@@ -1017,6 +1029,38 @@
     <message>
         <source>No sound</source>
         <translation>音声なし</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>配信</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>Stream key</source>
+        <translation>配信キー</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>saved, type to replace</source>
+        <translation>保存済み、入力で置換</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>ビットレート</translation>
+    </message>
+    <message>
+        <source>%1 Mbit/s</source>
+        <translation>%1 Mbit/s</translation>
+    </message>
+    <message>
+        <source>The stream key could not be saved.</source>
+        <translation>ストリームキーを保存できませんでした。</translation>
     </message>
 </context>
 <context>

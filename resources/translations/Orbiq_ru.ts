@@ -607,6 +607,18 @@
         <translation>Виртуальная камера остановлена: %1</translation>
     </message>
     <message>
+        <source>Broadcast</source>
+        <translation>Трансляция</translation>
+    </message>
+    <message>
+        <source>Enter the streaming server&apos;s address in the settings first.</source>
+        <translation>Сначала введите адрес сервера трансляции в настройках.</translation>
+    </message>
+    <message>
+        <source>Broadcast: %1</source>
+        <translation>Трансляция: %1</translation>
+    </message>
+    <message>
         <source>Scan pages</source>
         <translation>Сканировать страницы</translation>
     </message>
@@ -1017,6 +1029,38 @@
     <message>
         <source>No sound</source>
         <translation>Без звука</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>Трансляция</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Сервер</translation>
+    </message>
+    <message>
+        <source>Stream key</source>
+        <translation>Ключ потока</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>saved, type to replace</source>
+        <translation>сохранён, введите новый</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Битрейт</translation>
+    </message>
+    <message>
+        <source>%1 Mbit/s</source>
+        <translation>%1 Мбит/с</translation>
+    </message>
+    <message>
+        <source>The stream key could not be saved.</source>
+        <translation>Не удалось сохранить ключ потока.</translation>
     </message>
 </context>
 <context>

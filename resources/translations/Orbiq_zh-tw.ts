@@ -607,6 +607,18 @@
         <translation>虛擬攝影機已停止：%1</translation>
     </message>
     <message>
+        <source>Broadcast</source>
+        <translation>直播</translation>
+    </message>
+    <message>
+        <source>Enter the streaming server&apos;s address in the settings first.</source>
+        <translation>請先在設定中輸入直播伺服器的位址。</translation>
+    </message>
+    <message>
+        <source>Broadcast: %1</source>
+        <translation>直播：%1</translation>
+    </message>
+    <message>
         <source>Scan pages</source>
         <translation>掃描頁面</translation>
     </message>
@@ -1017,6 +1029,38 @@
     <message>
         <source>No sound</source>
         <translation>無聲音</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>直播</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>伺服器</translation>
+    </message>
+    <message>
+        <source>Stream key</source>
+        <translation>串流金鑰</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>saved, type to replace</source>
+        <translation>已儲存，輸入以取代</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>位元率</translation>
+    </message>
+    <message>
+        <source>%1 Mbit/s</source>
+        <translation>%1 Mbit/s</translation>
+    </message>
+    <message>
+        <source>The stream key could not be saved.</source>
+        <translation>無法儲存串流金鑰。</translation>
     </message>
 </context>
 <context>

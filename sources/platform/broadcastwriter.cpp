@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 
 namespace {
 
@@ -22,6 +23,11 @@ namespace {
 const GstClockTime finishTimeout = 2 * GST_SECOND;
 // How often the session looks whether the server has taken the stream yet.
 const qint64 liveCheckMillis = 100;
+// A microphone that has given no sound for this long has stopped (its sound server gone
+// without a word, its device ended): the stream goes on without it.
+const qint64 microphoneSilenceMillis = 3000;
+// The owner waits this long for a session to end before it leaves the session behind.
+const qint64 sessionEndMillis = 6000;
 const QSize largestStream(1920, 1080);
 
 GstElement *makeElement(const char *factory)
@@ -31,11 +37,14 @@ GstElement *makeElement(const char *factory)
 
 bool haveElement(const char *name)
 {
-    GstElementFactory *factory = gst_element_factory_find(name);
-    if (!factory)
-        return false;
-    gst_object_unref(factory);
-    return true;
+    return GStreamerTools::haveElement(name);
+}
+
+qint64 steadyMillis()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool isSrt(const QString &location)
@@ -88,6 +97,9 @@ BroadcastWriter::Failure classify(const QString &text, bool fromSink, bool wasLi
 
 } // namespace
 
+// Everything the session thread touches, shared between the writer and its thread: a session
+// that the media framework holds up beyond sessionEndMillis is left to its thread, which frees
+// it if it ever ends.
 struct BroadcastWriter::Session
 {
     Options options;
@@ -102,6 +114,22 @@ struct BroadcastWriter::Session
     // that does not change is converted once and sent again as it is.
     GstBuffer *converted = nullptr;
     qint64 convertedKey = 0;
+
+    // Guards the waiting picture between the picture's thread and the session thread.
+    std::mutex pictureLock;
+    QImage waitingPicture;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<qint64> sent{0};
+    // Steady-clock milliseconds of the microphone's last sound; 0 before the first.
+    std::atomic<qint64> lastSoundMillis{0};
+
+    // Guards the handler, which a writer that leaves its session behind takes away.
+    std::mutex handlerLock;
+    EventHandler eventHandler;
+    // Set by the thread as its last act, under endLock.
+    std::mutex endLock;
+    std::condition_variable endSignal;
+    bool ended = false;
 
     ~Session()
     {
@@ -122,6 +150,13 @@ struct BroadcastWriter::Session
     void push(const QImage &picture);
     // picture letterboxed into a new frame of the stream's size; null when it cannot be made.
     GstBuffer *convert(const QImage &picture) const;
+    // The session thread's whole life: streams, then says that it ended.
+    void run();
+    // Connects, streams until asked to stop or until the stream fails, and takes it down.
+    void runStream();
+    void report(Event event, Failure failure, const QString &detail);
+    // Microphone's streaming thread: notes that sound came.
+    static GstPadProbeReturn soundCame(GstPad *, GstPadProbeInfo *, gpointer data);
 };
 
 bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString *why)
@@ -129,6 +164,11 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString
     const bool srt = isSrt(options.location);
     pipeline = gst_pipeline_new("broadcast");
     bus = gst_element_get_bus(pipeline);
+    // The system's clock, never the microphone's: a sound server that goes away takes its
+    // clock along, and a pipeline run by that clock stalls and cannot even be stopped.
+    GstClock *systemClock = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline), systemClock);
+    gst_object_unref(systemClock);
     GstElement *encodeQueue = makeElement("queue");
     GstElement *encoder = makeElement("x264enc");
     GstElement *parser = makeElement("h264parse");
@@ -136,28 +176,22 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString
     GstElement *networkQueue = makeElement("queue");
     videoSource = makeElement("appsrc");
     sink = makeElement(srt ? "srtsink" : "rtmp2sink");
-    GstElement *audioConvert = makeElement("audioconvert");
-    GstElement *resample = makeElement("audioresample");
-    GstElement *stereo = makeElement("capsfilter");
-    GstElement *aac = makeElement(haveElement("avenc_aac") ? "avenc_aac" : "voaacenc");
-    GstElement *aacParser = makeElement("aacparse");
-    GstElement *audioQueue = makeElement("queue");
+    if (!GStreamerTools::addAll(
+            pipeline, {videoSource, encodeQueue, encoder, parser, muxer, networkQueue, sink})) {
+        *why = QStringLiteral("a GStreamer element is missing");
+        return false;
+    }
     audioSource =
         microphone.isValid()
             ? gst_device_create_element(static_cast<GstDevice *>(microphone.device.get()), nullptr)
             : makeElement("audiotestsrc");
-    GstElement *elements[] = {videoSource,  encodeQueue, encoder,     parser,       muxer,
-                              networkQueue, sink,        audioSource, audioConvert, resample,
-                              stereo,       aac,         aacParser,   audioQueue};
-    bool complete = true;
-    for (GstElement *element : elements) {
-        if (element)
-            gst_bin_add(GST_BIN(pipeline), element);
-        else
-            complete = false;
-    }
-    if (!complete) {
-        *why = QStringLiteral("a GStreamer element is missing");
+    GStreamerTools::AacChain chain;
+    chain.rawCaps = "audio/x-raw,rate=48000,channels=2,channel-mask=(bitmask)0x3";
+    chain.bitsPerSecond = AUDIO_KBPS * 1000;
+    GstElement *audioQueue =
+        GStreamerTools::addAacChain(pipeline, audioSource, chain, "BroadcastWriter");
+    if (!audioQueue) {
+        *why = QStringLiteral("a GStreamer element of the sound is missing");
         return false;
     }
 
@@ -188,15 +222,16 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString
                  "max-size-time", guint64(MAX_QUEUED_SECONDS) * GST_SECOND, nullptr);
     gst_util_set_object_arg(G_OBJECT(networkQueue), "leaky", "downstream");
 
-    if (!microphone.isValid()) {
+    if (microphone.isValid()) {
+        GstPad *soundPad = gst_element_get_static_pad(audioSource, "src");
+        if (soundPad) {
+            gst_pad_add_probe(soundPad, GST_PAD_PROBE_TYPE_BUFFER, soundCame, this, nullptr);
+            gst_object_unref(soundPad);
+        }
+    } else {
         g_object_set(audioSource, "is-live", TRUE, nullptr);
         gst_util_set_object_arg(G_OBJECT(audioSource), "wave", "silence");
     }
-    GstCaps *audioCaps =
-        gst_caps_from_string("audio/x-raw,rate=48000,channels=2,channel-mask=(bitmask)0x3");
-    g_object_set(stereo, "caps", audioCaps, nullptr);
-    gst_caps_unref(audioCaps);
-    g_object_set(aac, "bitrate", AUDIO_KBPS * 1000, nullptr);
 
     const QByteArray location = options.location.toUtf8();
     if (srt) {
@@ -217,9 +252,7 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString
     GstCaps *h264Caps = gst_caps_from_string("video/x-h264,profile=main");
     const bool linked = gst_element_link_many(videoSource, encodeQueue, encoder, nullptr) &&
                         gst_element_link_filtered(encoder, parser, h264Caps) &&
-                        gst_element_link(parser, muxer) &&
-                        gst_element_link_many(audioSource, audioConvert, resample, stereo, aac,
-                                              aacParser, audioQueue, muxer, nullptr) &&
+                        gst_element_link(parser, muxer) && gst_element_link(audioQueue, muxer) &&
                         gst_element_link_many(muxer, networkQueue, sink, nullptr);
     gst_caps_unref(h264Caps);
     if (!linked) {
@@ -304,9 +337,31 @@ BroadcastWriter::BroadcastWriter()
 
 BroadcastWriter::~BroadcastWriter()
 {
+    endSession();
+}
+
+void BroadcastWriter::endSession()
+{
+    if (!sessionThread.joinable())
+        return;
     requestStop();
-    if (sessionThread.joinable())
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> guard(session->endLock);
+        ended = session->endSignal.wait_for(guard, std::chrono::milliseconds(sessionEndMillis),
+                                            [this] { return session->ended; });
+    }
+    if (ended) {
         sessionThread.join();
+    } else {
+        // Held up inside the media framework: the owner goes on, and the thread keeps what
+        // it uses, tells no one any more, and frees it if it ever ends.
+        qCWarning(lcShare) << "BroadcastWriter: the stream did not end in time; left behind";
+        std::lock_guard<std::mutex> guard(session->handlerLock);
+        session->eventHandler = nullptr;
+        sessionThread.detach();
+    }
+    session.reset();
 }
 
 void BroadcastWriter::setEventHandler(EventHandler handler)
@@ -333,10 +388,7 @@ QSize BroadcastWriter::streamSize(const QSize &size)
 
 bool BroadcastWriter::start(const Options &options)
 {
-    if (sessionThread.joinable()) {
-        requestStop();
-        sessionThread.join();
-    }
+    endSession();
     if (!supportsLocation(options.location)) {
         qCWarning(lcShare) << "BroadcastWriter: not an rtmp://, rtmps:// or srt:// address";
         return false;
@@ -349,56 +401,91 @@ bool BroadcastWriter::start(const Options &options)
             return false;
         }
     }
-    session = std::make_unique<Session>();
+    session = std::make_shared<Session>();
     session->options = options;
     session->frameSize = streamSize(options.frameSize);
-    stopRequested = false;
-    sent = 0;
-    sessionThread = std::thread([this, s = session.get()] { run(s); });
+    session->eventHandler = eventHandler;
+    sessionThread = std::thread([s = session] { s->run(); });
     return true;
 }
 
 void BroadcastWriter::requestStop()
 {
-    stopRequested = true;
+    if (session)
+        session->stopRequested = true;
 }
 
 void BroadcastWriter::setPicture(const QImage &picture)
 {
-    std::lock_guard<std::mutex> guard(pictureLock);
-    waitingPicture = picture;
+    if (!session)
+        return;
+    std::lock_guard<std::mutex> guard(session->pictureLock);
+    session->waitingPicture = picture;
 }
 
-void BroadcastWriter::run(Session *s)
+qint64 BroadcastWriter::framesSent() const
 {
-    auto report = [this](Event event, Failure failure, const QString &detail) {
-        if (eventHandler)
-            eventHandler(event, failure, detail);
-    };
-    const CameraMicrophone microphone = s->options.microphoneMatcher
-                                            ? CameraMicrophone::find(s->options.microphoneMatcher)
+    return session ? session->sent.load() : 0;
+}
+
+void BroadcastWriter::Session::report(Event event, Failure failure, const QString &detail)
+{
+    std::lock_guard<std::mutex> guard(handlerLock);
+    if (eventHandler)
+        eventHandler(event, failure, detail);
+}
+
+GstPadProbeReturn BroadcastWriter::Session::soundCame(GstPad *, GstPadProbeInfo *, gpointer data)
+{
+    static_cast<Session *>(data)->lastSoundMillis = steadyMillis();
+    return GST_PAD_PROBE_OK;
+}
+
+void BroadcastWriter::Session::run()
+{
+    runStream();
+    std::lock_guard<std::mutex> guard(endLock);
+    ended = true;
+    endSignal.notify_all();
+}
+
+void BroadcastWriter::Session::runStream()
+{
+    const CameraMicrophone microphone = options.microphoneMatcher
+                                            ? CameraMicrophone::find(options.microphoneMatcher)
                                             : CameraMicrophone();
     QString why;
-    if (!s->build(microphone, &why)) {
+    if (!build(microphone, &why)) {
         qCWarning(lcShare) << "BroadcastWriter:" << why;
         report(EventEnded, FailureBroken, why);
         return;
     }
-    qCDebug(lcShare) << "BroadcastWriter: streaming" << s->frameSize
+    qCDebug(lcShare) << "BroadcastWriter: streaming" << frameSize
                      << (microphone.isValid() ? "with the camera microphone" : "with silence");
 
     bool live = false;
     Failure failure = FailureNone;
     QString detail;
-    if (gst_element_set_state(s->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         failure = FailureUnreachable;
         detail = QStringLiteral("the stream does not start");
+        // A microphone that does not open (its sound server gone since the list was read)
+        // is no fault of the server's: the stream goes on without it.
+        GstMessage *message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+        if (message && microphone.isValid() && GStreamerTools::postedBy(message, audioSource)) {
+            failure = FailureMicrophone;
+            detail = GStreamerTools::errorText(message);
+        }
+        if (message)
+            gst_message_unref(message);
     }
 
     using Clock = std::chrono::steady_clock;
     const auto tick = std::chrono::nanoseconds(GST_SECOND / FRAMES_PER_SECOND);
     auto nextFrame = Clock::now();
     auto nextLiveCheck = Clock::now();
+    const qint64 startMillis = steadyMillis();
+    auto soundDeadline = Clock::now() + std::chrono::milliseconds(microphoneSilenceMillis);
     QImage current;
     QImage blank;
     while (failure == FailureNone && !stopRequested) {
@@ -411,38 +498,48 @@ void BroadcastWriter::run(Session *s)
             // Until the first picture comes the viewers see black, and the server a video
             // track from the start.
             if (current.isNull() && blank.isNull()) {
-                blank = QImage(s->frameSize, QImage::Format_RGB32);
+                blank = QImage(frameSize, QImage::Format_RGB32);
                 blank.fill(Qt::black);
             }
-            s->push(current.isNull() ? blank : current);
+            push(current.isNull() ? blank : current);
             ++sent;
             nextFrame += tick;
             // A session held up (a slow start) does not try to catch up with a burst.
             if (nextFrame < now)
                 nextFrame = now + tick;
         }
+        // A microphone can stop without an error (its sound server gone quietly): the sound
+        // it no longer gives would hold the muxer, and the stream, up.
+        if (microphone.isValid() && now >= soundDeadline) {
+            const qint64 heard = lastSoundMillis.load();
+            const qint64 since = steadyMillis() - std::max(heard, startMillis);
+            if (since >= microphoneSilenceMillis) {
+                failure = FailureMicrophone;
+                detail = heard ? QStringLiteral("the microphone stopped giving sound")
+                               : QStringLiteral("the microphone gives no sound");
+                break;
+            }
+            soundDeadline = now + std::chrono::milliseconds(microphoneSilenceMillis - since);
+        }
         if (!live && now >= nextLiveCheck) {
             nextLiveCheck = now + std::chrono::milliseconds(liveCheckMillis);
-            if (sinkDelivers(s->sink)) {
+            if (sinkDelivers(sink)) {
                 live = true;
                 report(EventLive, FailureNone, QString());
             }
         }
         const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::max(nextFrame - Clock::now(), Clock::duration::zero()));
-        GstMessage *message =
-            gst_bus_timed_pop_filtered(s->bus, GstClockTime(wait.count()),
-                                       GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+        GstMessage *message = gst_bus_timed_pop_filtered(
+            bus, GstClockTime(wait.count()), GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
         if (!message)
             continue;
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
             detail = GStreamerTools::errorText(message);
             GstObject *source = GST_MESSAGE_SRC(message);
-            const bool fromSink = source == GST_OBJECT(s->sink);
+            const bool fromSink = source == GST_OBJECT(sink);
             const bool fromMicrophone =
-                microphone.isValid() &&
-                (source == GST_OBJECT(s->audioSource) ||
-                 gst_object_has_as_ancestor(source, GST_OBJECT(s->audioSource)));
+                microphone.isValid() && GStreamerTools::postedBy(message, audioSource);
             failure = fromMicrophone ? FailureMicrophone : classify(detail, fromSink, live);
         } else {
             failure = live ? FailureLost : FailureUnreachable;
@@ -454,15 +551,15 @@ void BroadcastWriter::run(Session *s)
     if (failure == FailureNone) {
         // Asked to stop: the end of the stream goes to the server, so that it closes the
         // stream at once instead of waiting for a timeout.
-        gst_app_src_end_of_stream(GST_APP_SRC(s->videoSource));
-        gst_element_send_event(s->audioSource, gst_event_new_eos());
+        gst_app_src_end_of_stream(GST_APP_SRC(videoSource));
+        gst_element_send_event(audioSource, gst_event_new_eos());
         GstMessage *message = gst_bus_timed_pop_filtered(
-            s->bus, finishTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+            bus, finishTimeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
         if (message)
             gst_message_unref(message);
     }
-    gst_element_set_state(s->pipeline, GST_STATE_NULL);
-    gst_element_get_state(s->pipeline, nullptr, nullptr, GST_CLOCK_TIME_NONE);
+    // Down at once, whether the end reached the server in time or not.
+    gst_element_set_state(pipeline, GST_STATE_NULL);
     // The detail is not logged here: the owner knows which part of the address is secret.
     if (failure == FailureNone)
         report(EventStopped, FailureNone, QString());

@@ -6,10 +6,8 @@
 #include <QSize>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 // Pushes pictures and the camera's microphone live to a streaming server: H.264 (x264,
@@ -28,11 +26,15 @@
 // waiting for the encoder and at most MAX_QUEUED_SECONDS of stream waiting for the network;
 // beyond that the oldest goes.
 //
+// A microphone that stops (an error, or no sound for a few seconds: its sound server gone) ends
+// the stream with FailureMicrophone; the stream runs by the system's clock, never the
+// microphone's, so that it can always be ended.
+//
 // Threads: start(), requestStop() and the destructor on the owner's thread. setPicture() on any
 // thread; it only swaps a shared picture under a short lock. Everything else (opening the
 // connection, pacing the frames, watching for errors, the shutdown) happens on the writer's own
 // session thread, so that no call of the owner waits for the network; the event handler runs
-// there too.
+// there too. The destructor waits for the session thread a few seconds at most.
 class BroadcastWriter
 {
 public:
@@ -83,7 +85,7 @@ public:
     using EventHandler = std::function<void(Event event, Failure failure, const QString &detail)>;
 
     BroadcastWriter();
-    // Stops a running stream and waits for its session thread.
+    // Stops a running stream and waits for its session thread (a few seconds at most).
     ~BroadcastWriter();
 
     BroadcastWriter(const BroadcastWriter &) = delete;
@@ -99,15 +101,15 @@ public:
     // unless the stream had ended by itself already.
     void requestStop();
 
-    // Any thread: the picture that the next frames show (a shallow copy is kept). RGB32 or
-    // ARGB32 pictures are sent as they are, others converted.
+    // Any thread, after start(): the picture that the next frames show (a shallow copy is
+    // kept). RGB32 or ARGB32 pictures are sent as they are, others converted.
     void setPicture(const QImage &picture);
 
     // Whether the address is one this writer can push to (rtmp://, rtmps:// or srt://).
     static bool supportsLocation(const QString &location);
 
     // Frames handed to the encoder since start().
-    qint64 framesSent() const { return sent.load(); }
+    qint64 framesSent() const;
     // The frame size of the stream, even in both directions and at most 1920 by 1080, for
     // pictures of size.
     static QSize streamSize(const QSize &size);
@@ -115,16 +117,11 @@ public:
 private:
     struct Session;
 
-    void run(Session *session);
+    // Asks the session to end and waits for it a few seconds at most: a session that the media
+    // framework holds up longer is left to its thread, and its events go to no one.
+    void endSession();
 
-    std::unique_ptr<Session> session;
+    std::shared_ptr<Session> session;
     std::thread sessionThread;
     EventHandler eventHandler;
-
-    // Guards the waiting picture between the picture's thread and the session thread.
-    std::mutex pictureLock;
-    QImage waitingPicture;
-
-    std::atomic<bool> stopRequested{false};
-    std::atomic<qint64> sent{0};
 };

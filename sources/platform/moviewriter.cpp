@@ -46,11 +46,6 @@ const qint64 reserveCheckMillis = 500;
 // The header space left is trusted only once a file has been written for this long.
 const qint64 rolloverSettleMillis = 2000;
 
-bool haveElement(const char *name)
-{
-    return bool(GstOwned<GstElementFactory>(gst_element_factory_find(name)));
-}
-
 GstElement *makeElement(const char *factory)
 {
     return GStreamerTools::makeElement(factory, "MovieWriter");
@@ -228,6 +223,8 @@ struct MovieWriter::File
     // Started when the file starts writing.
     QElapsedTimer age;
     bool sound = false;
+    // The microphone stopped while the file was written; the picture went on without it.
+    std::atomic<bool> soundLost{false};
     std::atomic<bool> failed{false};
     // Frames handed to the pipeline.
     std::atomic<qint64> frames{0};
@@ -357,26 +354,19 @@ bool MovieWriter::File::addSound(GstDevice *device, std::function<void(double)> 
     GstElement *mic =
         device ? gst_device_create_element(device, nullptr) : makeElement("autoaudiosrc");
     GstElement *micQueue = makeElement("queue");
-    GstElement *audioConvert = makeElement("audioconvert");
-    GstElement *resample = makeElement("audioresample");
-    GstElement *mono = makeElement("capsfilter");
     GstElement *level = makeElement("level");
-    GstElement *aac = makeElement(haveElement("avenc_aac") ? "avenc_aac" : "voaacenc");
-    GstElement *aacParser = makeElement("aacparse");
-    GstElement *audioQueue = makeElement("queue");
-    if (!GStreamerTools::addAll(pipeline.get(), {mic, micQueue, audioConvert, resample, mono, level,
-                                                 aac, aacParser, audioQueue}))
+    GStreamerTools::AacChain chain;
+    chain.rawCaps = "audio/x-raw,rate=44100,channels=1,channel-mask=(bitmask)0x0";
+    chain.beforeConversion = {micQueue};
+    chain.beforeEncoder = {level};
+    GstElement *audioQueue = GStreamerTools::addAacChain(pipeline.get(), mic, chain, "MovieWriter");
+    if (!audioQueue)
         return false;
 
-    const GstCapsOwned monoCaps(
-        gst_caps_from_string("audio/x-raw,rate=44100,channels=1,channel-mask=(bitmask)0x0"));
-    g_object_set(mono, "caps", monoCaps.get(), nullptr);
     g_object_set(level, "interval", guint64(levelInterval), "post-messages", TRUE, nullptr);
     // The level's messages go to the handler as they are posted, never to the bus.
     gst_bus_set_sync_handler(bus.get(), passLevel, levelHandler, nullptr);
-    if (!gst_element_link_many(mic, micQueue, audioConvert, resample, mono, level, aac, aacParser,
-                               audioQueue, nullptr) ||
-        !gst_element_link_pads(audioQueue, "src", muxer, "audio_%u"))
+    if (!gst_element_link_pads(audioQueue, "src", muxer, "audio_%u"))
         return false;
     audioSource = mic;
     sound = true;
@@ -476,6 +466,7 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
     finish();
     failed = false;
     noSpace = false;
+    soundLost = false;
     rescued = false;
     lastCompaction = 0;
     {
@@ -773,7 +764,9 @@ void MovieWriter::watch()
         // Only this thread replaces the current file while it runs, so file stays valid here.
         const GstMessageOwned message(gst_bus_timed_pop_filtered(
             file->bus.get(), 100 * GST_MSECOND, GstMessageType(GST_MESSAGE_ERROR)));
-        if (message) {
+        if (message && file->sound && GStreamerTools::postedBy(message.get(), file->audioSource)) {
+            loseSound(file, errorText(message.get()));
+        } else if (message) {
             if (!file->failed && isNoSpace(message.get()))
                 noSpace = true;
             if (!file->failed)
@@ -793,6 +786,17 @@ void MovieWriter::watch()
         if (remaining != GST_CLOCK_TIME_NONE && remaining < margin)
             rollOver();
     }
+}
+
+void MovieWriter::loseSound(File *file, const QString &reason)
+{
+    if (file->soundLost.exchange(true))
+        return;
+    soundLost = true;
+    qCWarning(lcRecord) << "MovieWriter: the microphone stopped, the movie goes on without sound"
+                        << reason;
+    // The source in error ends its branch with an end of stream of its own, so the muxer goes
+    // on with the picture alone.
 }
 
 void MovieWriter::reportFailure(File *file, const QString &reason)

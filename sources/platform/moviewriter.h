@@ -131,6 +131,9 @@ public:
     // True when some file of the last recording had to be saved again because it or its folder
     // was deleted while it was written.
     bool wasRescued() const { return rescued.load(); }
+    // True once the microphone stopped during this recording (unplugged, the sound server gone):
+    // the movie went on without sound from then on.
+    bool lostSound() const { return soundLost.load(); }
     // True when writing failed because the disk was full.
     bool ranOutOfSpace() const { return noSpace.load(); }
     // Frames queued and frames dropped since start().
@@ -156,6 +159,8 @@ private:
     // returns where it is, empty when it could not be saved.
     QString keepWhole(int descriptor, const QString &path);
     void watch();
+    // Watch thread: the microphone of file stopped; its branch ends and the picture goes on.
+    void loseSound(File *file, const QString &reason);
     void reportFailure(File *file, const QString &reason);
     void rollOver();
 
@@ -180,6 +185,7 @@ private:
     std::atomic<bool> recording{false};
     std::atomic<bool> failed{false};
     std::atomic<bool> noSpace{false};
+    std::atomic<bool> soundLost{false};
     std::atomic<bool> rescued{false};
     std::atomic<qint64> queued{0};
     std::atomic<qint64> dropped{0};

@@ -1,15 +1,26 @@
 #include "nginxserver.h"
-#include "tests/record/moviecheck.h"
+#include "app/config.h"
+#include "canvas/imagecanvas.h"
+#include "canvas/osdprocessor.h"
+#include "mainwindow/mainwindow.h"
 #include "outputs/broadcast/broadcast.h"
 #include "outputs/broadcast/streamkey.h"
+#include "sources/livesource.h"
 #include "sources/platform/moviewriter.h"
+#include "tests/fakeuvc/fakeuvc.h"
+#include "tests/record/moviecheck.h"
 #include "tests/support/testenvironment.h"
+#include "toolwindows/settingstoolwindow.h"
+#include "widgets/imagebutton.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -18,6 +29,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,6 +199,44 @@ private:
     bool stalled = false;
 };
 
+// A window on the simulated camera, whose picture is one colour, shown and its picture in.
+std::unique_ptr<MainWindow> windowOnCamera(const QColor &colour)
+{
+    SoundServer::noServer();
+    FakeUvc::reset();
+    FakeUvc::Camera camera = FakeUvc::supportedCamera();
+    camera.mjpegSizes = {QSize(640, 360)};
+    camera.picture = [colour](int, QSize size) { return filled(size, colour); };
+    FakeUvc::addCamera(camera);
+    Config::setResolution(QSize(640, 360));
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while (window->liveCanvas->ownImage().size() != QSize(640, 360) && waited.elapsed() < 10000)
+        QTest::qWait(50);
+    return window;
+}
+
+// Sends key to the window as the presenter does: to the widget that has the focus.
+void pressKey(MainWindow *window, Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
+}
+
+// The window's button whose caption is caption.
+ImageButton *captionedButton(QWidget *window, const QString &caption)
+{
+    const QList<ImageButton *> buttons = window->findChildren<ImageButton *>();
+    for (ImageButton *button : buttons) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestBroadcast : public QObject
@@ -216,6 +266,9 @@ private slots:
     void programGoesLive();
     void goesOnWhenTheMicrophoneStops();
     void toManyThroughRelayAndHls();
+    void windowGoesLive_data();
+    void windowGoesLive();
+    void windowSaysTheKeyWasRejected();
 
 private:
     std::unique_ptr<NginxServer> server;
@@ -732,10 +785,8 @@ void TestBroadcast::goesOnWhenTheMicrophoneStops()
     // The camera's microphone (a silent source with the camera's ids in a sound server of the
     // test's own) is the stream's sound; when the sound server goes away the stream goes on,
     // live again at once with a silent track.
-    // A known fault, open: with the microphone taken from the list kept for the whole run, the
-    // sound server's end is not noticed, the stream stays on its stalled sound, and stopping it
-    // then hangs. Until that is mended this row would only hang the suite.
-    QSKIP("known fault: a broadcast does not yet notice that its microphone's sound server ended");
+    // The fault this catches: a stream run by the microphone's clock stalls with the sound
+    // server, never says so, and then cannot even be stopped.
     QString why;
     if (!NginxServer::available(&why))
         QSKIP(qPrintable(why));
@@ -781,6 +832,20 @@ void TestBroadcast::goesOnWhenTheMicrophoneStops()
     QVERIFY2(silent.video.startsWith(QLatin1String("H.264")), qPrintable(silent.video));
     QVERIFY2(silent.audio.contains(QLatin1String("AAC")), qPrintable(silent.audio));
     broadcast.stop();
+
+    // The microphone is still listed but its server is gone, so it does not open: a broadcast
+    // started now is live without it, and never takes it for a server that cannot be reached.
+    Broadcast later;
+    later.setMicrophoneMatcher([](const QString &identifier) { return identifier == cameraMic; });
+    QSignalSpy laterStates(&later, &Broadcast::stateChanged);
+    later.pictureProcessed(picture);
+    QVERIFY(later.start(nginx.address(QStringLiteral("live")), QStringLiteral("later")));
+    QVERIFY2(feedUntil(later, picture, [&] { return later.state() == Broadcast::StateLive; }),
+             qPrintable(later.stateText()));
+    QVERIFY(laterStates.count() >= 3);
+    QCOMPARE(laterStates.at(1).at(0).value<Broadcast::State>(), Broadcast::StateReconnecting);
+    QCOMPARE(laterStates.at(1).at(1).value<Broadcast::Reason>(), Broadcast::ReasonMicrophone);
+    later.stop();
 }
 
 void TestBroadcast::toManyThroughRelayAndHls()
@@ -866,4 +931,148 @@ void TestBroadcast::toManyThroughRelayAndHls()
 }
 
 TAVOLUX_TEST_MAIN(TestBroadcast)
+// From the window, by key B or by a click on its button: the button lights, the picture says
+// "Live", viewers see the camera's picture, and the same key or click ends it.
+void TestBroadcast::windowGoesLive_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("key B") << true;
+    QTest::newRow("click on the button") << false;
+}
+
+void TestBroadcast::windowGoesLive()
+{
+    QFETCH(bool, byKey);
+    QString why;
+    if (!NginxServer::available(&why))
+        QSKIP(qPrintable(why));
+    NginxServer nginx;
+    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    const QColor orange(240, 128, 32);
+    auto window = windowOnCamera(orange);
+    QVERIFY(window);
+    Config::setBroadcastAddress(nginx.address(QStringLiteral("guarded")));
+    Config::setBroadcastBitrate(1500);
+    QVERIFY(StreamKey::save(QLatin1String(NginxServer::RIGHT_KEY)));
+    Broadcast *broadcast = window->findChild<Broadcast *>(QStringLiteral("broadcast"));
+    QCOMPARE(broadcast, window->broadcast);
+    QVERIFY(window->broadcastButton->toolTip().startsWith(QLatin1String("Broadcast (B)")));
+
+    QSignalSpy states(broadcast, &Broadcast::stateChanged);
+    if (byKey)
+        pressKey(window.get(), Qt::Key_B);
+    else
+        QTest::mouseClick(window->broadcastButton, Qt::LeftButton);
+    QVERIFY(!states.isEmpty());
+    QCOMPARE(states.first().first().value<Broadcast::State>(), Broadcast::StateConnecting);
+    QVERIFY(window->broadcastButton->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(broadcast->state(), Broadcast::StateLive, 60000);
+    QCOMPARE(broadcast->bitrateKbps(), 1500);
+    QVERIFY(window->broadcastButton->isChecked());
+    QCOMPARE(window->osdProcessors.value(window->modeCanvas())->flashNotice(),
+             QStringLiteral("Broadcast: Live"));
+    const QString tip = window->broadcastButton->toolTip();
+    QVERIFY2(tip.contains(QLatin1String("Broadcast: Live")), qPrintable(tip));
+    QVERIFY2(tip.contains(QLatin1String("/guarded/****")), qPrintable(tip));
+    QVERIFY(!tip.contains(QLatin1String(NginxServer::RIGHT_KEY)));
+
+    const QString uri =
+        nginx.address(QStringLiteral("guarded/") + QLatin1String(NginxServer::RIGHT_KEY));
+    const StreamFacts facts = discoverStream(uri);
+    QVERIFY2(facts.video.startsWith(QLatin1String("H.264")), qPrintable(facts.video));
+    QVERIFY2(facts.audio.contains(QLatin1String("AAC")), qPrintable(facts.audio));
+    QCOMPARE(facts.size, QSize(640, 360));
+    QTemporaryDir frames;
+    const QImage frame = grabFrame(uri, frames.path());
+    QVERIFY(!frame.isNull());
+    QVERIFY2(nearColour(frame.pixelColor(320, 180), orange),
+             qPrintable(frame.pixelColor(320, 180).name()));
+
+    if (byKey)
+        pressKey(window.get(), Qt::Key_B);
+    else
+        QTest::mouseClick(window->broadcastButton, Qt::LeftButton);
+    QCOMPARE(broadcast->state(), Broadcast::StateOff);
+    QVERIFY(!window->broadcastButton->isChecked());
+    QCOMPARE(window->broadcastButton->badge(), QString());
+    window.reset();
+    FakeUvc::reset();
+}
+
+// The server and a wrong key entered in the settings window: the key is kept in its own file
+// and never shown, and the window says in plain words that the server rejected it, while the
+// picture goes on. Without a server entered, key B opens the settings window.
+void TestBroadcast::windowSaysTheKeyWasRejected()
+{
+    QString why;
+    if (!NginxServer::available(&why))
+        QSKIP(qPrintable(why));
+    NginxServer nginx;
+    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    auto window = windowOnCamera(QColor(40, 160, 90));
+    QVERIFY(window);
+    Config::setBroadcastAddress(QString());
+    StreamKey::save(QString());
+
+    pressKey(window.get(), Qt::Key_B);
+    auto *settings = qobject_cast<SettingsToolWindow *>(window->toolWindow);
+    QVERIFY(settings);
+    QVERIFY(settings->isVisible());
+    QCOMPARE(window->broadcast->state(), Broadcast::StateOff);
+    QVERIFY(!window->broadcastButton->isChecked());
+    QCOMPARE(settings->broadcastStateLabel->text(), QStringLiteral("Off"));
+
+    const QString address = nginx.address(QStringLiteral("guarded"));
+    QTest::keyClicks(settings->broadcastAddressEdit, address);
+    QTest::keyClicks(settings->streamKeyEdit, QStringLiteral("wrongkey"));
+    QCOMPARE(settings->streamKeyEdit->echoMode(), QLineEdit::Password);
+    QComboBox *bitrates = settings->broadcastBitrateCombo;
+    QCOMPARE(bitrates->count(), 3);
+    QCOMPARE(bitrates->itemText(0), QStringLiteral("1.5 Mbit/s"));
+    bitrates->setCurrentIndex(bitrates->findText(QStringLiteral("6 Mbit/s")));
+    settings->broadcastCombo->setCurrentIndex(1);
+    QSignalSpy states(window->broadcast, &Broadcast::stateChanged);
+    QTest::mouseClick(captionedButton(settings, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(Config::broadcastAddress(), address);
+    QCOMPARE(Config::broadcastBitrate(), 6000);
+    QCOMPARE(window->broadcast->bitrateKbps(), 6000);
+    QCOMPARE(StreamKey::loadFromFile(StreamKey::filePath()), QStringLiteral("wrongkey"));
+    struct stat keyFile = {};
+    QCOMPARE(::stat(QFile::encodeName(StreamKey::filePath()).constData(), &keyFile), 0);
+    QCOMPARE(keyFile.st_mode & 0777, mode_t(0600));
+    QVERIFY(!states.isEmpty());
+    QVERIFY(window->broadcastButton->isChecked());
+
+    QTRY_COMPARE_WITH_TIMEOUT(window->broadcast->state(), Broadcast::StateFailed, 60000);
+    QCOMPARE(window->broadcast->reason(), Broadcast::ReasonKeyRejected);
+    QVERIFY(!window->broadcastButton->isChecked());
+    QCOMPARE(window->broadcastButton->badge(), QStringLiteral("!"));
+    auto *box = window->findChild<QMessageBox *>(QStringLiteral("broadcastFailure"));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
+    QVERIFY2(box->text().startsWith(
+                 QLatin1String("Broadcast: Not live. The server rejected the stream key.")),
+             qPrintable(box->text()));
+    QVERIFY2(box->text().contains(address + QLatin1String("/****")), qPrintable(box->text()));
+    // The message holds nothing up: the camera's pictures go on.
+    QSignalSpy frames(window->liveCanvas, &ImageCanvas::updateFromWorker);
+    QVERIFY(!frames.isEmpty() || frames.wait(10000));
+
+    // The settings window says it too, and shows the key as nothing but a saved one.
+    QTest::mouseClick(window->settingsButton, Qt::LeftButton);
+    settings = qobject_cast<SettingsToolWindow *>(window->toolWindow);
+    QVERIFY(settings);
+    QVERIFY(settings->streamKeyEdit->text().isEmpty());
+    QCOMPARE(settings->streamKeyEdit->placeholderText(), QStringLiteral("saved, type to replace"));
+    QCOMPARE(settings->broadcastCombo->currentText(), QStringLiteral("Off"));
+    const QString said = settings->broadcastStateLabel->text();
+    QVERIFY2(said.startsWith(QLatin1String("Not live. The server rejected the stream key.")),
+             qPrintable(said));
+    QVERIFY(!said.contains(QLatin1String("wrongkey")));
+    box->close();
+    window.reset();
+    FakeUvc::reset();
+}
+
 #include "test_broadcast.moc"

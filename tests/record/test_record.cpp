@@ -133,6 +133,7 @@ private slots:
     void modelIdentifier();
     void noSoundServerNoMicrophone();
     void soundAndPicture();
+    void soundServerEndsMidRecording();
     void framesBeforeFirstSoundAreLeftOut();
     void videoOnlyWithoutMicrophone_data();
     void videoOnlyWithoutMicrophone();
@@ -270,6 +271,38 @@ void TestRecord::soundAndPicture()
     QVERIFY2(movie.seconds > span - 2.0 / 30 && movie.seconds < span + 0.4,
              qPrintable(QStringLiteral("movie %1 s, pictures %2 s").arg(movie.seconds).arg(span)));
     verifyTwoColours(firstFrame(path, folder()), size, qRgb(255, 0, 0), qRgb(0, 0, 255));
+}
+
+// The sound server goes away while a movie with sound is written (the camera unplugged, the
+// server restarted): the picture goes on into the same file, finish() comes back in its bounded
+// time, and the movie plays from start to end.
+void TestRecord::soundServerEndsMidRecording()
+{
+    REQUIRE_RECORDING_TOOLS((QStringList{"pulsesrc", "audioconvert", "audioresample", "aacparse"}));
+    SoundServer server;
+    if (!server.start())
+        QSKIP(qPrintable("no sound server of the test's own: " + server.failure()));
+    const CameraMicrophone microphone =
+        CameraMicrophone::find([](const QString &identifier) { return identifier == cameraMic; });
+    QVERIFY(microphone.isValid());
+    const QSize size(320, 240);
+    const QString path = folder() + QStringLiteral("/serverends.mov");
+    MovieWriter writer;
+    QVERIFY(writer.start(path, size, microphone));
+    QTRY_VERIFY_WITH_TIMEOUT(writer.hasTimeBase(), 5000);
+    const auto frame = twoColours(size, qRgb(255, 0, 0), qRgb(0, 0, 255));
+    QVERIFY(pushFor(writer, frame, size, 1500) > 20);
+    server.stop();
+    double span = 0;
+    QVERIFY(pushFor(writer, frame, size, 2500, &span) > 40);
+    writer.finish();
+    QVERIFY2(!writer.hasFailed(), "the recording ended with the microphone");
+    QVERIFY(writer.lostSound());
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.seconds > 3.5, qPrintable(QString::number(movie.seconds)));
+    // The sound before the server went stays in the movie.
+    QVERIFY2(movie.audioCaps.startsWith(QLatin1String("audio/mpeg")), qPrintable(movie.audioCaps));
 }
 
 void TestRecord::framesBeforeFirstSoundAreLeftOut()

@@ -335,7 +335,7 @@ void TestToolWindows::placement_data()
     QTest::addColumn<QString>("background");
     QTest::addColumn<QPoint>("expected");
 
-    // The button is 78 x 20 px; the tool background 248 x 67, the settings one 268 x 352.
+    // The button is 78 x 20 px; the tool background 248 x 67, the settings one 268 x 484.
     const QString tool = QStringLiteral(":/icons/Background/POP_BK_TOOL.png");
     const QString setting = QStringLiteral(":/icons/Background/POP_BK_SETTING.png");
     QTest::newRow("beside the button")
@@ -345,7 +345,7 @@ void TestToolWindows::placement_data()
     QTest::newRow("button at the bottom")
         << QPoint(0, 500) << QPoint(0, 80) << tool << QPoint(81, 533);
     QTest::newRow("tall window pulled up")
-        << QPoint(100, 200) << QPoint(0, 150) << setting << QPoint(181, 248);
+        << QPoint(100, 200) << QPoint(0, 150) << setting << QPoint(181, 116);
     // No room on the right: left of the button, inside the screen.
     QTest::newRow("right edge, left of the button")
         << QPoint(650, 100) << QPoint(100, 0) << tool << QPoint(499, 100);
@@ -413,7 +413,7 @@ void TestToolWindows::closeButtonAndTitle_data()
     QTest::newRow("tool") << QStringLiteral(":/icons/Background/POP_BK_TOOL.png") << QSize(248, 67)
                           << QPoint(230, 4);
     QTest::newRow("settings") << QStringLiteral(":/icons/Background/POP_BK_SETTING.png")
-                              << QSize(268, 352) << QPoint(250, 4);
+                              << QSize(268, 484) << QPoint(250, 4);
     // Named without its ending: the image loader finds the file.
     QTest::newRow("colour, no ending") << QStringLiteral(":/icons/Background/POP_BK_COLOR_1LINE")
                                        << QSize(290, 45) << QPoint(272, 4);
@@ -1139,7 +1139,7 @@ void TestToolWindows::initialValuesAndOk()
     SettingsToolWindow settings(window->settingsButton, window.get());
     settings.show();
     QCOMPARE(settings.titleLabel->text(), QStringLiteral("Setting"));
-    QCOMPARE(settings.size(), QSize(268, 352));
+    QCOMPARE(settings.size(), QSize(268, 484));
 
     QCOMPARE(settings.captureModeCombo->currentText(), modeText);
     QCOMPARE(settings.timeCombo->currentText(), intervalText);
@@ -1160,11 +1160,16 @@ void TestToolWindows::initialValuesAndOk()
     QCOMPARE(settings.recordFileEdit->pos(), QPoint(105, 169));
     QCOMPARE(settings.shareQualityCombo->geometry(), QRect(100, 218, 164, 26));
     QCOMPARE(settings.shareRateCombo->geometry(), QRect(100, 242, 164, 26));
-    QCOMPARE(captionedButton(&settings, QStringLiteral("OK"))->pos(), QPoint(80, 321));
-    QCOMPARE(captionedButton(&settings, QStringLiteral("Cancel"))->pos(), QPoint(160, 321));
-    const QStringList rowLabels{"Flicker", "Resolution",    "Capture",   "Time",
-                                "Save as", "Share quality", "Share rate"};
-    const int rowY[] = {24, 48, 72, 96, 120, 221, 245};
+    QCOMPARE(settings.broadcastCombo->geometry(), QRect(100, 314, 164, 26));
+    QCOMPARE(settings.broadcastAddressEdit->geometry(), QRect(100, 338, 164, 24));
+    QCOMPARE(settings.streamKeyEdit->geometry(), QRect(100, 362, 164, 24));
+    QCOMPARE(settings.broadcastBitrateCombo->geometry(), QRect(100, 386, 164, 26));
+    QCOMPARE(captionedButton(&settings, QStringLiteral("OK"))->pos(), QPoint(80, 453));
+    QCOMPARE(captionedButton(&settings, QStringLiteral("Cancel"))->pos(), QPoint(160, 453));
+    const QStringList rowLabels{"Flicker", "Resolution",    "Capture",    "Time",
+                                "Save as", "Share quality", "Share rate", "Broadcast",
+                                "Server",  "Stream key",    "Bitrate"};
+    const int rowY[] = {24, 48, 72, 96, 120, 221, 245, 317, 341, 365, 389};
     for (int i = 0; i < rowLabels.size(); ++i)
         QCOMPARE(labelAt(&settings, QPoint(8, rowY[i]))->text(), rowLabels.at(i));
 
