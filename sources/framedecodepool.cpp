@@ -32,9 +32,12 @@ void FrameDecodePool::finish()
         finishing = true;
         changed.notify_all();
         joining.swap(workers);
+        endedSlots.clear();
     }
-    for (std::thread &worker : joining)
-        worker.join();
+    for (std::thread &worker : joining) {
+        if (worker.joinable())
+            worker.join();
+    }
 }
 
 int FrameDecodePool::defaultMaximumWorkers()
@@ -87,17 +90,35 @@ int FrameDecodePool::workerCount() const
 
 void FrameDecodePool::startWorker()
 {
-    workers.emplace_back(&FrameDecodePool::work, this);
     ++startedWorkers;
+    if (endedSlots.empty()) {
+        workers.emplace_back(&FrameDecodePool::work, this, workers.size());
+        return;
+    }
+    // An ended worker has left the lock for good, so its thread finishes at once.
+    const size_t slot = endedSlots.back();
+    endedSlots.pop_back();
+    workers[slot].join();
+    workers[slot] = std::thread(&FrameDecodePool::work, this, slot);
 }
 
-void FrameDecodePool::work()
+void FrameDecodePool::work(size_t slot)
 {
     FrameDecoder decoder;
     QImage picture;
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
-        changed.wait(guard, [this] { return finishing || !waiting.empty(); });
+        // Idle from this frame on: while the others take the next frames, this one is surplus.
+        const quint64 idleFrom = nextTicket;
+        const auto surplus = [this, idleFrom] {
+            return startedWorkers > 1 && nextTicket - idleFrom >= RETIRE_AFTER_FRAMES;
+        };
+        changed.wait(guard, [this, &surplus] { return finishing || !waiting.empty() || surplus(); });
+        if (waiting.empty() && !finishing) {
+            --startedWorkers;
+            endedSlots.push_back(slot);
+            return;
+        }
         if (waiting.empty())
             return; // finishing, and nothing left to hand on
         Job job = std::move(waiting.front());

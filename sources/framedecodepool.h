@@ -21,6 +21,9 @@
 // frame arrives while another still waits, the waiting one (the oldest undecoded frame) is
 // dropped and counted; when no decoded frame waits for its turn and fewer than the maximum run,
 // another worker is started. The pool thus grows only while decoding, not handing on, is behind.
+// It shrinks again once it has more workers than the stream needs: a worker that stays idle while
+// RETIRE_AFTER_FRAMES frames in a row go to the others ends, with its picture, unless it is the
+// last one.
 //
 // Each worker decodes into a picture of its own (RGB32, width * 4 bytes a row, packed, every
 // alpha byte 255), which it reuses for every frame. The handler may write into it, or exchange it
@@ -51,6 +54,11 @@ public:
     using Handler = std::function<void(FrameDecoder::Result result, QImage &picture, QSize size,
                                        qint64 arrivalMicros)>;
 
+    // Frames that an idle worker sees the others take, one after another, before it ends: some
+    // seconds of a stream, so that a pool that a burst made grow does not shrink and grow again
+    // with every frame.
+    static constexpr quint64 RETIRE_AFTER_FRAMES = 150;
+
     FrameDecodePool(QSize size, int maximumWorkers, Handler handler);
     ~FrameDecodePool();
     FrameDecodePool(const FrameDecodePool &) = delete;
@@ -63,7 +71,7 @@ public:
     void finish();
 
     Tally tally() const;
-    // Workers started so far (each holds one picture, or none while its handler keeps it). Any
+    // Workers running now (each holds one picture, or none while its handler keeps it). Any
     // thread.
     int workerCount() const;
     // The largest number of workers a pool of this machine runs.
@@ -78,7 +86,7 @@ private:
 
     // With lock held.
     void startWorker();
-    void work();
+    void work(size_t slot);
 
     const QSize size;
     const int maximumWorkers;
@@ -91,6 +99,8 @@ private:
     // Byte buffers of finished jobs, for the next frames to reuse.
     std::vector<std::vector<unsigned char>> spareBuffers;
     std::vector<std::thread> workers;
+    // Slots of workers that have ended by themselves, to be joined and used again.
+    std::vector<size_t> endedSlots;
     // Tickets in arrival order: a worker takes the next when it takes a job and hands its frame
     // on when handOnTurn reaches it.
     quint64 nextTicket = 0;

@@ -18,6 +18,7 @@
 #include "canvas/imagecanvas.h"
 #include "mainwindow/mainwindow.h"
 #include "share/sharesession.h"
+#include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/support/modaldialogs.h"
 #include "tests/support/peakmemory.h"
@@ -181,6 +182,31 @@ void snapshot(MainWindow *window)
         std::printf("a snapshot did not appear\n");
 }
 
+qint64 pictureMB(const QImage &picture)
+{
+    return picture.isNull() ? 0 : picture.sizeInBytes() >> 20;
+}
+
+// The pictures that each mode's canvas holds, as its public members show them (a picture shared
+// between two of them counts in each), and the live picture's decoders, each with a picture.
+void reportCanvases(MainWindow *window)
+{
+    const QList<QPair<const char *, ImageCanvas *>> canvases = {
+        {"live", window->liveCanvas},
+        {"film", window->filmCanvas},
+        {"photograph", window->photographCanvas},
+        {"board", window->drawingBoardCanvas}};
+    for (const auto &[name, canvas] : canvases) {
+        std::printf("    %-10s source %lld MB, processed %lld MB, shown %lld MB, layer %lld MB, "
+                    "backup %lld MB, history %lld MB\n",
+                    name, pictureMB(canvas->sourceImage), pictureMB(canvas->currentFrame),
+                    pictureMB(canvas->displayImage), pictureMB(canvas->drawingLayer),
+                    pictureMB(canvas->layerBackup), canvas->historyBytes() >> 20);
+    }
+    std::printf("    decoders of the live picture: %d\n", window->liveSource->decodeWorkers());
+    std::fflush(stdout);
+}
+
 // A viewer of the shared picture: curl reading the stream until it is stopped.
 std::unique_ptr<QProcess> viewer;
 
@@ -336,6 +362,7 @@ void replayHour(MainWindow *window)
                 window->liveCanvas->undoDepth(), window->liveCanvas->historyBytes() >> 20,
                 window->shareSession->viewerCount());
     report("after the hour");
+    reportCanvases(window);
     finish(0);
 }
 
@@ -345,6 +372,7 @@ void replayLive(MainWindow *window)
         return finish(1);
     QTest::qWait(setting("TAVOLUX_REPLAY_SECONDS", 20) * 1000);
     report("plain live");
+    reportCanvases(window);
     finish(0);
 }
 
@@ -361,6 +389,7 @@ void replayFilm(MainWindow *window)
     click(window->filmPauseButton);
     QTest::qWait(setting("TAVOLUX_REPLAY_SECONDS", 10) * 1000);
     report("film paused");
+    reportCanvases(window);
     finish(0);
 }
 
