@@ -67,6 +67,7 @@ void FrameDecodePool::submit(const void *jpeg, size_t bytes, qint64 arrivalMicro
         spareBuffers.push_back(std::move(waiting.front().jpeg));
         waiting.pop_front();
         ++counts.dropped;
+        handedSinceDrop = 0;
         // Another worker helps only while no decoded frame waits for its turn; when one does,
         // handing on is what is behind, and more decoders would only take its CPU.
         if (readyWorkers == 0 && startedWorkers < maximumWorkers)
@@ -108,14 +109,13 @@ void FrameDecodePool::work(size_t slot)
     QImage picture;
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
-        // Idle from this frame on: while the others take the next frames, this one is surplus.
-        const quint64 idleFrom = nextTicket;
-        const auto surplus = [this, idleFrom] {
-            return startedWorkers > 1 && nextTicket - idleFrom >= RETIRE_AFTER_FRAMES;
+        const auto surplus = [this] {
+            return startedWorkers > 1 && handedSinceDrop >= RETIRE_AFTER_FRAMES;
         };
         changed.wait(guard, [this, &surplus] { return finishing || !waiting.empty() || surplus(); });
         if (waiting.empty() && !finishing) {
             --startedWorkers;
+            handedSinceDrop = 0;
             endedSlots.push_back(slot);
             return;
         }
@@ -162,6 +162,7 @@ void FrameDecodePool::work(size_t slot)
             break;
         }
         ++handOnTurn;
+        ++handedSinceDrop;
         changed.notify_all();
     }
 }

@@ -21,9 +21,9 @@
 // frame arrives while another still waits, the waiting one (the oldest undecoded frame) is
 // dropped and counted; when no decoded frame waits for its turn and fewer than the maximum run,
 // another worker is started. The pool thus grows only while decoding, not handing on, is behind.
-// It shrinks again once it has more workers than the stream needs: a worker that stays idle while
-// RETIRE_AFTER_FRAMES frames in a row go to the others ends, with its picture, unless it is the
-// last one.
+// It shrinks again once the stream no longer needs them: after RETIRE_AFTER_FRAMES frames handed
+// on without a drop, the next worker to fall idle ends, with its picture, unless it is the last
+// one; the count then starts again, so that workers end one at a time.
 //
 // Each worker decodes into a picture of its own (RGB32, width * 4 bytes a row, packed, every
 // alpha byte 255), which it reuses for every frame. The handler may write into it, or exchange it
@@ -54,9 +54,8 @@ public:
     using Handler = std::function<void(FrameDecoder::Result result, QImage &picture, QSize size,
                                        qint64 arrivalMicros)>;
 
-    // Frames that an idle worker sees the others take, one after another, before it ends: some
-    // seconds of a stream, so that a pool that a burst made grow does not shrink and grow again
-    // with every frame.
+    // Frames handed on without a drop before a worker ends: some seconds of a stream, so that a
+    // pool that is just fast enough shrinks and grows again at most that seldom.
     static constexpr quint64 RETIRE_AFTER_FRAMES = 150;
 
     FrameDecodePool(QSize size, int maximumWorkers, Handler handler);
@@ -106,6 +105,8 @@ private:
     quint64 nextTicket = 0;
     quint64 handOnTurn = 0;
     int startedWorkers = 0;
+    // Frames handed on since the last drop or the last worker that ended.
+    quint64 handedSinceDrop = 0;
     // Workers whose frame is decoded and waits for its turn to be handed on.
     int readyWorkers = 0;
     bool finishing = false;
