@@ -112,7 +112,8 @@ void FrameDecodePool::work(size_t slot)
         const auto surplus = [this] {
             return startedWorkers > 1 && handedSinceDrop >= RETIRE_AFTER_FRAMES;
         };
-        changed.wait(guard, [this, &surplus] { return finishing || !waiting.empty() || surplus(); });
+        changed.wait(guard,
+                     [this, &surplus] { return finishing || !waiting.empty() || surplus(); });
         if (waiting.empty() && !finishing) {
             --startedWorkers;
             handedSinceDrop = 0;

@@ -108,7 +108,8 @@ void reportMaps()
     for (const QByteArray &line : maps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() >= 5 && fields.at(0).contains('-') && !line.endsWith(':')) {
-            current = fields.size() >= 6 ? QString::fromUtf8(fields.at(5)) : QStringLiteral("[anon]");
+            current =
+                fields.size() >= 6 ? QString::fromUtf8(fields.at(5)) : QStringLiteral("[anon]");
         } else if (line.startsWith("Rss:") && fields.size() >= 2) {
             residentBy[current] += fields.at(1).toLongLong();
         }
@@ -127,8 +128,8 @@ void report(const char *name)
     const struct mallinfo2 heap = mallinfo2();
     std::printf("%s: resident %lld MB, peak %lld MB (heap: %zu MB in use, %zu MB free, %zu MB "
                 "in large blocks)\n",
-                name, residentMemoryMB(), peakMemoryMB(), heap.uordblks >> 20,
-                heap.fordblks >> 20, heap.hblkhd >> 20);
+                name, residentMemoryMB(), peakMemoryMB(), heap.uordblks >> 20, heap.fordblks >> 20,
+                heap.hblkhd >> 20);
     std::fflush(stdout);
     reportMaps();
 }
@@ -219,9 +220,9 @@ void startViewer(MainWindow *window)
     QUrl stream(window->shareSession->loopbackAddress());
     stream.setPath(QStringLiteral("/stream"));
     viewer = std::make_unique<QProcess>();
-    viewer->start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-N"),
-                                           QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                           stream.toString()});
+    viewer->start(QStringLiteral("curl"),
+                  {QStringLiteral("-s"), QStringLiteral("-N"), QStringLiteral("-o"),
+                   QStringLiteral("/dev/null"), stream.toString()});
     viewer->waitForStarted();
     if (!QTest::qWaitFor([window] { return window->shareSession->viewerCount() > 0; }, 10000))
         std::printf("the viewer did not connect\n");
@@ -230,8 +231,7 @@ void startViewer(MainWindow *window)
 void startSharing(MainWindow *window)
 {
     if (!window->startSharing(0)) {
-        std::printf("sharing did not start: %s\n",
-                    qPrintable(window->shareSession->errorString()));
+        std::printf("sharing did not start: %s\n", qPrintable(window->shareSession->errorString()));
         return;
     }
     startViewer(window);

@@ -280,7 +280,8 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
 void limitDecoderThreads(GstElement *element)
 {
     GstElementFactory *factory = gst_element_get_factory(element);
-    const gchar *name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    const gchar *name =
+        factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
     if (!name || !g_str_has_prefix(name, "avdec_"))
         return;
     GParamSpec *threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
