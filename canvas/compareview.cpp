@@ -176,8 +176,11 @@ void CompareView::setPaneCount(int panesWanted)
         QMutexLocker locker(&composeLock);
         composeCount = count;
         backgroundDirty = true;
-        if (count == 1)
+        // Alone again, the live picture keeps no picture of the panes.
+        if (count == 1) {
             composition = QImage();
+            background = QImage();
+        }
     }
     // Set after the count, so that the first composition already has every pane.
     live->setComposer(count > 1 ? this : nullptr);

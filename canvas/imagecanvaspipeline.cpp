@@ -318,9 +318,14 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
                       viewImage.bytesPerLine(), cw, ch, maskMode);
         view = &viewImage;
         cutInView = cut.topLeft() - region.topLeft();
+    } else {
+        // A working picture is kept only while the view needs it: back at the plain picture, a
+        // turn, drawing, effect or mask no longer holds a picture's worth of memory.
+        viewImage = QImage();
     }
 
     if (cw == W && ch == H) {
+        fitImage = QImage();
         if (view->size() == cut.size())
             return *view;
         return view->copy(QRect(cutInView, cut.size()));

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // The mouse tools. Drawing goes into the premultiplied layer in turned-picture coordinates; no
 // handler requests a repaint: the next processed picture shows the change.
@@ -150,6 +151,8 @@ void ImageCanvas::mouseReleaseEvent(QMouseEvent *event)
             highlightPoints.clear();
             stepped = true;
         }
+        // A press of any other tool copied the layer too.
+        layerBackup = QImage();
     }
     if (stepped)
         emit historyChanged();
@@ -178,6 +181,7 @@ bool ImageCanvas::cancelDrag()
         copyPicture(drawingLayer, layerBackup);
         layerDirty = backupDirty;
     }
+    layerBackup = QImage();
     clipRect = QRect(QPoint(0, 0), QPoint(-1, -1));
     highlightPoints.clear();
     dragging = false;
@@ -461,15 +465,18 @@ void ImageCanvas::beginLayerStep()
 
 void ImageCanvas::commitLayerStep()
 {
-    if (drawingLayer.isNull() || layerBackup.size() != drawingLayer.size() ||
-        layerBackup.format() != drawingLayer.format())
+    // The backup is a copy of the whole layer, needed only while a change is under way: the
+    // step keeps the rectangle that changed, and the next change copies the layer anew.
+    const QImage backup = std::exchange(layerBackup, QImage());
+    if (drawingLayer.isNull() || backup.size() != drawingLayer.size() ||
+        backup.format() != drawingLayer.format())
         return;
-    const QRect rect = changedRect(layerBackup, drawingLayer);
+    const QRect rect = changedRect(backup, drawingLayer);
     if (rect.isEmpty())
         return;
     HistoryStep step;
     step.rect = rect;
-    step.pixels = layerBackup.copy(rect);
+    step.pixels = backup.copy(rect);
     step.layerDirty = backupDirty;
     if (step.pixels.isNull())
         return;

@@ -167,21 +167,34 @@ QByteArray ShareEncoder::encode(const QImage &picture, int quality)
 void ShareEncoder::run()
 {
     QImage picture;
+    // The last picture encoded, as it was shared: a picture that shows the same is not encoded
+    // again. A reduced one is kept at the shared size, not at the canvas's.
     QImage previous;
     std::unique_lock<std::mutex> locker(lock);
     for (;;) {
         wake.wait(locker, [this] { return waiting || !running; });
         if (!running)
             return;
-        // Swapped, so that the next copy can go into the buffer encoded last time.
+        // Swapped, so that the next copy can go into a buffer used before.
         std::swap(picture, waitingPicture);
         waiting = false;
         const int jpegQuality = quality;
         locker.unlock();
 
-        if (picture != previous) {
-            const auto begin = std::chrono::steady_clock::now();
-            const QByteArray jpeg = encode(fitForSharing(picture), jpegQuality);
+        const auto begin = std::chrono::steady_clock::now();
+        QImage fitted = fitForSharing(picture);
+        const bool reduced = fitted.constBits() != picture.constBits();
+        if (reduced) {
+            // The copy's buffer goes back at once to take the next copy, unless one came
+            // meanwhile: one picture of the canvas's size stays held, not three.
+            locker.lock();
+            if (waitingPicture.isNull())
+                std::swap(picture, waitingPicture);
+            locker.unlock();
+            picture = QImage();
+        }
+        if (fitted != previous) {
+            const QByteArray jpeg = encode(fitted, jpegQuality);
             encodeNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now() - begin)
                                      .count();
@@ -189,8 +202,13 @@ void ShareEncoder::run()
                 ++encoded;
                 sink(jpeg);
             }
-            // The older buffer goes round to take a later copy.
-            std::swap(previous, picture);
+            if (reduced) {
+                previous = std::move(fitted);
+            } else {
+                // The older buffer goes round to take a later copy.
+                fitted = QImage();
+                std::swap(previous, picture);
+            }
         }
         locker.lock();
     }

@@ -32,9 +32,12 @@ void FrameDecodePool::finish()
         finishing = true;
         changed.notify_all();
         joining.swap(workers);
+        endedSlots.clear();
     }
-    for (std::thread &worker : joining)
-        worker.join();
+    for (std::thread &worker : joining) {
+        if (worker.joinable())
+            worker.join();
+    }
 }
 
 int FrameDecodePool::defaultMaximumWorkers()
@@ -64,6 +67,7 @@ void FrameDecodePool::submit(const void *jpeg, size_t bytes, qint64 arrivalMicro
         spareBuffers.push_back(std::move(waiting.front().jpeg));
         waiting.pop_front();
         ++counts.dropped;
+        handedSinceDrop = 0;
         // Another worker helps only while no decoded frame waits for its turn; when one does,
         // handing on is what is behind, and more decoders would only take its CPU.
         if (readyWorkers == 0 && startedWorkers < maximumWorkers)
@@ -87,17 +91,35 @@ int FrameDecodePool::workerCount() const
 
 void FrameDecodePool::startWorker()
 {
-    workers.emplace_back(&FrameDecodePool::work, this);
     ++startedWorkers;
+    if (endedSlots.empty()) {
+        workers.emplace_back(&FrameDecodePool::work, this, workers.size());
+        return;
+    }
+    // An ended worker has left the lock for good, so its thread finishes at once.
+    const size_t slot = endedSlots.back();
+    endedSlots.pop_back();
+    workers[slot].join();
+    workers[slot] = std::thread(&FrameDecodePool::work, this, slot);
 }
 
-void FrameDecodePool::work()
+void FrameDecodePool::work(size_t slot)
 {
     FrameDecoder decoder;
     QImage picture;
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
-        changed.wait(guard, [this] { return finishing || !waiting.empty(); });
+        const auto surplus = [this] {
+            return startedWorkers > 1 && handedSinceDrop >= RETIRE_AFTER_FRAMES;
+        };
+        changed.wait(guard,
+                     [this, &surplus] { return finishing || !waiting.empty() || surplus(); });
+        if (waiting.empty() && !finishing) {
+            --startedWorkers;
+            handedSinceDrop = 0;
+            endedSlots.push_back(slot);
+            return;
+        }
         if (waiting.empty())
             return; // finishing, and nothing left to hand on
         Job job = std::move(waiting.front());
@@ -141,6 +163,7 @@ void FrameDecodePool::work()
             break;
         }
         ++handOnTurn;
+        ++handedSinceDrop;
         changed.notify_all();
     }
 }

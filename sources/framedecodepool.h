@@ -21,6 +21,9 @@
 // frame arrives while another still waits, the waiting one (the oldest undecoded frame) is
 // dropped and counted; when no decoded frame waits for its turn and fewer than the maximum run,
 // another worker is started. The pool thus grows only while decoding, not handing on, is behind.
+// It shrinks again once the stream no longer needs them: after RETIRE_AFTER_FRAMES frames handed
+// on without a drop, the next worker to fall idle ends, with its picture, unless it is the last
+// one; the count then starts again, so that workers end one at a time.
 //
 // Each worker decodes into a picture of its own (RGB32, width * 4 bytes a row, packed, every
 // alpha byte 255), which it reuses for every frame. The handler may write into it, or exchange it
@@ -51,6 +54,10 @@ public:
     using Handler = std::function<void(FrameDecoder::Result result, QImage &picture, QSize size,
                                        qint64 arrivalMicros)>;
 
+    // Frames handed on without a drop before a worker ends: some seconds of a stream, so that a
+    // pool that is just fast enough shrinks and grows again at most that seldom.
+    static constexpr quint64 RETIRE_AFTER_FRAMES = 150;
+
     FrameDecodePool(QSize size, int maximumWorkers, Handler handler);
     ~FrameDecodePool();
     FrameDecodePool(const FrameDecodePool &) = delete;
@@ -63,7 +70,7 @@ public:
     void finish();
 
     Tally tally() const;
-    // Workers started so far (each holds one picture, or none while its handler keeps it). Any
+    // Workers running now (each holds one picture, or none while its handler keeps it). Any
     // thread.
     int workerCount() const;
     // The largest number of workers a pool of this machine runs.
@@ -78,7 +85,7 @@ private:
 
     // With lock held.
     void startWorker();
-    void work();
+    void work(size_t slot);
 
     const QSize size;
     const int maximumWorkers;
@@ -91,11 +98,15 @@ private:
     // Byte buffers of finished jobs, for the next frames to reuse.
     std::vector<std::vector<unsigned char>> spareBuffers;
     std::vector<std::thread> workers;
+    // Slots of workers that have ended by themselves, to be joined and used again.
+    std::vector<size_t> endedSlots;
     // Tickets in arrival order: a worker takes the next when it takes a job and hands its frame
     // on when handOnTurn reaches it.
     quint64 nextTicket = 0;
     quint64 handOnTurn = 0;
     int startedWorkers = 0;
+    // Frames handed on since the last drop or the last worker that ended.
+    quint64 handedSinceDrop = 0;
     // Workers whose frame is decoded and waits for its turn to be handed on.
     int readyWorkers = 0;
     bool finishing = false;

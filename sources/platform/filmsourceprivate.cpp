@@ -273,6 +273,22 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
         watchSinkPad(static_cast<FilmSourcePrivate *>(data), pad);
 }
 
+// A video decoder of libav decodes as many frames at once as it has threads, each into a picture
+// of its own, and by default takes a thread for every core: on a machine of many cores a 1080p
+// film then holds dozens of decoded frames. FILM_DECODER_THREADS decode any film the player
+// takes at its own pace.
+void limitDecoderThreads(GstElement *element)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    const gchar *name =
+        factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    if (!name || !g_str_has_prefix(name, "avdec_"))
+        return;
+    GParamSpec *threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
+    if (threads && threads->value_type == G_TYPE_INT)
+        g_object_set(element, "max-threads", FilmSourcePrivate::FILM_DECODER_THREADS, nullptr);
+}
+
 // Whichever thread builds the player: an element joins it, at any depth. Bins are passed over;
 // the elements inside them come here too.
 void onElementSetup(GstElement *, GstElement *element, gpointer data)
@@ -300,6 +316,7 @@ void onElementSetup(GstElement *, GstElement *element, gpointer data)
     // too.
     if (GST_IS_AUDIO_BASE_SINK(element))
         g_object_set(element, "slave-method", GST_AUDIO_BASE_SINK_SLAVE_NONE, nullptr);
+    limitDecoderThreads(element);
     GstIterator *pads = gst_element_iterate_sink_pads(element);
     gst_iterator_foreach(
         pads,

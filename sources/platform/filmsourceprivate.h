@@ -33,6 +33,10 @@ public:
         static MediaTime fromSeconds(double seconds, qint32 timescale);
     };
 
+    // The threads of a film's video decoder: each decodes a frame of its own, so that each holds
+    // a decoded picture.
+    static constexpr int FILM_DECODER_THREADS = 2;
+
     // The longest the GUI thread waits for a film to open and show its first frame.
     static constexpr int openTimeoutMs = 5000;
 

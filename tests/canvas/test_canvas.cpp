@@ -328,6 +328,8 @@ private slots:
     void drawingFollowsANewPictureSize_data();
     void drawingFollowsANewPictureSize();
     void cancelledDragLeavesNoTrace();
+    void layerCopyHeldOnlyDuringAChange_data();
+    void layerCopyHeldOnlyDuringAChange();
     void highlighterKeepsTextReadable();
     void wheelZoomsAtThePointer();
     void middleButtonPansWithAnyTool();
@@ -1321,6 +1323,65 @@ void TestCanvas::drawingFollowsANewPictureSize()
     QVERIFY(samePlace(inkBox(canvas.drawingLayer, true), red, layer));
     QVERIFY(samePlace(inkBox(canvas.drawingLayer, false), blue, layer));
     QVERIFY(canvas.historyBytes() > 0);
+}
+
+void TestCanvas::layerCopyHeldOnlyDuringAChange_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("steps");
+    QTest::newRow("pen") << int(ImageCanvas::MouseFreehand) << true;
+    QTest::newRow("line") << int(ImageCanvas::MouseLine) << true;
+    QTest::newRow("highlighter") << int(ImageCanvas::MouseHighlighter) << true;
+    QTest::newRow("eraser") << int(ImageCanvas::MouseEraser) << true;
+    QTest::newRow("hand") << int(ImageCanvas::MouseHand) << false;
+}
+
+// The copy of the whole layer that a change starts from is held while the drag runs and let go
+// at its end, kept or cancelled: a canvas with a drawing holds no second layer's worth of memory,
+// and the change is still one step that undo takes back.
+void TestCanvas::layerCopyHeldOnlyDuringAChange()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, steps);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(100, 100);
+    feedPlain(canvas, 100, 100, qRgb(255, 255, 255));
+    // Ink for the eraser to take away.
+    canvas.setMouseMode(ImageCanvas::MouseRectangle);
+    canvas.fillEnabled = true;
+    canvas.fillColor = Qt::green;
+    canvas.lineColor = Qt::blue;
+    drag(&canvas, QPoint(10, 10), {QPoint(90, 90)});
+    QVERIFY(canvas.layerBackup.isNull());
+    canvas.lineColor = Qt::red;
+    const QImage drawn = canvas.drawingLayer.copy();
+    const int depth = canvas.undoDepth();
+
+    canvas.setMouseMode(ImageCanvas::MouseMode(mode));
+    sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 50));
+    sendMouse(&canvas, QEvent::MouseMove, QPoint(50, 52));
+    QCOMPARE(canvas.layerBackup, drawn);
+    sendMouse(&canvas, QEvent::MouseMove, QPoint(70, 55));
+    sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(70, 55));
+    QVERIFY(canvas.layerBackup.isNull());
+    QCOMPARE(canvas.undoDepth(), depth + (steps ? 1 : 0));
+    if (steps) {
+        QVERIFY(canvas.drawingLayer != drawn);
+        canvas.undo();
+        QCOMPARE(canvas.drawingLayer, drawn);
+        canvas.redo();
+        QVERIFY(canvas.drawingLayer != drawn);
+        canvas.undo();
+    }
+
+    sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 50));
+    sendMouse(&canvas, QEvent::MouseMove, QPoint(60, 60));
+    QVERIFY(canvas.cancelDrag());
+    QVERIFY(canvas.layerBackup.isNull());
+    QCOMPARE(canvas.drawingLayer, drawn);
+    sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 60));
+    QVERIFY(canvas.layerBackup.isNull());
 }
 
 // A shape given up in the middle of its drag: the layer is as at the press, the rest of the

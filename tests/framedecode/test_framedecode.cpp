@@ -67,6 +67,7 @@ private slots:
     void framesLeaveInArrivalOrder();
     void behindDropsTheOldestWithoutWaiting();
     void everyFrameIsAccountedFor();
+    void idleWorkersEndOneAtATime();
     void handlerMayKeepThePicture_data();
     void handlerMayKeepThePicture();
 };
@@ -222,6 +223,65 @@ void TestFrameDecode::behindDropsTheOldestWithoutWaiting()
              qPrintable(QString::number(pool.workerCount())));
     // The newest frame is never the one dropped.
     QCOMPARE(handedOn.back(), qint64(29));
+}
+
+// A burst made the pool grow; once the stream is handled by one worker again, the others end one
+// at a time (each with the picture it held), every frame still handed on, and a new burst makes
+// it grow again.
+void TestFrameDecode::idleWorkersEndOneAtATime()
+{
+    const int workers = 3;
+    QSemaphore release;
+    QSemaphore handed;
+    FrameDecodePool pool(QSize(32, 24), workers,
+                         [&](FrameDecoder::Result, QImage &, QSize, qint64) {
+                             release.acquire();
+                             handed.release();
+                         });
+    const QByteArray frame = numberedFrame(2);
+    qint64 submitted = 0;
+    auto burst = [&] {
+        for (int i = 0; i < 30; ++i)
+            pool.submit(frame.constData(), size_t(frame.size()), submitted++);
+    };
+    burst();
+    const int grown = pool.workerCount();
+    QVERIFY2(grown >= 2 && grown <= workers, qPrintable(QString::number(grown)));
+    release.release(30);
+    // Whatever the burst left in flight is handed on.
+    QTRY_COMPARE(pool.tally().delivered + pool.tally().dropped, submitted);
+    const qint64 dropped = pool.tally().dropped;
+
+    // One frame at a time, each handed on before the next: nothing is behind.
+    auto oneByOne = [&](quint64 frames) {
+        release.release(int(frames));
+        for (quint64 i = 0; i < frames; ++i) {
+            pool.submit(frame.constData(), size_t(frame.size()), submitted++);
+            QVERIFY(handed.tryAcquire(1, 10000) || handed.available() > 0);
+        }
+    };
+    handed.acquire(handed.available());
+    // The count runs from the last drop: the burst's frames handed on after it count too.
+    quint64 counted = quint64(pool.tally().delivered);
+    for (int running = grown; running > 1; --running) {
+        oneByOne(FrameDecodePool::RETIRE_AFTER_FRAMES - 1 - counted);
+        counted = 0;
+        QCOMPARE(pool.workerCount(), running);
+        oneByOne(1);
+        QTRY_COMPARE(pool.workerCount(), running - 1);
+    }
+    // The last worker stays, however long the stream runs.
+    oneByOne(FrameDecodePool::RETIRE_AFTER_FRAMES * 2);
+    QCOMPARE(pool.workerCount(), 1);
+    QCOMPARE(pool.tally().dropped, dropped);
+
+    // Behind again, the pool grows again, into the slots of the workers that ended.
+    burst();
+    QVERIFY2(pool.workerCount() >= 2, qPrintable(QString::number(pool.workerCount())));
+    release.release(30);
+    pool.finish();
+    const FrameDecodePool::Tally tally = pool.tally();
+    QCOMPARE(tally.delivered + tally.dropped, submitted);
 }
 
 // Each frame is handed on with what became of it, and counted so.

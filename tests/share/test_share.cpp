@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -188,6 +189,7 @@ private slots:
     void streamCarriesProcessedPictures_data();
     void streamCarriesProcessedPictures();
     void encodesOnlyForViewers();
+    void largePictureEncodedOnceReduced();
     void stalledViewerDelaysNobody();
     void disconnectedViewerIsForgotten();
     void stopClosesEveryConnection();
@@ -885,6 +887,34 @@ void TestShare::encodesOnlyForViewers()
     QCOMPARE(second.pictures.first(), first.pictures.first());
     QTRY_COMPARE_WITH_TIMEOUT(session.viewerCount(), 2, 5000);
     QCOMPARE(session.encoder->encodedCount(), quint64(1));
+}
+
+// A camera's 8 MP picture is shared reduced to the largest width; the same picture offered
+// again is not encoded again, and another one is.
+void TestShare::largePictureEncodedOnceReduced()
+{
+    QMutex sentLock;
+    QVector<QByteArray> sent;
+    ShareEncoder encoder([&](const QByteArray &jpeg) {
+        QMutexLocker locker(&sentLock);
+        sent.append(jpeg);
+    });
+    encoder.start(80, 1000);
+    const QImage first = filled(QSize(3264, 2448), QColor(200, 40, 40));
+    QImage second = first.copy();
+    second.setPixelColor(1600, 1200, QColor(0, 0, 255));
+    encoder.offerNow(first);
+    QTRY_COMPARE_WITH_TIMEOUT(encoder.encodedCount(), quint64(1), 10000);
+    for (int i = 0; i < 3; ++i)
+        encoder.offerNow(first);
+    encoder.offerNow(second);
+    QTRY_COMPARE_WITH_TIMEOUT(encoder.encodedCount(), quint64(2), 10000);
+    encoder.offerNow(second);
+    encoder.stop();
+    QCOMPARE(encoder.encodedCount(), quint64(2));
+    QMutexLocker locker(&sentLock);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(QImage::fromData(sent.first(), "JPEG").size(), QSize(ShareEncoder::MAX_WIDTH, 1440));
 }
 
 void TestShare::stalledViewerDelaysNobody()
