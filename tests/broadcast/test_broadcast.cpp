@@ -135,6 +135,28 @@ bool nearColour(const QColor &got, const QColor &want, int tolerance = 16)
            std::abs(got.blue() - want.blue()) <= tolerance;
 }
 
+// What is wrong with the stream at uri (rtmp:// or a file), measured against H.264 with AAC at
+// size and colour in the middle of a frame; empty when nothing is.
+QString streamFault(const QString &uri, const QSize &size, const QColor &colour)
+{
+    const bool file = !uri.startsWith(QLatin1String("rtmp://"));
+    const StreamFacts facts = discoverStream(file ? QUrl::fromLocalFile(uri).toString() : uri);
+    if (!facts.video.startsWith(QLatin1String("H.264")))
+        return QStringLiteral("video: ") + facts.video;
+    if (!facts.audio.contains(QLatin1String("AAC")))
+        return QStringLiteral("audio: ") + facts.audio;
+    if (facts.size != size)
+        return QStringLiteral("size %1 x %2").arg(facts.size.width()).arg(facts.size.height());
+    QTemporaryDir frames;
+    const QImage frame = grabFrame(uri, frames.path());
+    if (frame.isNull())
+        return QStringLiteral("no frame");
+    const QColor middle = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    if (!nearColour(middle, colour))
+        return QStringLiteral("colour ") + middle.name();
+    return QString();
+}
+
 // Hands picture to the broadcast as the canvas does, until the condition holds or the time is
 // up (the stream wants pictures while it connects, as a camera gives them).
 template <typename Condition>
@@ -728,15 +750,8 @@ void TestBroadcast::srt()
     listener.terminate();
     listener.waitForFinished(10000);
 
-    const StreamFacts facts = discoverStream(QUrl::fromLocalFile(received).toString());
-    QVERIFY2(facts.video.startsWith(QLatin1String("H.264")), qPrintable(facts.video));
-    QVERIFY2(facts.audio.contains(QLatin1String("AAC")), qPrintable(facts.audio));
-    QCOMPARE(facts.size, QSize(640, 360));
-    QTemporaryDir frames;
-    const QImage frame = grabFrame(received, frames.path());
-    QVERIFY(!frame.isNull());
-    QVERIFY2(nearColour(frame.pixelColor(320, 180), purple),
-             qPrintable(frame.pixelColor(320, 180).name()));
+    const QString fault = streamFault(received, QSize(640, 360), purple);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestBroadcast::programGoesLive()
@@ -877,15 +892,8 @@ void TestBroadcast::toManyThroughRelayAndHls()
 
     // A viewer of the relay.
     const QString relayed = relay.address(QStringLiteral("live/many"));
-    const StreamFacts facts = discoverStream(relayed);
-    QVERIFY2(facts.video.startsWith(QLatin1String("H.264")), qPrintable(facts.video));
-    QVERIFY2(facts.audio.contains(QLatin1String("AAC")), qPrintable(facts.audio));
-    QCOMPARE(facts.size, QSize(640, 360));
-    QTemporaryDir frames;
-    const QImage frame = grabFrame(relayed, frames.path());
-    QVERIFY(!frame.isNull());
-    QVERIFY2(nearColour(frame.pixelColor(320, 180), yellow),
-             qPrintable(frame.pixelColor(320, 180).name()));
+    const QString fault = streamFault(relayed, QSize(640, 360), yellow);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     // A browser of the ingest: the playlist and a fragment over HTTP.
     QNetworkAccessManager network;
@@ -978,15 +986,8 @@ void TestBroadcast::windowGoesLive()
 
     const QString uri =
         nginx.address(QStringLiteral("guarded/") + QLatin1String(NginxServer::RIGHT_KEY));
-    const StreamFacts facts = discoverStream(uri);
-    QVERIFY2(facts.video.startsWith(QLatin1String("H.264")), qPrintable(facts.video));
-    QVERIFY2(facts.audio.contains(QLatin1String("AAC")), qPrintable(facts.audio));
-    QCOMPARE(facts.size, QSize(640, 360));
-    QTemporaryDir frames;
-    const QImage frame = grabFrame(uri, frames.path());
-    QVERIFY(!frame.isNull());
-    QVERIFY2(nearColour(frame.pixelColor(320, 180), orange),
-             qPrintable(frame.pixelColor(320, 180).name()));
+    const QString fault = streamFault(uri, QSize(640, 360), orange);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     if (byKey)
         pressKey(window.get(), Qt::Key_B);
