@@ -17,6 +17,11 @@ GstElement *GStreamerTools::makeElement(const char *factory, const char *who)
 
 bool GStreamerTools::addAll(GstElement *bin, std::initializer_list<GstElement *> elements)
 {
+    return addAll(bin, std::vector<GstElement *>(elements));
+}
+
+bool GStreamerTools::addAll(GstElement *bin, const std::vector<GstElement *> &elements)
+{
     bool complete = true;
     for (GstElement *element : elements) {
         if (element)
@@ -67,14 +72,7 @@ GstElement *GStreamerTools::addAacChain(GstElement *bin, GstElement *source, con
     GstElement *closing = makeElement("queue", who);
     elements.push_back(closing);
 
-    bool complete = true;
-    for (GstElement *element : elements) {
-        if (element)
-            gst_bin_add(GST_BIN(bin), element);
-        else
-            complete = false;
-    }
-    if (!complete)
+    if (!addAll(bin, elements))
         return nullptr;
     const GstCapsOwned rawCaps(gst_caps_from_string(chain.rawCaps));
     g_object_set(raw, "caps", rawCaps.get(), nullptr);

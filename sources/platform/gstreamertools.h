@@ -53,6 +53,7 @@ public:
     // Adds every element that was made to bin, which owns them from then on; false when one of
     // them is null (its factory is missing).
     static bool addAll(GstElement *bin, std::initializer_list<GstElement *> elements);
+    static bool addAll(GstElement *bin, const std::vector<GstElement *> &elements);
     // An error message as "element: text".
     static QString errorText(GstMessage *message);
 };
