@@ -183,6 +183,11 @@ ImageCanvas::~ImageCanvas() = default;
 
 void ImageCanvas::imageCaptured(const QImage &image)
 {
+    takePicture(image, false);
+}
+
+void ImageCanvas::takePicture(const QImage &image, bool argbLayout)
+{
     if (image.isNull()) {
         // An empty picture: the pipeline resets the view and the layer and keeps nothing.
         runPipeline(Intake());
@@ -191,6 +196,7 @@ void ImageCanvas::imageCaptured(const QImage &image)
     Intake intake;
     intake.width = image.width();
     intake.height = image.height();
+    intake.argbLayout = argbLayout;
     // RGB32 (and ARGB32, whose alpha the conversion to RGB888 drops) are read as they are;
     // every other format goes through RGB888, as the pipeline sees whole pictures.
     QImage converted;
@@ -316,6 +322,7 @@ void ImageCanvas::fillCanvas(const QColor &color)
 void ImageCanvas::autoRefresh()
 {
     QImage picture;
+    bool argbLayout = false;
     {
         QMutexLocker locker(&mutex);
         if (currentRevision() == processedRevision && !snapshotDue()) {
@@ -326,8 +333,10 @@ void ImageCanvas::autoRefresh()
             return;
         }
         picture = sourceImage;
+        argbLayout = sourceArgbLayout;
     }
-    imageCaptured(picture);
+    // Again with the weights the picture came in with, so that its greys stay as they were.
+    takePicture(picture, argbLayout);
 }
 
 bool ImageCanvas::PipelineInputs::operator==(const PipelineInputs &other) const

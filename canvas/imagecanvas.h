@@ -347,6 +347,8 @@ private:
     void runPipeline(const Intake &intake);
     // A raw picture into the pipeline; argbWeights: the effects weigh its bytes as the 32-bit
     // layout's (B, G, R in memory) rather than as R, G, B.
+    // imageCaptured(image) with the black-and-white weights of argbLayout (see Intake).
+    void takePicture(const QImage &image, bool argbLayout);
     void captureRaw(void *data, int width, int height, bool flipVertical, bool argb32,
                     bool argbWeights);
     // Pipeline pieces, lock held (any thread).

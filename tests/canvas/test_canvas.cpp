@@ -1685,6 +1685,14 @@ void TestCanvas::effectValues()
     QCOMPARE(canvas.currentImage().pixel(1, 1), qRgb(grey, grey, grey));
     QCOMPARE(framePixel(frame, 4, 2, 2, argb32), qRgb(grey, grey, grey));
 
+    // A refresh after a change of the view takes the picture again with the same weights.
+    canvas.zoomIn();
+    canvas.autoRefresh();
+    QCOMPARE(canvas.currentImage().pixel(1, 1), qRgb(grey, grey, grey));
+    canvas.zoomOut();
+    canvas.autoRefresh();
+    QCOMPARE(canvas.currentImage().pixel(1, 1), qRgb(grey, grey, grey));
+
     // A frozen picture keeps the weights of the layout it came in, whatever comes next.
     canvas.frozen = true;
     QByteArray other = makeFrame(
