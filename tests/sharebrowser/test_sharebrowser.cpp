@@ -49,6 +49,14 @@ quint16 freePort()
     return probe.serverPort();
 }
 
+// What the shared canvas shows in the tests that look only for the picture, not its places.
+QImage yellowPicture()
+{
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(255, 255, 0));
+    return picture;
+}
+
 } // namespace
 
 class TestShareBrowser : public QObject
@@ -68,6 +76,8 @@ private:
     QImage screenshot(const QString &url, QString *failure, QSize window = browserWindow);
     // Starts Chromium on url in the background; it writes its screenshot to the returned path.
     QProcess *startChromium(const QString &url, QString &shotPath, QSize window = browserWindow);
+    // Chromium without a screen, its profile in the test's folder under name.
+    QStringList chromiumArguments(const QString &name);
     // Chromium's own scratch files go into the test's folder, which goes with the test, also
     // when a browser is killed before it can clean up.
     QProcessEnvironment browserEnvironment();
@@ -104,25 +114,28 @@ QProcessEnvironment TestShareBrowser::browserEnvironment()
     return environment;
 }
 
+QStringList TestShareBrowser::chromiumArguments(const QString &name)
+{
+    QStringList arguments{QStringLiteral("--headless"),
+                          QStringLiteral("--disable-gpu"),
+                          QStringLiteral("--no-first-run"),
+                          QStringLiteral("--disable-background-networking"),
+                          QStringLiteral("--disable-component-update"),
+                          QStringLiteral("--disable-sync"),
+                          QStringLiteral("--user-data-dir=") + scratch.filePath(name)};
+    // Chromium's sandbox refuses to run as root.
+    if (geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    return arguments;
+}
+
 QProcess *TestShareBrowser::startChromium(const QString &url, QString &shotPath, QSize window)
 {
     ++runs;
     shotPath = scratch.filePath(QStringLiteral("shot-%1.png").arg(runs));
-    const QString profile = scratch.filePath(QStringLiteral("profile-%1").arg(runs));
-    QStringList arguments{
-        QStringLiteral("--headless"),
-        QStringLiteral("--disable-gpu"),
-        QStringLiteral("--no-first-run"),
-        QStringLiteral("--disable-background-networking"),
-        QStringLiteral("--disable-component-update"),
-        QStringLiteral("--disable-sync"),
-        QStringLiteral("--user-data-dir=") + profile,
-        QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height()),
-        QStringLiteral("--screenshot=") + shotPath};
-    // Chromium's sandbox refuses to run as root.
-    if (geteuid() == 0)
-        arguments << QStringLiteral("--no-sandbox");
-    arguments << url;
+    QStringList arguments = chromiumArguments(QStringLiteral("profile-%1").arg(runs));
+    arguments << QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height())
+              << QStringLiteral("--screenshot=") + shotPath << url;
     auto *process = new QProcess(this);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setProcessEnvironment(browserEnvironment());
@@ -262,11 +275,7 @@ void TestShareBrowser::pageSaysWhenSharingEnds()
 {
     QWidget window;
     ImageCanvas canvas(&window);
-    canvas.imageCaptured([] {
-        QImage picture(640, 480, QImage::Format_RGB32);
-        picture.fill(QColor(255, 255, 0));
-        return picture;
-    }());
+    canvas.imageCaptured(yellowPicture());
     ShareSession session;
     session.setCanvas(&canvas);
     QVERIFY(session.start(0, 80, 15));
@@ -355,11 +364,7 @@ void TestShareBrowser::pageReconnectsAfterABrokenStream()
 {
     QWidget window;
     ImageCanvas canvas(&window);
-    canvas.imageCaptured([] {
-        QImage picture(640, 480, QImage::Format_RGB32);
-        picture.fill(QColor(255, 255, 0));
-        return picture;
-    }());
+    canvas.imageCaptured(yellowPicture());
     ShareSession session;
     session.setCanvas(&canvas);
     QVERIFY(session.start(0, 80, 15));
@@ -368,16 +373,8 @@ void TestShareBrowser::pageReconnectsAfterABrokenStream()
     address.setPort(relay.server.serverPort());
 
     // A browser that stays until it is ended (no screenshot to take).
-    QStringList arguments{QStringLiteral("--headless"),
-                          QStringLiteral("--disable-gpu"),
-                          QStringLiteral("--no-first-run"),
-                          QStringLiteral("--disable-background-networking"),
-                          QStringLiteral("--disable-component-update"),
-                          QStringLiteral("--disable-sync"),
-                          QStringLiteral("--remote-debugging-port=0"),
-                          QStringLiteral("--user-data-dir=") + scratch.filePath("reconnect")};
-    if (geteuid() == 0)
-        arguments << QStringLiteral("--no-sandbox");
+    QStringList arguments = chromiumArguments(QStringLiteral("reconnect"));
+    arguments << QStringLiteral("--remote-debugging-port=0");
     QProcess browser;
     browser.setProcessChannelMode(QProcess::MergedChannels);
     browser.setProcessEnvironment(browserEnvironment());
