@@ -25,6 +25,9 @@ const char *const keyShareMark = "shareMark";
 const char *const keyBroadcastAddress = "broadcastAddress";
 const char *const keyBroadcastBitrate = "broadcastBitrate";
 const int defaultBroadcastBitrate = 3000;
+const char *const keyScanLook = "scanLook";
+const char *const keyScanWithDrawing = "scanWithDrawing";
+const int defaultScanLook = 2;
 
 const QSize defaultResolution(1280, 720);
 
@@ -61,6 +64,10 @@ Config::Config() : settings(new QSettings(this))
     shareMarkValue = settings->value(keyShareMark, true).toBool();
     broadcastAddressValue = settings->value(keyBroadcastAddress).toString();
     broadcastBitrateValue = settings->value(keyBroadcastBitrate, defaultBroadcastBitrate).toInt();
+    scanLookValue = settings->value(keyScanLook, defaultScanLook).toInt();
+    if (scanLookValue < 0 || scanLookValue > 2)
+        scanLookValue = defaultScanLook;
+    scanWithDrawingValue = settings->value(keyScanWithDrawing, false).toBool();
 }
 
 int Config::snapshotMode()
@@ -221,6 +228,30 @@ void Config::setBroadcastBitrate(int kbps)
     Config *config = self();
     config->broadcastBitrateValue = kbps;
     config->settings->setValue(keyBroadcastBitrate, kbps);
+}
+
+int Config::scanLook()
+{
+    return self()->scanLookValue;
+}
+
+bool Config::scanWithDrawing()
+{
+    return self()->scanWithDrawingValue;
+}
+
+void Config::setScanLook(int look)
+{
+    Config *config = self();
+    config->scanLookValue = look;
+    config->settings->setValue(keyScanLook, look);
+}
+
+void Config::setScanWithDrawing(bool withDrawing)
+{
+    Config *config = self();
+    config->scanWithDrawingValue = withDrawing;
+    config->settings->setValue(keyScanWithDrawing, withDrawing);
 }
 
 bool Config::shareMark()

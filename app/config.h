@@ -39,6 +39,10 @@ public:
     // StreamKey's file), empty until one is entered; and the bitrate in kbit/s.
     static QString broadcastAddress();
     static int broadcastBitrate();
+    // The scan window's last choices: the look of the pages (0 colour, 1 greys, 2 document, the
+    // default) and whether the drawing and masks go with them.
+    static int scanLook();
+    static bool scanWithDrawing();
 
     static void setSnapshotMode(ImageCanvas::SnapshotMode mode);
     static void setSnapshotInterval(unsigned long long interval);
@@ -53,6 +57,8 @@ public:
     static void setMicrophone(const QString &choice);
     static void setBroadcastAddress(const QString &address);
     static void setBroadcastBitrate(int kbps);
+    static void setScanLook(int look);
+    static void setScanWithDrawing(bool withDrawing);
     // Whether the presenting view shows that its picture is shared, with the viewer count.
     static bool shareMark();
     static void setShareMark(bool shown);
@@ -79,5 +85,7 @@ private:
     QString microphoneValue;
     QString broadcastAddressValue;
     int broadcastBitrateValue = 3000;
+    int scanLookValue = 2;
+    bool scanWithDrawingValue = false;
     bool shareMarkValue = true;
 };

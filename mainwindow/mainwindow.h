@@ -574,8 +574,6 @@ private:
     // The quarter turns of the picture offered to the finder last.
     int scanOfferedTurns = 0;
     QTimer scanOfferTimer;
-    PageFlattener::Look scanLook = PageFlattener::LookDocument;
-    bool scanWithDrawing = false;
     // Cuts the pages out at full size, one at a time and in order; the destructor waits for it.
     QThreadPool scanCutter;
     // The empty file claimed for a save into the snapshot folder, removed when the save fails.

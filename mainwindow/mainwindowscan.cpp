@@ -122,13 +122,15 @@ void MainWindow::scan()
     scanPressed = false;
     sheetFinder->reset();
 
-    scanWindow = new ScanToolWindow(scanButton, this, scanDocument, scanLook, scanWithDrawing);
+    scanWindow = new ScanToolWindow(scanButton, this, scanDocument,
+                                    PageFlattener::Look(Config::scanLook()),
+                                    Config::scanWithDrawing());
     toolWindow = scanWindow;
     connect(scanWindow, &ScanToolWindow::takeRequested, this, &MainWindow::takeScanPage);
     connect(scanWindow, &ScanToolWindow::saveRequested, this, &MainWindow::saveScan);
     connect(scanWindow, &ScanToolWindow::lookChanged, this, [this](int look, bool withDrawing) {
-        scanLook = PageFlattener::Look(look);
-        scanWithDrawing = withDrawing;
+        Config::setScanLook(look);
+        Config::setScanWithDrawing(withDrawing);
     });
     connect(scanWindow, &ScanToolWindow::closed, this, &MainWindow::stopScanning);
     scanWindow->show();
@@ -250,7 +252,7 @@ void MainWindow::takeScanPage(bool retake)
     const bool sheet = scanSheetFound();
     QPolygonF corners = scanOutline.corners;
     QImage picture;
-    if (scanWithDrawing) {
+    if (Config::scanWithDrawing()) {
         // What the canvas shows, drawing, mask and effect with it; the corners follow into the
         // processed picture's pixels.
         picture = canvas->ownImage();
@@ -269,7 +271,7 @@ void MainWindow::takeScanPage(bool retake)
         canvas->osd->osdFlashNotice(tr("No sheet was found: the whole picture is taken."));
         canvas->update();
     }
-    const PageFlattener::Look look = scanLook;
+    const PageFlattener::Look look = PageFlattener::Look(Config::scanLook());
     // Cut and encoded for the disk on the worker: both take the better part of a second.
     scanCutter.start([this, picture, corners, sheet, look, retake] {
         const ScannedPage page = PageFlattener::scan(picture, corners, sheet, look);

@@ -18,12 +18,14 @@
 #include "toolwindows/scantoolwindow.h"
 #include "widgets/imagebutton.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -102,6 +104,7 @@ private slots:
     void cleanup();
     void pagesTakenByKeyAreSavedAsOnePdf();
     void noSheetTakesTheWholePicture();
+    void choicesStayForTheNextStart();
     void draggedCornerChangesThePage_data();
     void draggedCornerChangesThePage();
     void scansEveryKindOfPicture_data();
@@ -138,6 +141,8 @@ void TestScanWindow::initTestCase()
 void TestScanWindow::cleanup()
 {
     window.reset();
+    Config::setScanLook(PageFlattener::LookDocument);
+    Config::setScanWithDrawing(false);
     FakeUvc::reset();
     QDir(MainWindow::scanFolder()).removeRecursively();
 }
@@ -255,6 +260,31 @@ void TestScanWindow::noSheetTakesTheWholePicture()
              qPrintable(QString::number(proportion(page))));
     QVERIFY2(window->liveCanvas->osd->flashNotice().contains(QStringLiteral("No sheet")),
              qPrintable(window->liveCanvas->osd->flashNotice()));
+}
+
+// The look and the drawing switch chosen by mouse are there again at the next start, and the
+// pages are taken with them.
+void TestScanWindow::choicesStayForTheNextStart()
+{
+    connectCamera(deskWithPage());
+    startScanning();
+    QCOMPARE(scanWindow()->look(), PageFlattener::LookDocument);
+    QVERIFY(!scanWindow()->drawingSwitch->isChecked());
+    QTest::mouseClick(scanWindow()->lookButtons[PageFlattener::LookColour], Qt::LeftButton);
+    QTest::mouseClick(scanWindow()->drawingSwitch, Qt::LeftButton,
+                      Qt::NoModifier, QPoint(8, scanWindow()->drawingSwitch->height() / 2));
+    QCOMPARE(scanWindow()->look(), PageFlattener::LookColour);
+    QVERIFY(scanWindow()->drawingSwitch->isChecked());
+    pressKey(Qt::Key_D);
+    QVERIFY(!window->isScanning());
+
+    connectCamera(deskWithPage());
+    startScanning();
+    QVERIFY(scanWindow()->lookButtons[PageFlattener::LookColour]->isChecked());
+    QVERIFY(scanWindow()->drawingSwitch->isChecked());
+    takePageByKey();
+    // A colour page keeps its colours; the other looks give greys.
+    QVERIFY(!window->scanDocument->page(0).image.isGrayscale());
 }
 
 void TestScanWindow::draggedCornerChangesThePage_data()
