@@ -96,6 +96,7 @@ private slots:
 
     void neitherWayIsSaid();
     void consumerSeesThePicture();
+    void stillIsConvertedOnce();
     void daemonRestartOffersTheNodeAgain();
     void loopbackWholePath();
     void windowOffersWhatTheClassSees();
@@ -295,15 +296,57 @@ void TestVirtualCamera::consumerSeesThePicture()
              qPrintable(describe(frame.pixelColor(320, 180))));
     QVERIFY(!consumers.isEmpty());
     QVERIFY(consumers.first().first().toBool());
+    // The consumer took three frames of the still, and it was converted once.
+    QCOMPARE(camera.framesConverted(), quint64(1));
 
-    // A change on the canvas reaches the next consumer.
-    camera.pictureProcessed(plain(QSize(640, 360), QColor(20, 200, 40)));
+    // A change on the canvas reaches the next consumer, converted once however often the
+    // canvas hands it on and however many frames repeat it.
+    const QImage changed = plain(QSize(640, 360), QColor(20, 200, 40));
+    for (int n = 0; n < 3; ++n)
+        camera.pictureProcessed(changed);
     frame = consumeFrame(runtime.path(), camera.frameSize());
     QVERIFY(!frame.isNull());
     QVERIFY2(near(frame.pixelColor(100, 100), QColor(20, 200, 40)),
              qPrintable(describe(frame.pixelColor(100, 100))));
+    QCOMPARE(camera.framesConverted(), quint64(2));
     // Once the consumer has gone, the node asks for no frames.
     QTRY_VERIFY_WITH_TIMEOUT(!camera.hasConsumer(), 10000);
+}
+
+// While a consumer reads frame after frame, the canvas hands the same still on again and again:
+// it goes out converted once.
+void TestVirtualCamera::stillIsConvertedOnce()
+{
+    if (!PrivatePipeWire::installed())
+        QSKIP("PipeWire's daemon, WirePlumber, dbus-run-session or GStreamer's pipewiresrc is not installed");
+    if (!daemon) {
+        daemon = std::make_unique<PrivatePipeWire>(runtime.path());
+        QVERIFY(daemon->start());
+    }
+    const QImage still = plain(QSize(640, 360), QColor(200, 180, 20));
+    VirtualCamera camera;
+    camera.loopbackPaths.clear();
+    QVERIFY2(camera.start(still), qPrintable(camera.errorString()));
+    QProcess consumer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    consumer.setProcessEnvironment(environment);
+    consumer.setStandardOutputFile(QProcess::nullDevice());
+    QSignalSpy finished(&consumer, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
+    consumer.start(QStringLiteral("timeout"),
+                   {QStringLiteral("30"), QStringLiteral("gst-launch-1.0"), QStringLiteral("-q"),
+                    QStringLiteral("pipewiresrc"),
+                    QStringLiteral("target-object=") + QLatin1String(PipeWireCamera::NODE_NAME),
+                    QStringLiteral("num-buffers=20"), QStringLiteral("!"),
+                    QStringLiteral("video/x-raw,format=YUY2"), QStringLiteral("!"),
+                    QStringLiteral("fakesink")});
+    QVERIFY(consumer.waitForStarted());
+    while (finished.isEmpty()) {
+        camera.pictureProcessed(still);
+        finished.wait(10);
+    }
+    QCOMPARE(consumer.exitCode(), 0);
+    QCOMPARE(camera.framesConverted(), quint64(1));
 }
 
 void TestVirtualCamera::daemonRestartOffersTheNodeAgain()
