@@ -13,8 +13,9 @@
 // Cost: the processor time of the whole process (the camera's PipeWire thread, the hand-over
 // and everything else in it) per second, as a share of one core, over S seconds (10 by default)
 // with a consumer in a process of its own (pipewiresrc ! fakesink) reading the node: while live
-// pictures come at 30 a second, for a still (one picture, then none), and with no consumer at
-// all. Beside them the peers: converting one frame once, and a plain copy of one frame, each
+// pictures come at 30 a second, for a still (one picture, then none), for a still that is handed
+// on again 30 times a second, and live with no consumer at all; with the conversions a second
+// and each thread's share (tavolux-camera is PipeWire's thread, which converts and copies). Beside them the peers: converting one frame once, and a plain copy of one frame, each
 // taken 30 times a second.
 
 #include "outputs/outputtap.h"
@@ -97,12 +98,14 @@ std::map<QString, double> threadSeconds()
 class LiveFeed
 {
 public:
-    LiveFeed(OutputTap *tap, QSize size) : tap(tap)
+    // With again, one and the same picture of each colour is handed on again and again, as a
+    // canvas that processes an unchanged still anew would.
+    LiveFeed(OutputTap *tap, QSize size, bool again = false) : tap(tap)
     {
         pictures[0][0] = plain(size, dark);
-        pictures[0][1] = plain(size, dark);
+        pictures[0][1] = again ? pictures[0][0] : plain(size, dark);
         pictures[1][0] = plain(size, light);
-        pictures[1][1] = plain(size, light);
+        pictures[1][1] = again ? pictures[1][0] : plain(size, light);
         worker = std::thread([this] { run(); });
     }
     ~LiveFeed()
@@ -336,6 +339,7 @@ enum Load
 {
     LoadLive,
     LoadStill,
+    LoadStillAgain,
     LoadLiveNoConsumer,
 };
 
@@ -369,7 +373,7 @@ bool measureCost(QSize size, Load load, int seconds, const QString &runtime)
     if (load == LoadStill)
         tap.pictureProcessed(plain(size, light));
     else
-        feed = std::make_unique<LiveFeed>(&tap, size);
+        feed = std::make_unique<LiveFeed>(&tap, size, load == LoadStillAgain);
     QTest::qWait(300);
 
     const quint64 convertedBefore = camera.framesConverted();
@@ -391,7 +395,8 @@ bool measureCost(QSize size, Load load, int seconds, const QString &runtime)
     }
     feed.reset();
 
-    const char *names[] = {"live 30/s, consumer", "still, consumer", "live 30/s, no consumer"};
+    const char *names[] = {"live 30/s, consumer", "still, consumer", "still handed 30/s, consumer",
+                           "live 30/s, no consumer"};
     std::printf("cost  %4d x %-4d %-24s %5.1f %% of one core, %5.1f conversions/s; threads:%s\n",
                 size.width(), size.height(), names[load], used / elapsed * 100.0,
                 double(converted) / elapsed, qPrintable(threads));
@@ -459,7 +464,7 @@ int main(int argc, char **argv)
         if (only == QLatin1String("delay"))
             break;
         measurePeers(size);
-        for (Load load : {LoadLive, LoadStill, LoadLiveNoConsumer})
+        for (Load load : {LoadLive, LoadStill, LoadStillAgain, LoadLiveNoConsumer})
             fine = measureCost(size, load, seconds, runtime.path()) && fine;
     }
     return fine ? 0 : 1;
