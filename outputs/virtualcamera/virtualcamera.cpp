@@ -25,6 +25,7 @@ bool VirtualCamera::start(const QImage &current, QSize pictureSize, int frameRat
 {
     stop();
     rate = qBound(1, frameRate, 60);
+    conversions = 0;
     const QSize shape = pictureSize.isValid() && !pictureSize.isEmpty() ? pictureSize
                         : current.isNull()                              ? QSize(1280, 720)
                                                                         : current.size();
@@ -143,9 +144,18 @@ bool VirtualCamera::hasConsumer() const
     return pipewire->hasConsumer();
 }
 
+quint64 VirtualCamera::framesConverted() const
+{
+    return conversions;
+}
+
 void VirtualCamera::pictureProcessed(const QImage &processed)
 {
     std::lock_guard<std::mutex> locker(pictureLock);
+    // The same picture handed on again, unchanged since (its key changes with every write), is
+    // not converted again.
+    if (!picture.isNull() && processed.cacheKey() == picture.cacheKey())
+        return;
     picture = processed;
     ++pictureRevision;
 }
@@ -160,13 +170,18 @@ bool VirtualCamera::fillFrame(uint8_t *out, int bytes)
         revision = pictureRevision;
     }
     std::lock_guard<std::mutex> locker(frameLock);
-    if (revision != frameRevision || frame.size() != bytes) {
-        QByteArray converted(bytes, Qt::Uninitialized);
+    if (frame.size() != bytes) {
+        frame = QByteArray(bytes, Qt::Uninitialized);
+        frameRevision = 0;
+    }
+    // Converted in place: a live picture a frame costs its conversion, never a new frame's
+    // memory. A picture that cannot be converted leaves the frame as it was.
+    if (revision != frameRevision) {
         if (!FrameConverter::convert(newest, FrameConverter::FormatYuyv, size,
-                                     reinterpret_cast<uint8_t *>(converted.data())))
+                                     reinterpret_cast<uint8_t *>(frame.data())))
             return false;
-        frame = converted;
         frameRevision = revision;
+        ++conversions;
     }
     std::memcpy(out, frame.constData(), size_t(bytes));
     return true;

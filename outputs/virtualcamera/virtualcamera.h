@@ -23,9 +23,9 @@ class PipeWireCamera;
 // pictures handed to pictureProcessed() go out as YUYV frames at the first picture's aspect
 // ratio, through a PipeWire camera node where a PipeWire daemon runs and through a v4l2loopback
 // device where one exists. A picture is converted once, when a frame is due after it changed;
-// a still that does not change is repeated without being converted again, and only while a
-// consumer of the PipeWire node is linked. When the daemon goes away the node is offered again
-// as soon as a daemon answers.
+// a still that does not change, or the same picture handed on again, is repeated without being
+// converted again, and only while a consumer of the PipeWire node is linked. When the daemon
+// goes away the node is offered again as soon as a daemon answers.
 //
 // GUI thread, but for pictureProcessed() (any thread, under the canvas's lock: it only keeps a
 // shallow copy) and the frame writing, which runs on PipeWire's thread and on the loopback
@@ -67,6 +67,8 @@ public:
     QSize frameSize() const;
     // A consumer is linked to the PipeWire node.
     bool hasConsumer() const;
+    // Any thread: the pictures converted into frames since the start, for what a still costs.
+    quint64 framesConverted() const;
 
     // The loopback device searched for, in this order; the machine's video devices by default.
     QStringList loopbackPaths;
@@ -112,6 +114,7 @@ private:
     std::mutex frameLock;
     QByteArray frame;
     quint64 frameRevision = 0;
+    std::atomic<quint64> conversions{0};
 };
 
 Q_DECLARE_METATYPE(VirtualCamera::State)

@@ -10,6 +10,7 @@
 #include "sources/platform/pipewirecamera.h"
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
+#include "tests/support/privatepipewire.h"
 #include "tests/support/soundserver.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/imagebutton.h"
@@ -17,87 +18,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <linux/videodev2.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <sys/types.h>
 #include <memory>
 
 namespace {
-
-// The test's own PipeWire daemon with its session manager, on a private bus and in a private
-// runtime folder, so that nothing of the machine's own session is touched.
-class PrivatePipeWire
-{
-public:
-    static bool installed()
-    {
-        return !QStandardPaths::findExecutable(QStringLiteral("pipewire")).isEmpty() &&
-               !QStandardPaths::findExecutable(QStringLiteral("wireplumber")).isEmpty() &&
-               !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() &&
-               consumerInstalled();
-    }
-
-    // The consumer the tests read the node with: GStreamer's PipeWire source.
-    static bool consumerInstalled()
-    {
-        QProcess inspect;
-        inspect.setStandardOutputFile(QProcess::nullDevice());
-        inspect.setStandardErrorFile(QProcess::nullDevice());
-        inspect.start(QStringLiteral("gst-inspect-1.0"), {QStringLiteral("pipewiresrc")});
-        return inspect.waitForFinished(60000) && inspect.exitStatus() == QProcess::NormalExit &&
-               inspect.exitCode() == 0;
-    }
-
-    explicit PrivatePipeWire(const QString &runtime) : runtime(runtime) {}
-    ~PrivatePipeWire() { stop(); }
-
-    // Starts the daemon and waits for its socket.
-    bool start()
-    {
-        process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        environment.remove(QStringLiteral("PIPEWIRE_REMOTE"));
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // A session of its own, so that stop() ends the bus, the daemon and its manager at once.
-        process->start(QStringLiteral("setsid"),
-                       {QStringLiteral("dbus-run-session"), QStringLiteral("--"),
-                        QStringLiteral("sh"), QStringLiteral("-c"),
-                        QStringLiteral("pipewire & p=$!; sleep 0.3; wireplumber & w=$!; "
-                                       "trap 'kill $w $p; wait; exit 0' TERM; wait")});
-        if (!process->waitForStarted())
-            return false;
-        const QString socket = runtime + QStringLiteral("/pipewire-0");
-        for (int i = 0; i < 200 && !QFile::exists(socket); ++i)
-            QTest::qWait(50);
-        return QFile::exists(socket);
-    }
-
-    void stop()
-    {
-        if (!process)
-            return;
-        const pid_t group = pid_t(process->processId());
-        if (group > 0)
-            ::kill(-group, SIGTERM);
-        if (!process->waitForFinished(10000) && group > 0)
-            ::kill(-group, SIGKILL);
-        process->waitForFinished();
-        process.reset();
-        QFile::remove(runtime + QStringLiteral("/pipewire-0"));
-        QFile::remove(runtime + QStringLiteral("/pipewire-0.lock"));
-    }
-
-private:
-    QString runtime;
-    std::unique_ptr<QProcess> process;
-};
 
 QImage plain(QSize size, QColor colour)
 {
@@ -169,6 +96,7 @@ private slots:
 
     void neitherWayIsSaid();
     void consumerSeesThePicture();
+    void stillIsConvertedOnce();
     void daemonRestartOffersTheNodeAgain();
     void loopbackWholePath();
     void windowOffersWhatTheClassSees();
@@ -368,15 +296,57 @@ void TestVirtualCamera::consumerSeesThePicture()
              qPrintable(describe(frame.pixelColor(320, 180))));
     QVERIFY(!consumers.isEmpty());
     QVERIFY(consumers.first().first().toBool());
+    // The consumer took three frames of the still, and it was converted once.
+    QCOMPARE(camera.framesConverted(), quint64(1));
 
-    // A change on the canvas reaches the next consumer.
-    camera.pictureProcessed(plain(QSize(640, 360), QColor(20, 200, 40)));
+    // A change on the canvas reaches the next consumer, converted once however often the
+    // canvas hands it on and however many frames repeat it.
+    const QImage changed = plain(QSize(640, 360), QColor(20, 200, 40));
+    for (int n = 0; n < 3; ++n)
+        camera.pictureProcessed(changed);
     frame = consumeFrame(runtime.path(), camera.frameSize());
     QVERIFY(!frame.isNull());
     QVERIFY2(near(frame.pixelColor(100, 100), QColor(20, 200, 40)),
              qPrintable(describe(frame.pixelColor(100, 100))));
+    QCOMPARE(camera.framesConverted(), quint64(2));
     // Once the consumer has gone, the node asks for no frames.
     QTRY_VERIFY_WITH_TIMEOUT(!camera.hasConsumer(), 10000);
+}
+
+// While a consumer reads frame after frame, the canvas hands the same still on again and again:
+// it goes out converted once.
+void TestVirtualCamera::stillIsConvertedOnce()
+{
+    if (!PrivatePipeWire::installed())
+        QSKIP("PipeWire's daemon, WirePlumber, dbus-run-session or GStreamer's pipewiresrc is not installed");
+    if (!daemon) {
+        daemon = std::make_unique<PrivatePipeWire>(runtime.path());
+        QVERIFY(daemon->start());
+    }
+    const QImage still = plain(QSize(640, 360), QColor(200, 180, 20));
+    VirtualCamera camera;
+    camera.loopbackPaths.clear();
+    QVERIFY2(camera.start(still), qPrintable(camera.errorString()));
+    QProcess consumer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    consumer.setProcessEnvironment(environment);
+    consumer.setStandardOutputFile(QProcess::nullDevice());
+    QSignalSpy finished(&consumer, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
+    consumer.start(QStringLiteral("timeout"),
+                   {QStringLiteral("30"), QStringLiteral("gst-launch-1.0"), QStringLiteral("-q"),
+                    QStringLiteral("pipewiresrc"),
+                    QStringLiteral("target-object=") + QLatin1String(PipeWireCamera::NODE_NAME),
+                    QStringLiteral("num-buffers=20"), QStringLiteral("!"),
+                    QStringLiteral("video/x-raw,format=YUY2"), QStringLiteral("!"),
+                    QStringLiteral("fakesink")});
+    QVERIFY(consumer.waitForStarted());
+    while (finished.isEmpty()) {
+        camera.pictureProcessed(still);
+        finished.wait(10);
+    }
+    QCOMPARE(consumer.exitCode(), 0);
+    QCOMPARE(camera.framesConverted(), quint64(1));
 }
 
 void TestVirtualCamera::daemonRestartOffersTheNodeAgain()
