@@ -29,7 +29,9 @@ QImage fitted(const QImage &picture, QSize size)
     const int width = evenDown(inner.width());
     const int height = evenDown(inner.height());
     QImage frame(size, QImage::Format_RGB32);
-    frame.fill(Qt::black);
+    // Black only where the picture leaves a border.
+    if (width != size.width() || height != size.height())
+        frame.fill(Qt::black);
     const int left = ((size.width() - width) / 2) & ~1;
     const int top = ((size.height() - height) / 2) & ~1;
     libyuv::ARGBScale(source.constBits(), int(source.bytesPerLine()), source.width(),
