@@ -8,8 +8,10 @@
 #include "outputs/broadcast/streamkey.h"
 #include "outputs/outputtap.h"
 #include "sources/livesource.h"
+#include "toolwindows/settingstoolwindow.h"
 #include "widgets/imagebutton.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 
 void MainWindow::createBroadcast()
@@ -52,6 +54,11 @@ void MainWindow::switchBroadcast()
         broadcastButton->setChecked(false);
         flashNotice(tr("Enter the streaming server's address in the settings first."));
         settings();
+        // What is typed next goes where the address goes.
+        if (auto *window = qobject_cast<SettingsToolWindow *>(toolWindow)) {
+            window->activateWindow();
+            window->broadcastAddressEdit->setFocus();
+        }
         return;
     }
     startBroadcast(address, StreamKey::load(), Config::broadcastBitrate());
