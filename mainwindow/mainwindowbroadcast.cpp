@@ -48,7 +48,7 @@ void MainWindow::switchBroadcast()
         stopBroadcast();
         return;
     }
-    const QString address = Config::broadcastAddress();
+    const QString address = StreamKey::loadAddress();
     if (address.isEmpty()) {
         // The button's lit state says whether it is live, not what the click made of it.
         broadcastButton->setChecked(false);

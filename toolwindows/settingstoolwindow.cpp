@@ -293,7 +293,11 @@ void SettingsToolWindow::applyBroadcast()
     const QString typedKey = streamKeyEdit->text().trimmed();
     const bool changed = address != Config::broadcastAddress() ||
                          bitrate != Config::broadcastBitrate() || !typedKey.isEmpty();
-    Config::setBroadcastAddress(address);
+    if (!StreamKey::saveAddress(address)) {
+        const QString unsaved = tr("The streaming server's address could not be saved.");
+        QMessageBox::warning(mainWindow, QCoreApplication::translate("MainWindow", "Error"),
+                             unsaved);
+    }
     Config::setBroadcastBitrate(bitrate);
     if (!typedKey.isEmpty() && !StreamKey::save(typedKey)) {
         const QString unsaved = tr("The stream key could not be saved.");
@@ -311,7 +315,13 @@ void SettingsToolWindow::applyBroadcast()
         return;
     // The key of the field when one was typed (even where the file could not take it), else
     // the saved one.
-    mainWindow->startBroadcast(address, typedKey.isEmpty() ? StreamKey::load() : typedKey, bitrate);
+    // The address as it was kept, where the field shows its secrets hidden; the field's own
+    // where it could not be kept.
+    const QString kept = StreamKey::loadAddress();
+    const bool keptIsTyped =
+        StreamKey::hiddenAddress(kept, QString()) == StreamKey::hiddenAddress(address, QString());
+    mainWindow->startBroadcast(keptIsTyped ? kept : address,
+                               typedKey.isEmpty() ? StreamKey::load() : typedKey, bitrate);
 }
 
 void SettingsToolWindow::fillMicrophones()

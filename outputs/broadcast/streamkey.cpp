@@ -1,5 +1,7 @@
 #include "outputs/broadcast/streamkey.h"
 
+#include "app/config.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +63,38 @@ QString StreamKey::loadFromFile(const QString &path)
 bool StreamKey::save(const QString &key)
 {
     return saveToFile(filePath(), key);
+}
+
+QString StreamKey::addressFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/streamaddress");
+}
+
+bool StreamKey::saveAddress(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed == Config::broadcastAddress())
+        return true;
+    const QString hidden = hiddenAddress(trimmed, QString());
+    if (hidden == trimmed) {
+        Config::setBroadcastAddress(trimmed);
+        return saveToFile(addressFilePath(), QString());
+    }
+    if (!saveToFile(addressFilePath(), trimmed))
+        return false;
+    Config::setBroadcastAddress(hidden);
+    return true;
+}
+
+QString StreamKey::loadAddress()
+{
+    const QString kept = Config::broadcastAddress();
+    const QString whole = loadFromFile(addressFilePath());
+    // The file belongs to the address the settings hold; one left from another is not used.
+    if (!whole.isEmpty() && hiddenAddress(whole, QString()) == kept)
+        return whole;
+    return kept;
 }
 
 bool StreamKey::saveToFile(const QString &path, const QString &key)

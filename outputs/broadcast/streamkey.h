@@ -30,6 +30,18 @@ public:
     static bool save(const QString &key);
     static bool saveToFile(const QString &path, const QString &key);
 
+    // <the program's config folder>/streamaddress: the streaming server's address, where it
+    // holds a secret (a password, a key or stream name, an SRT stream id or passphrase).
+    static QString addressFilePath();
+    // Keeps address as the server to go live to: in the settings as it is when it holds no
+    // secret; else its hidden form goes into the settings and the address itself into its
+    // own file, as private as the key's. address equal to what the settings hold already (the
+    // hidden form, as the settings window shows it) changes nothing. False when the file
+    // cannot be written; the settings are then left as they were.
+    static bool saveAddress(const QString &address);
+    // The address saveAddress() kept, secrets and all; empty when none was.
+    static QString loadAddress();
+
     // The address to push to: for rtmp:// the key as the last part of the path, for srt:// as
     // the stream id, unless the address names one already. An empty key leaves the address as
     // it is.

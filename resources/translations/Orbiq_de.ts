@@ -1062,6 +1062,10 @@
         <source>The stream key could not be saved.</source>
         <translation>Der Stream-Key konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>The streaming server&apos;s address could not be saved.</source>
+        <translation>Die Adresse des Streaming-Servers konnte nicht gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>

@@ -1062,6 +1062,10 @@
         <source>The stream key could not be saved.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>The streaming server&apos;s address could not be saved.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>

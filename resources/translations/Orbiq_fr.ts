@@ -1062,6 +1062,10 @@
         <source>The stream key could not be saved.</source>
         <translation>La clé de flux n&apos;a pas pu être enregistrée.</translation>
     </message>
+    <message>
+        <source>The streaming server&apos;s address could not be saved.</source>
+        <translation>L&apos;adresse du serveur de diffusion n&apos;a pas pu être enregistrée.</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>

@@ -1062,6 +1062,10 @@
         <source>The stream key could not be saved.</source>
         <translation>ストリームキーを保存できませんでした。</translation>
     </message>
+    <message>
+        <source>The streaming server&apos;s address could not be saved.</source>
+        <translation>配信サーバーのアドレスを保存できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>

@@ -1062,6 +1062,10 @@
         <source>The stream key could not be saved.</source>
         <translation>Не удалось сохранить ключ потока.</translation>
     </message>
+    <message>
+        <source>The streaming server&apos;s address could not be saved.</source>
+        <translation>Не удалось сохранить адрес сервера трансляции.</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>

@@ -1062,6 +1062,10 @@
         <source>The stream key could not be saved.</source>
         <translation>無法儲存串流金鑰。</translation>
     </message>
+    <message>
+        <source>The streaming server&apos;s address could not be saved.</source>
+        <translation>無法儲存串流伺服器的位址。</translation>
+    </message>
 </context>
 <context>
     <name>ShareServer</name>

@@ -273,6 +273,8 @@ private slots:
     void streamKeyFromEnvironment_data();
     void streamKeyFromEnvironment();
     void loosePermissionsTightened();
+    void addressWithASecretIsKeptApart_data();
+    void addressWithASecretIsKeptApart();
     void addresses_data();
     void addresses();
     void backoff();
@@ -340,6 +342,53 @@ void TestBroadcast::streamKeyFile()
     QVERIFY(StreamKey::save(QString()));
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(StreamKey::load(), QString());
+}
+
+void TestBroadcast::addressWithASecretIsKeptApart_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("no secret") << "rtmp://live.example.org/app"
+                               << "rtmp://live.example.org/app";
+    QTest::newRow("key typed into the address")
+        << "rtmp://live.example.org/app/s3cret" << "rtmp://live.example.org/app/****";
+    QTest::newRow("password in the address") << "rtmp://presenter:s3cret@live.example.org/app"
+                                             << "rtmp://live.example.org/app";
+    QTest::newRow("srt passphrase") << "srt://127.0.0.1:9000?passphrase=s3cretpass"
+                                    << "srt://127.0.0.1:9000?passphrase=****";
+}
+
+// The settings file never holds a secret typed into the server's address: it holds the hidden
+// form, and the address itself waits in a file only the user may read.
+void TestBroadcast::addressWithASecretIsKeptApart()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, settings);
+    const QString path = StreamKey::addressFilePath();
+    QVERIFY(StreamKey::saveAddress(address));
+    QCOMPARE(Config::broadcastAddress(), settings);
+    QCOMPARE(StreamKey::loadAddress(), address);
+    const bool secret = settings != address;
+    QCOMPARE(QFileInfo::exists(path), secret);
+    if (secret) {
+        struct stat file = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &file), 0);
+        QCOMPARE(file.st_mode & 0777, 0600u);
+    }
+    // The settings window shows the hidden form; OK with it as it stands keeps the secret.
+    QVERIFY(StreamKey::saveAddress(Config::broadcastAddress()));
+    QCOMPARE(StreamKey::loadAddress(), address);
+    // Another address without a secret takes the file away; a file left beside another
+    // address is never used for it.
+    QVERIFY(StreamKey::saveAddress(QStringLiteral("rtmp://other.example.org/app")));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(StreamKey::loadAddress(), QStringLiteral("rtmp://other.example.org/app"));
+    if (secret) {
+        QVERIFY(StreamKey::saveToFile(path, address));
+        QCOMPARE(StreamKey::loadAddress(), QStringLiteral("rtmp://other.example.org/app"));
+        QVERIFY(StreamKey::saveToFile(path, QString()));
+    }
+    QVERIFY(StreamKey::saveAddress(QString()));
 }
 
 void TestBroadcast::streamKeyFromEnvironment_data()
