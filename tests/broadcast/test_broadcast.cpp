@@ -300,6 +300,17 @@ private:
     QStringList lines;
 };
 
+// Starts a private nginx named server, or skips the test where nginx or its RTMP module is
+// missing.
+#define START_NGINX(server)                                                                       \
+    NginxServer server;                                                                            \
+    do {                                                                                           \
+        QString why;                                                                               \
+        if (!NginxServer::available(&why))                                                        \
+            QSKIP(qPrintable(why));                                                                \
+        QVERIFY2(server.start(), qPrintable(server.log()));                                        \
+    } while (false)
+
 void TestBroadcast::initTestCase()
 {
     QVERIFY(scratch.isValid());
@@ -520,11 +531,7 @@ void TestBroadcast::goesLive()
     QFETCH(QSize, later);
     QFETCH(int, bitrate);
     QFETCH(QSize, streamSize);
-    QString why;
-    if (!NginxServer::available(&why))
-        QSKIP(qPrintable(why));
-    NginxServer nginx;
-    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    START_NGINX(nginx);
 
     const QColor orange(240, 128, 32);
     Broadcast broadcast;
@@ -573,11 +580,7 @@ void TestBroadcast::goesLive()
 
 void TestBroadcast::comesBackAfterServerRestart()
 {
-    QString why;
-    if (!NginxServer::available(&why))
-        QSKIP(qPrintable(why));
-    NginxServer nginx;
-    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    START_NGINX(nginx);
     const QColor green(40, 200, 60);
     const QImage picture = filled(QSize(320, 240), green);
     Broadcast broadcast;
@@ -641,11 +644,7 @@ void TestBroadcast::dropsWhenTheNetworkGoesSilent()
 {
     // The way to the server goes silent without closing (a network gone): the broadcast takes
     // it for a drop once the connection times out, and comes back once the way is open again.
-    QString why;
-    if (!NginxServer::available(&why))
-        QSKIP(qPrintable(why));
-    NginxServer nginx;
-    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    START_NGINX(nginx);
     StallingRelay relay(nginx.rtmpPort());
     Broadcast broadcast;
     // A picture that changes everywhere at every frame, so that the stream keeps its rate.
@@ -718,11 +717,7 @@ void TestBroadcast::refusals()
     QFETCH(int, state);
     QFETCH(int, reason);
     QFETCH(QString, text);
-    QString why;
-    if (!NginxServer::available(&why))
-        QSKIP(qPrintable(why));
-    NginxServer nginx;
-    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    START_NGINX(nginx);
     const QString address = nginx.address(application);
     if (!serverUp)
         nginx.stop();
@@ -807,11 +802,7 @@ void TestBroadcast::programGoesLive()
 {
     // The program with the simulated camera, told to go live on its command line, the key in
     // its environment: it says where it goes without the key, and the server has the stream.
-    QString why;
-    if (!NginxServer::available(&why))
-        QSKIP(qPrintable(why));
-    NginxServer nginx;
-    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    START_NGINX(nginx);
     QTemporaryDir home;
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -1000,11 +991,7 @@ void TestBroadcast::windowGoesLive_data()
 void TestBroadcast::windowGoesLive()
 {
     QFETCH(bool, byKey);
-    QString why;
-    if (!NginxServer::available(&why))
-        QSKIP(qPrintable(why));
-    NginxServer nginx;
-    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    START_NGINX(nginx);
     const QColor orange(240, 128, 32);
     auto window = windowOnCamera(orange);
     QVERIFY(window);
@@ -1054,11 +1041,7 @@ void TestBroadcast::windowGoesLive()
 // picture goes on. Without a server entered, key B opens the settings window.
 void TestBroadcast::windowSaysTheKeyWasRejected()
 {
-    QString why;
-    if (!NginxServer::available(&why))
-        QSKIP(qPrintable(why));
-    NginxServer nginx;
-    QVERIFY2(nginx.start(), qPrintable(nginx.log()));
+    START_NGINX(nginx);
     auto window = windowOnCamera(QColor(40, 160, 90));
     QVERIFY(window);
     Config::setBroadcastAddress(QString());
