@@ -302,11 +302,11 @@ private:
 
 // Starts a private nginx named server, or skips the test where nginx or its RTMP module is
 // missing.
-#define START_NGINX(server)                                                                       \
+#define START_NGINX(server)                                                                        \
     NginxServer server;                                                                            \
     do {                                                                                           \
         QString why;                                                                               \
-        if (!NginxServer::available(&why))                                                        \
+        if (!NginxServer::available(&why))                                                         \
             QSKIP(qPrintable(why));                                                                \
         QVERIFY2(server.start(), qPrintable(server.log()));                                        \
     } while (false)
