@@ -122,9 +122,9 @@ void MainWindow::scan()
     scanPressed = false;
     sheetFinder->reset();
 
-    scanWindow = new ScanToolWindow(scanButton, this, scanDocument,
-                                    PageFlattener::Look(Config::scanLook()),
-                                    Config::scanWithDrawing());
+    scanWindow =
+        new ScanToolWindow(scanButton, this, scanDocument, PageFlattener::Look(Config::scanLook()),
+                           Config::scanWithDrawing());
     toolWindow = scanWindow;
     connect(scanWindow, &ScanToolWindow::takeRequested, this, &MainWindow::takeScanPage);
     connect(scanWindow, &ScanToolWindow::saveRequested, this, &MainWindow::saveScan);

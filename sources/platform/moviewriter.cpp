@@ -541,8 +541,9 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
             qCWarning(lcRecord) << "MovieWriter: cannot record to" << path << reason;
             return nullptr;
         }
-        qCWarning(lcRecord) << "MovieWriter: the camera microphone does not start, the movie has no sound"
-                 << reason;
+        qCWarning(lcRecord)
+            << "MovieWriter: the camera microphone does not start, the movie has no sound"
+            << reason;
         withSound = false;
     }
 }

@@ -361,8 +361,8 @@ void TestBroadcast::addressWithASecretIsKeptApart_data()
     QTest::addColumn<QString>("settings");
     QTest::newRow("no secret") << "rtmp://live.example.org/app"
                                << "rtmp://live.example.org/app";
-    QTest::newRow("key typed into the address")
-        << "rtmp://live.example.org/app/s3cret" << "rtmp://live.example.org/app/****";
+    QTest::newRow("key typed into the address") << "rtmp://live.example.org/app/s3cret"
+                                                << "rtmp://live.example.org/app/****";
     QTest::newRow("password in the address") << "rtmp://presenter:s3cret@live.example.org/app"
                                              << "rtmp://live.example.org/app";
     QTest::newRow("srt passphrase") << "srt://127.0.0.1:9000?passphrase=s3cretpass"

@@ -405,8 +405,9 @@ void TestRecord::lastPictureLastsUntilTheStop()
     QVERIFY2(movie.readable, qPrintable(movie.report));
     // From the first picture to the stop, or to the last picture where no stop was given.
     const double expected = 2.0 / 30 + stopAfterMillis / 1000.0;
-    QVERIFY2(qAbs(movie.seconds - expected) <= 1.0 / 30,
-             qPrintable(QStringLiteral("movie %1 s, expected %2 s").arg(movie.seconds).arg(expected)));
+    QVERIFY2(
+        qAbs(movie.seconds - expected) <= 1.0 / 30,
+        qPrintable(QStringLiteral("movie %1 s, expected %2 s").arg(movie.seconds).arg(expected)));
 }
 
 void TestRecord::noFrameLeavesNoFile_data()

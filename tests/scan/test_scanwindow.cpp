@@ -271,8 +271,8 @@ void TestScanWindow::choicesStayForTheNextStart()
     QCOMPARE(scanWindow()->look(), PageFlattener::LookDocument);
     QVERIFY(!scanWindow()->drawingSwitch->isChecked());
     QTest::mouseClick(scanWindow()->lookButtons[PageFlattener::LookColour], Qt::LeftButton);
-    QTest::mouseClick(scanWindow()->drawingSwitch, Qt::LeftButton,
-                      Qt::NoModifier, QPoint(8, scanWindow()->drawingSwitch->height() / 2));
+    QTest::mouseClick(scanWindow()->drawingSwitch, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(8, scanWindow()->drawingSwitch->height() / 2));
     QCOMPARE(scanWindow()->look(), PageFlattener::LookColour);
     QVERIFY(scanWindow()->drawingSwitch->isChecked());
     pressKey(Qt::Key_D);
