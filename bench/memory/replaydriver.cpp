@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -373,6 +374,13 @@ void replayHour(MainWindow *window)
     std::printf("decoders of the live picture: %d after %lld s more%s\n", source->decodeWorkers(),
                 quiet.elapsed() / 1000, settled ? "" : " (not settled)");
     report("after the hour, the decoders settled");
+    // Under heaptrack the process ends here, tearing nothing down: what heaptrack then finds
+    // not freed is what the program held after the hour.
+    if (qEnvironmentVariableIsSet("HEAPTRACK")) {
+        if (viewer)
+            viewer->kill();
+        std::_Exit(0);
+    }
     finish(0);
 }
 
