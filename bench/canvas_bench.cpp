@@ -120,7 +120,7 @@ void presenter(ImageCanvas &canvas)
     while (canvas.zoomScale() < 2.0)
         canvas.zoomIn();
     {
-        QPainter painter(&canvas.drawingLayer);
+        QPainter painter(&canvas.ensureDrawingLayer());
         painter.setPen(QPen(Qt::red, 6));
         painter.drawLine(QPoint(0, 0), QPoint(canvas.actualWidth(), canvas.actualHeight()));
         painter.drawEllipse(QRect(100, 100, 400, 300));

@@ -175,6 +175,11 @@ public:
     void setToolState(const ToolState &state);
     // Erases all drawing; locked; one step of the history.
     void clearPainting();
+    // The drawing layer, made transparent at the turned picture's size when the canvas holds
+    // none: a canvas holds a layer only from its first stroke, and lets it go again whenever
+    // nothing is drawn on it (the history's steps make it anew when they put drawing back).
+    // Null without a picture. The lock held, or the GUI thread between frames.
+    QImage &ensureDrawingLayer();
     // Ends a shape or stroke being dragged: the layer goes back to what it was at the press and
     // the rest of the drag draws nothing. False when no drag was under way. Locked.
     bool cancelDrag();
@@ -419,9 +424,14 @@ private:
     QColor applyStep(HistoryStep &step);
     void clearHistory();
     void turnHistory(int degrees, QSize oldLayerSize);
-    // The layer for a picture of the new turned size: the drawing there is scaled to it, with
-    // the history's rectangles, when there is any; an empty size drops both.
-    void resizeLayer(const QSize &size);
+    // The layer for a picture of the new turned size (oldSize before): the drawing there is
+    // scaled to it, with the history's rectangles, when there is any; without drawing or history,
+    // or at an empty size, there is no layer and no history.
+    void resizeLayer(const QSize &oldSize, const QSize &size);
+    // The layer's size whether it is held or not: the turned picture's, empty without a picture.
+    QSize layerSize() const;
+    // Lets the layer go when nothing is drawn on it (layerDirty unset) and no drag is under way.
+    void dropEmptyLayer();
     void publishHistory();
 
     // Byte loops on the RGB32 working pictures (any thread).

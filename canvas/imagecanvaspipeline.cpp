@@ -189,8 +189,7 @@ void ImageCanvas::runPipeline(const Intake &intake)
         serial = pendingSerial = ++displaySerial;
         area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.
-        const bool untouched =
-            sourceFromCaller && handedOn.constBits() == sourceImage.constBits();
+        const bool untouched = sourceFromCaller && handedOn.constBits() == sourceImage.constBits();
         if (intake.writeBack && handedOn.size() == size && !untouched && !writtenBack)
             writeBack(handedOn, intake);
         if (intake.processed)
@@ -264,8 +263,9 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
 
 void ImageCanvas::applyNewFrameSize(const QSize &size)
 {
+    const QSize oldLayerSize = layerSize();
     frameSize = size;
-    resizeLayer(turnedSize(turns()));
+    resizeLayer(oldLayerSize, layerSize());
     refitView();
 }
 

@@ -58,8 +58,12 @@ void ImageCanvas::mousePressEvent(QMouseEvent *event)
     panning = event->button() == Qt::MiddleButton;
     if (panning)
         return;
+    // Only a tool that draws needs a layer; the eraser has nothing to take from none.
+    const bool draws = drawsShape(mouseMode) || mouseMode == MouseHighlighter;
+    if (draws)
+        ensureDrawingLayer();
     beginLayerStep();
-    if (drawsShape(mouseMode) || mouseMode == MouseHighlighter)
+    if (draws)
         layerDirty = true;
     if (mouseMode == MouseHighlighter) {
         highlightPoints = {viewToLayer(pressPoint)};
@@ -186,6 +190,7 @@ bool ImageCanvas::cancelDrag()
     highlightPoints.clear();
     dragging = false;
     dragCancelled = true;
+    dropEmptyLayer();
     return true;
 }
 
@@ -317,6 +322,8 @@ bool ImageCanvas::eventFilter(QObject *watched, QEvent *event)
 
 void ImageCanvas::burnText()
 {
+    if (!textEdit->document()->isEmpty())
+        ensureDrawingLayer();
     beginLayerStep();
     // A hidden editor that kept the focus would take every key as typing.
     QWidget *focused = window()->focusWidget();
@@ -337,7 +344,9 @@ void ImageCanvas::burnText()
         painter.scale(k, k);
         textEdit->document()->drawContents(&painter);
     }
-    layerDirty = true;
+    // An empty text on a canvas without drawing made no layer and leaves none.
+    if (!drawingLayer.isNull())
+        layerDirty = true;
     commitLayerStep();
 }
 
@@ -468,19 +477,40 @@ void ImageCanvas::commitLayerStep()
     // The backup is a copy of the whole layer, needed only while a change is under way: the
     // step keeps the rectangle that changed, and the next change copies the layer anew.
     const QImage backup = std::exchange(layerBackup, QImage());
-    if (drawingLayer.isNull() || backup.size() != drawingLayer.size() ||
-        backup.format() != drawingLayer.format())
+    if (!drawingLayer.isNull() &&
+        (backup.size() != drawingLayer.size() || backup.format() != drawingLayer.format()))
         return;
-    const QRect rect = changedRect(backup, drawingLayer);
-    if (rect.isEmpty())
+    const QRect rect = drawingLayer.isNull() ? QRect() : changedRect(backup, drawingLayer);
+    if (rect.isEmpty()) {
+        dropEmptyLayer();
         return;
+    }
     HistoryStep step;
     step.rect = rect;
     step.pixels = backup.copy(rect);
     step.layerDirty = backupDirty;
-    if (step.pixels.isNull())
-        return;
-    pushStep(std::move(step));
+    if (!step.pixels.isNull())
+        pushStep(std::move(step));
+    dropEmptyLayer();
+}
+
+QImage &ImageCanvas::ensureDrawingLayer()
+{
+    const QSize size = layerSize();
+    if (drawingLayer.isNull() && !size.isEmpty()) {
+        drawingLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (!drawingLayer.isNull())
+            drawingLayer.fill(0);
+    }
+    return drawingLayer;
+}
+
+void ImageCanvas::dropEmptyLayer()
+{
+    // Without layerDirty the layer is transparent throughout: the pipeline does not lay it on,
+    // and a step that puts drawing back makes it again.
+    if (!layerDirty && !dragging)
+        drawingLayer = QImage();
 }
 
 void ImageCanvas::pushStep(HistoryStep step)
@@ -506,9 +536,12 @@ QColor ImageCanvas::applyStep(HistoryStep &step)
         step.backgroundColor = other;
         return backgroundColor;
     }
+    if (!step.pixels.isNull())
+        ensureDrawingLayer();
     if (drawingLayer.rect().contains(step.rect) && step.pixels.size() == step.rect.size())
         swapPixels(drawingLayer, step.rect, step.pixels);
     std::swap(layerDirty, step.layerDirty);
+    dropEmptyLayer();
     return QColor();
 }
 
@@ -624,27 +657,28 @@ void ImageCanvas::turnHistory(int degrees, QSize oldLayerSize)
     turnSteps(redoSteps);
 }
 
-void ImageCanvas::resizeLayer(const QSize &size)
+void ImageCanvas::resizeLayer(const QSize &oldSize, const QSize &size)
 {
     const bool drawn = layerDirty || !undoSteps.empty() || !redoSteps.empty();
-    if (drawingLayer.isNull() || size.isEmpty() || !drawn) {
-        drawingLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        if (!drawingLayer.isNull())
-            drawingLayer.fill(0);
+    if (oldSize.isEmpty() || size.isEmpty() || !drawn) {
+        drawingLayer = QImage();
+        layerDirty = false;
         clearHistory();
         return;
     }
-    // Averaged where it shrinks, so that a thin stroke stays a line.
-    const QImage old = drawingLayer;
-    drawingLayer = old.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (drawingLayer.isNull()) {
-        clearHistory();
-        return;
+    if (!drawingLayer.isNull()) {
+        // Averaged where it shrinks, so that a thin stroke stays a line.
+        drawingLayer = drawingLayer.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (drawingLayer.isNull()) {
+            layerDirty = false;
+            clearHistory();
+            return;
+        }
     }
     // Each kept rectangle grows to cover every new pixel that its old pixels reach.
-    const double sx = double(size.width()) / old.width();
-    const double sy = double(size.height()) / old.height();
+    const double sx = double(size.width()) / oldSize.width();
+    const double sy = double(size.height()) / oldSize.height();
     historyTotal = 0;
     auto scaleSteps = [&](std::deque<HistoryStep> &steps) {
         for (HistoryStep &step : steps) {

@@ -46,6 +46,11 @@ QSize ImageCanvas::turnedSize(int quarterTurns) const
     return quarterTurns % 2 ? frameSize.transposed() : frameSize;
 }
 
+QSize ImageCanvas::layerSize() const
+{
+    return frameSize.isEmpty() ? QSize(0, 0) : turnedSize(turns());
+}
+
 double ImageCanvas::minimumScaleFor(int quarterTurns) const
 {
     const QSize turned = turnedSize(quarterTurns);
@@ -189,7 +194,7 @@ void ImageCanvas::wheelEvent(QWheelEvent *event)
             else if (notches < 0)
                 newScale = std::max(minimumScale(), double(truncated(newScale / 1.1)));
         }
-        if (newScale == scale || drawingLayer.isNull())
+        if (newScale == scale || layerSize().isEmpty())
             return;
         zoomedIn = newScale > scale;
         // The turned-picture point under the pointer stays under it.
@@ -197,14 +202,15 @@ void ImageCanvas::wheelEvent(QWheelEvent *event)
         const double s = scale;
         const int iw = displayImage.isNull() ? frameSize.width() : displayImage.width();
         const int ih = displayImage.isNull() ? frameSize.height() : displayImage.height();
-        const int mx = std::max(0, truncated((iw - drawingLayer.width() * s) * 0.5));
-        const int my = std::max(0, truncated((ih - drawingLayer.height() * s) * 0.5));
+        const QSize layer = layerSize();
+        const int mx = std::max(0, truncated((iw - layer.width() * s) * 0.5));
+        const int my = std::max(0, truncated((ih - layer.height() * s) * 0.5));
         const QPointF point((viewPoint.x() - mx + viewportOffset.x()) / s,
                             (viewPoint.y() - my + viewportOffset.y()) / s);
         zoom(point, truncated(newScale));
         const double t = scale;
-        const int nx = std::max(0, truncated((iw - drawingLayer.width() * t) * 0.5));
-        const int ny = std::max(0, truncated((ih - drawingLayer.height() * t) * 0.5));
+        const int nx = std::max(0, truncated((iw - layer.width() * t) * 0.5));
+        const int ny = std::max(0, truncated((ih - layer.height() * t) * 0.5));
         setViewport(truncated(point.x() * t) + nx - viewPoint.x(),
                     truncated(point.y() * t) + ny - viewPoint.y());
     }
@@ -226,8 +232,10 @@ void ImageCanvas::setViewport(int x, int y)
 void ImageCanvas::finishQuarterTurn(int nextRotation, int degrees, double cx, double cy)
 {
     // The drawing turns with the picture; best fit stays best fit, a zoom keeps its whole step.
-    const QSize oldLayerSize = drawingLayer.size();
-    drawingLayer = drawingLayer.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
+    const QSize oldLayerSize = layerSize();
+    if (!drawingLayer.isNull())
+        drawingLayer =
+            drawingLayer.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
     turnHistory(degrees, oldLayerSize);
     const double newScale = qFuzzyCompare(scale, 1.0)
                                 ? minimumScaleFor(nextRotation)
@@ -299,8 +307,9 @@ QPoint ImageCanvas::viewToLayer(QPoint viewPoint) const
     const double s = scale;
     const int iw = displayImage.isNull() ? frameSize.width() : displayImage.width();
     const int ih = displayImage.isNull() ? frameSize.height() : displayImage.height();
-    const int mx = std::max(0, truncated((iw - drawingLayer.width() * s) * 0.5));
-    const int my = std::max(0, truncated((ih - drawingLayer.height() * s) * 0.5));
+    const QSize layer = layerSize();
+    const int mx = std::max(0, truncated((iw - layer.width() * s) * 0.5));
+    const int my = std::max(0, truncated((ih - layer.height() * s) * 0.5));
     const qint64 x = qint64(viewPoint.x()) - mx + viewportOffset.x();
     const qint64 y = qint64(viewPoint.y()) - my + viewportOffset.y();
     return QPoint(truncated(x / s), truncated(y / s));
@@ -312,8 +321,9 @@ QPointF ImageCanvas::pictureToView(const QPointF &point) const
     const double s = scale;
     const int iw = displayImage.isNull() ? frameSize.width() : displayImage.width();
     const int ih = displayImage.isNull() ? frameSize.height() : displayImage.height();
-    const int mx = std::max(0, truncated((iw - drawingLayer.width() * s) * 0.5));
-    const int my = std::max(0, truncated((ih - drawingLayer.height() * s) * 0.5));
+    const QSize layer = layerSize();
+    const int mx = std::max(0, truncated((iw - layer.width() * s) * 0.5));
+    const int my = std::max(0, truncated((ih - layer.height() * s) * 0.5));
     return QPointF(point.x() * s + mx - viewportOffset.x(),
                    point.y() * s + my - viewportOffset.y());
 }

@@ -37,6 +37,11 @@ FilmSource::~FilmSource()
     delete d;
 }
 
+int FilmSource::decoderThreads() const
+{
+    return loaded ? d->decoderThreads() : 0;
+}
+
 bool FilmSource::setFile(const QString &path)
 {
     releaseObjects();

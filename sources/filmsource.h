@@ -64,6 +64,9 @@ public:
     void releaseObjects();
 
     bool isLoaded() const { return loaded; }
+    // The threads that the loaded film's video decoder decodes with (a film up to 1080p takes
+    // one); 0 without a film or with a decoder that chooses its threads itself.
+    int decoderThreads() const;
     bool isPlaying() const { return playing; }
     // The multiplier of normal speed now chosen from the table.
     qint32 speed() const { return speeds[speedIndex]; }

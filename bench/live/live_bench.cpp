@@ -54,8 +54,9 @@ double residentMB()
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024)
-                            : 0;
+    return fields.size() > 1
+               ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024)
+               : 0;
 }
 
 // The views through which the live path is measured.
@@ -151,7 +152,7 @@ void presenterView(ImageCanvas *canvas)
     QMutexLocker lock(&canvas->mutex);
     canvas->effectMode = ImageCanvas::EffectBlackWhite;
     canvas->maskMode = ImageCanvas::MaskCircle;
-    QPainter painter(&canvas->drawingLayer);
+    QPainter painter(&canvas->ensureDrawingLayer());
     painter.setPen(QPen(Qt::red, 6));
     for (int i = 0; i < 20; ++i)
         painter.drawLine(40 * i, 30, 40 * i + 300, 400);

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMessageBox>
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -363,6 +365,22 @@ void replayHour(MainWindow *window)
                 window->shareSession->viewerCount());
     report("after the hour");
     reportCanvases(window);
+    // The decoders that the lesson's busy moments started end one at a time once the stream
+    // has gone on for some seconds without a drop: how long until one is left.
+    QElapsedTimer quiet;
+    quiet.start();
+    LiveSource *source = window->liveSource;
+    const bool settled = QTest::qWaitFor([source] { return source->decodeWorkers() <= 1; }, 60000);
+    std::printf("decoders of the live picture: %d after %lld s more%s\n", source->decodeWorkers(),
+                quiet.elapsed() / 1000, settled ? "" : " (not settled)");
+    report("after the hour, the decoders settled");
+    // Under heaptrack the process ends here, tearing nothing down: what heaptrack then finds
+    // not freed is what the program held after the hour.
+    if (qEnvironmentVariableIsSet("HEAPTRACK")) {
+        if (viewer)
+            viewer->kill();
+        std::_Exit(0);
+    }
     finish(0);
 }
 

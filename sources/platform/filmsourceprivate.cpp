@@ -211,6 +211,46 @@ bool holdsOversizedJpeg(GstBuffer *buffer, int *width, int *height)
     return oversized;
 }
 
+// Whether the element is one of libav's video decoders, whose threads can be set.
+bool isThreadedDecoder(GstElement *element)
+{
+    GstElementFactory *factory = element ? gst_element_get_factory(element) : nullptr;
+    const gchar *name =
+        factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    if (!name || !g_str_has_prefix(name, "avdec_"))
+        return false;
+    GParamSpec *threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
+    return threads && threads->value_type == G_TYPE_INT;
+}
+
+// A video decoder of libav decodes as many frames at once as it has threads, each into a picture
+// of its own, and by default takes a thread for every core: on a machine of many cores a 1080p
+// film then holds dozens of decoded frames. FILM_DECODER_THREADS decode any film the player
+// takes at its own pace; the stream's caps, which reach the decoder before it opens, may lower
+// that to what the frame size needs.
+void limitDecoderThreads(GstElement *element)
+{
+    if (isThreadedDecoder(element))
+        g_object_set(element, "max-threads", FilmSourcePrivate::FILM_DECODER_THREADS, nullptr);
+}
+
+// Streaming thread: the caps of the stream that pad's element is about to decode.
+void fitDecoderThreads(GstPad *pad, const GstCaps *caps)
+{
+    int width = 0;
+    int height = 0;
+    const GstStructure *structure =
+        gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    if (!structure || !gst_structure_get_int(structure, "width", &width) ||
+        !gst_structure_get_int(structure, "height", &height))
+        return;
+    GstElement *decoder = gst_pad_get_parent_element(pad);
+    if (isThreadedDecoder(decoder))
+        g_object_set(decoder, "max-threads", FilmSourcePrivate::threadsFor(width, height), nullptr);
+    if (decoder)
+        gst_object_unref(decoder);
+}
+
 // Streaming threads: every buffer and downstream event that reaches a sink pad inside the
 // player. A frame too large to decode is refused before the decoder sees it: a stream's caps
 // travel ahead of its first buffer and declare its size (refused caps make the element upstream
@@ -232,8 +272,10 @@ GstPadProbeReturn onPadData(GstPad *pad, GstPadProbeInfo *info, gpointer data)
         const bool jpeg = gst_caps_get_size(caps) > 0 &&
                           gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg");
         g_object_set_qdata(G_OBJECT(pad), jpegStreamQuark(), GINT_TO_POINTER(jpeg ? 1 : 0));
-        if (!declaresOversizedFrame(caps, &width, &height))
+        if (!declaresOversizedFrame(caps, &width, &height)) {
+            fitDecoderThreads(pad, caps);
             return GST_PAD_PROBE_OK;
+        }
         refuseFrame(d, width, height);
         gst_event_unref(event);
         GST_PAD_PROBE_INFO_DATA(info) = nullptr;
@@ -271,22 +313,6 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
 {
     if (GST_PAD_IS_SINK(pad))
         watchSinkPad(static_cast<FilmSourcePrivate *>(data), pad);
-}
-
-// A video decoder of libav decodes as many frames at once as it has threads, each into a picture
-// of its own, and by default takes a thread for every core: on a machine of many cores a 1080p
-// film then holds dozens of decoded frames. FILM_DECODER_THREADS decode any film the player
-// takes at its own pace.
-void limitDecoderThreads(GstElement *element)
-{
-    GstElementFactory *factory = gst_element_get_factory(element);
-    const gchar *name =
-        factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
-    if (!name || !g_str_has_prefix(name, "avdec_"))
-        return;
-    GParamSpec *threads = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
-    if (threads && threads->value_type == G_TYPE_INT)
-        g_object_set(element, "max-threads", FilmSourcePrivate::FILM_DECODER_THREADS, nullptr);
 }
 
 // Whichever thread builds the player: an element joins it, at any depth. Bins are passed over;
@@ -365,6 +391,29 @@ FilmSourcePrivate::MediaTime FilmSourcePrivate::MediaTime::fromSeconds(double se
     return time;
 }
 
+int FilmSourcePrivate::threadsFor(int width, int height)
+{
+    return qint64(width) * height <= SINGLE_THREAD_PIXELS ? 1 : FILM_DECODER_THREADS;
+}
+
+int FilmSourcePrivate::decoderThreads() const
+{
+    if (!player)
+        return 0;
+    int threads = 0;
+    GstIterator *elements = gst_bin_iterate_recurse(GST_BIN(player));
+    GValue item = G_VALUE_INIT;
+    while (threads == 0 && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+        auto *element = GST_ELEMENT(g_value_get_object(&item));
+        if (isThreadedDecoder(element))
+            g_object_get(element, "max-threads", &threads, nullptr);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+    return threads;
+}
+
 bool FilmSourcePrivate::showsPlayback() const
 {
     return owner->loaded && !owner->manualPosition;
@@ -410,8 +459,10 @@ bool FilmSourcePrivate::open(const QString &path)
         return false;
     }
 
+    // One frame waits in the sink at most (the decoder waits rather than a frame being dropped):
+    // each frame waiting is another RGB picture held.
     GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
-    g_object_set(videoOutput, "caps", caps, "sync", TRUE, "max-buffers", 2, "drop", FALSE,
+    g_object_set(videoOutput, "caps", caps, "sync", TRUE, "max-buffers", 1, "drop", FALSE,
                  "enable-last-sample", FALSE, nullptr);
     gst_caps_unref(caps);
     GstAppSinkCallbacks callbacks = {};

@@ -36,6 +36,10 @@ public:
     // The threads of a film's video decoder: each decodes a frame of its own, so that each holds
     // a decoded picture.
     static constexpr int FILM_DECODER_THREADS = 2;
+    // Up to 1080p one thread decodes a film at its rate, and holds the fewest pictures.
+    static constexpr qint64 SINGLE_THREAD_PIXELS = 1920 * 1088;
+    // The decoder threads for a film of that frame size.
+    static int threadsFor(int width, int height);
 
     // The longest the GUI thread waits for a film to open and show its first frame.
     static constexpr int openTimeoutMs = 5000;
@@ -49,6 +53,8 @@ public:
     // Tears the player down; frames stop before it returns. Safe when nothing is open.
     void close();
     bool isOpen() const { return player != nullptr; }
+    // The threads of the open player's libav video decoder; 0 without one.
+    int decoderThreads() const;
 
     // The length in seconds found by open(); 0 when unknown.
     double length() const { return lengthSeconds; }

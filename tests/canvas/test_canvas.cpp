@@ -330,6 +330,10 @@ private slots:
     void cancelledDragLeavesNoTrace();
     void layerCopyHeldOnlyDuringAChange_data();
     void layerCopyHeldOnlyDuringAChange();
+    void layerHeldOnlyWhileSomethingIsDrawn_data();
+    void layerHeldOnlyWhileSomethingIsDrawn();
+    void layerlessCanvasFollowsANewPictureSize_data();
+    void layerlessCanvasFollowsANewPictureSize();
     void highlighterKeepsTextReadable();
     void wheelZoomsAtThePointer();
     void middleButtonPansWithAnyTool();
@@ -717,7 +721,7 @@ void TestCanvas::viewTable()
     QCOMPARE(canvas.rotation, rotation);
     QCOMPARE(canvas.viewportOffset, offset);
     const bool sideways = rotation % 2;
-    QCOMPARE(canvas.drawingLayer.size(), sideways ? frame.transposed() : frame);
+    QCOMPARE(canvas.ensureDrawingLayer().size(), sideways ? frame.transposed() : frame);
 }
 
 // Turned sideways at best fit, the whole picture shows between black bars.
@@ -805,7 +809,7 @@ void TestCanvas::pipelineMatchesPlainQt()
     QImage layer;
     if (drawing) {
         // Straight on the layer: a half-transparent bar and an opaque square.
-        QPainter painter(&canvas.drawingLayer);
+        QPainter painter(&canvas.ensureDrawingLayer());
         painter.fillRect(QRect(2, 5, 30, 6), QColor(0, 255, 0, 128));
         painter.fillRect(QRect(20, 14, 9, 9), QColor(255, 0, 255));
         painter.end();
@@ -1140,11 +1144,12 @@ void TestCanvas::undoRedoEachKindOfStep()
     canvas.undo();
     canvas.undo();
     QVERIFY(!canvas.canUndo());
-    for (int y = 0; y < canvas.drawingLayer.height(); ++y)
+    const QImage &blank = canvas.ensureDrawingLayer();
+    QCOMPARE(blank.size(), QSize(120, 80));
+    for (int y = 0; y < blank.height(); ++y)
         QVERIFY(
-            std::all_of(reinterpret_cast<const quint32 *>(canvas.drawingLayer.constScanLine(y)),
-                        reinterpret_cast<const quint32 *>(canvas.drawingLayer.constScanLine(y)) +
-                            canvas.drawingLayer.width(),
+            std::all_of(reinterpret_cast<const quint32 *>(blank.constScanLine(y)),
+                        reinterpret_cast<const quint32 *>(blank.constScanLine(y)) + blank.width(),
                         [](quint32 pixel) { return pixel == 0; }));
     // An undo with nothing left changes nothing.
     canvas.undo();
@@ -1307,9 +1312,9 @@ void TestCanvas::drawingFollowsANewPictureSize()
     if (turns == 0) {
         const QImage shown = canvas.currentImage();
         QCOMPARE(shown.size(), to);
-        QCOMPARE(shown.pixel(int(red.center().x() * to.width()),
-                             int(red.center().y() * to.height())),
-                 qRgb(255, 0, 0));
+        QCOMPARE(
+            shown.pixel(int(red.center().x() * to.width()), int(red.center().y() * to.height())),
+            qRgb(255, 0, 0));
     }
 
     canvas.undo();
@@ -1382,6 +1387,146 @@ void TestCanvas::layerCopyHeldOnlyDuringAChange()
     QCOMPARE(canvas.drawingLayer, drawn);
     sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(60, 60));
     QVERIFY(canvas.layerBackup.isNull());
+}
+
+void TestCanvas::layerHeldOnlyWhileSomethingIsDrawn_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("pen") << int(ImageCanvas::MouseFreehand);
+    QTest::newRow("rectangle") << int(ImageCanvas::MouseRectangle);
+    QTest::newRow("highlighter") << int(ImageCanvas::MouseHighlighter);
+    QTest::newRow("text") << int(ImageCanvas::MouseText);
+}
+
+// A canvas without drawing holds no layer: none before the first stroke, none after the hand or
+// the eraser on nothing, one from the first stroke or text on. It goes again when a drag is
+// given up, when the drawing is undone or erased, and undo and redo bring the drawing back.
+void TestCanvas::layerHeldOnlyWhileSomethingIsDrawn()
+{
+    QFETCH(int, mode);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(100, 80);
+    host.resize(100, 80);
+    host.show();
+    feedPlain(canvas, 100, 80, qRgb(255, 255, 255));
+    QVERIFY(canvas.drawingLayer.isNull());
+    for (const ImageCanvas::MouseMode idle : {ImageCanvas::MouseHand, ImageCanvas::MouseEraser}) {
+        canvas.setMouseMode(idle);
+        drag(&canvas, QPoint(20, 20), {QPoint(60, 50)});
+        QVERIFY2(canvas.drawingLayer.isNull(), "a tool that draws nothing made a layer");
+    }
+    QCOMPARE(canvas.undoDepth(), 0);
+
+    canvas.setMouseMode(ImageCanvas::MouseMode(mode));
+    canvas.lineColor = canvas.highlightColor = canvas.textColor = Qt::red;
+    canvas.lineWidth = 3;
+    if (mode != ImageCanvas::MouseText) {
+        sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(20, 20));
+        sendMouse(&canvas, QEvent::MouseMove, QPoint(50, 40));
+        QVERIFY(!canvas.drawingLayer.isNull());
+        QVERIFY(canvas.cancelDrag());
+        sendMouse(&canvas, QEvent::MouseButtonRelease, QPoint(50, 40));
+        QVERIFY2(canvas.drawingLayer.isNull(), "a cancelled first stroke kept its layer");
+        drag(&canvas, QPoint(20, 20), {QPoint(50, 40), QPoint(80, 60)});
+    } else {
+        // An empty text draws nothing; a typed one is burned in.
+        drag(&canvas, QPoint(20, 20), {});
+        canvas.endTextEditing();
+        QVERIFY(canvas.drawingLayer.isNull());
+        QCOMPARE(canvas.undoDepth(), 0);
+        drag(&canvas, QPoint(20, 20), {});
+        QTest::keyClicks(canvas.textEdit, QStringLiteral("Hi"));
+        canvas.endTextEditing();
+    }
+    QCOMPARE(canvas.drawingLayer.size(), QSize(100, 80));
+    QVERIFY(canvas.layerDirty);
+    QCOMPARE(canvas.undoDepth(), 1);
+    const QImage drawn = canvas.drawingLayer.copy();
+    QImage transparent(drawn.size(), drawn.format());
+    transparent.fill(0);
+    QVERIFY(drawn != transparent);
+
+    canvas.undo();
+    QVERIFY2(canvas.drawingLayer.isNull(), "undoing the only step kept a layer");
+    QVERIFY(!canvas.layerDirty);
+    QVERIFY(canvas.canRedo());
+    canvas.redo();
+    QCOMPARE(canvas.drawingLayer, drawn);
+    QVERIFY(canvas.layerDirty);
+
+    canvas.clearPainting();
+    QVERIFY2(canvas.drawingLayer.isNull(), "an erased drawing kept its layer");
+    QCOMPARE(canvas.undoDepth(), 2);
+    canvas.undo();
+    QCOMPARE(canvas.drawingLayer, drawn);
+    canvas.redo();
+    QVERIFY(canvas.drawingLayer.isNull());
+    // The picture shows no drawing, and a stroke after the erasing makes a layer again.
+    feedPlain(canvas, 100, 80, qRgb(255, 255, 255));
+    QCOMPARE(canvas.currentImage().pixel(20, 20), qRgb(255, 255, 255));
+    canvas.undo();
+    canvas.undo();
+    QVERIFY(canvas.drawingLayer.isNull());
+    QVERIFY(!canvas.canUndo());
+    canvas.redo();
+    QCOMPARE(canvas.drawingLayer, drawn);
+}
+
+void TestCanvas::layerlessCanvasFollowsANewPictureSize_data()
+{
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<bool>("erased");
+    QTest::addColumn<int>("turns");
+    QTest::newRow("no drawing") << false << false << 0;
+    QTest::newRow("no drawing, turned") << false << false << 1;
+    QTest::newRow("drawing") << true << false << 0;
+    QTest::newRow("drawing, turned") << true << false << 1;
+    QTest::newRow("erased drawing") << true << true << 0;
+    QTest::newRow("erased drawing, turned") << true << true << 1;
+}
+
+// A picture of another size, with and without a layer: a canvas that holds none gets none, and
+// the steps of an erased drawing follow the new size, so that undo puts the drawing back there.
+void TestCanvas::layerlessCanvasFollowsANewPictureSize()
+{
+    QFETCH(bool, drawing);
+    QFETCH(bool, erased);
+    QFETCH(int, turns);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(64, 48);
+    feedPlain(canvas, 64, 48, qRgb(255, 255, 255));
+    if (drawing) {
+        canvas.setMouseMode(ImageCanvas::MouseRectangle);
+        canvas.fillEnabled = true;
+        canvas.fillColor = canvas.lineColor = Qt::red;
+        drag(&canvas, QPoint(20, 12), {QPoint(40, 30)});
+        QVERIFY(!canvas.drawingLayer.isNull());
+    }
+    if (erased)
+        canvas.clearPainting();
+    for (int turn = 0; turn < turns; ++turn)
+        canvas.rotate();
+    QCOMPARE(canvas.drawingLayer.isNull(), !drawing || erased);
+
+    const QSize to(128, 64);
+    feedPlain(canvas, to.width(), to.height(), qRgb(255, 255, 255));
+    const QSize layer = turns % 2 ? to.transposed() : to;
+    QCOMPARE(canvas.drawingLayer.isNull(), !drawing || erased);
+    QCOMPARE(canvas.undoDepth(), !drawing ? 0 : erased ? 2 : 1);
+    if (erased)
+        canvas.undo();
+    if (drawing) {
+        QCOMPARE(canvas.drawingLayer.size(), layer);
+        QVERIFY2(!inkBox(canvas.drawingLayer, true).isNull(), "the drawing was lost");
+    } else {
+        // The first stroke at the new size makes a layer of that size.
+        canvas.setMouseMode(ImageCanvas::MouseLine);
+        drag(&canvas, QPoint(10, 10), {QPoint(50, 30)});
+        QCOMPARE(canvas.drawingLayer.size(), layer);
+        QCOMPARE(canvas.undoDepth(), 1);
+    }
 }
 
 // A shape given up in the middle of its drag: the layer is as at the press, the rest of the
@@ -1731,7 +1876,12 @@ void TestCanvas::blackWhiteEveryPixel_data()
     QTest::addColumn<int>("intake");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("halfTurn");
-    enum { RgbBytes, Words, CameraFrame };
+    enum
+    {
+        RgbBytes,
+        Words,
+        CameraFrame
+    };
     for (const int width : {3, 8, 37}) {
         QTest::addRow("RGB bytes, %d wide", width) << int(RgbBytes) << width << false;
         QTest::addRow("32-bit words, %d wide", width) << int(Words) << width << false;
@@ -1782,9 +1932,8 @@ void TestCanvas::blackWhiteEveryPixel()
         for (int x = 0; x < width; ++x) {
             const QRgb in = halfTurn ? colour(width - 1 - x, height - 1 - y) : colour(x, y);
             // The 32-bit layout weighs its bytes in memory order (B, G, R) as R, G, B.
-            const int grey = intake == 1
-                                 ? (2 * qRed(in) + 9 * qGreen(in) + 5 * qBlue(in)) >> 4
-                                 : (5 * qRed(in) + 9 * qGreen(in) + 2 * qBlue(in)) >> 4;
+            const int grey = intake == 1 ? (2 * qRed(in) + 9 * qGreen(in) + 5 * qBlue(in)) >> 4
+                                         : (5 * qRed(in) + 9 * qGreen(in) + 2 * qBlue(in)) >> 4;
             QCOMPARE(shown.pixel(x, y), qRgb(grey, grey, grey));
         }
     }
@@ -1807,8 +1956,8 @@ void TestCanvas::cameraPictureIsKeptNotCopied_data()
         << 0 << 1 << QPoint(9, 31) << int(C::EffectBlackWhite) << int(C::MaskNone) << false;
     QTest::newRow("zoom 3 turned, negative, circle")
         << 3 << 2 << QPoint(20, 7) << int(C::EffectNegative) << int(C::MaskCircle) << false;
-    QTest::newRow("half turn, mosaic") << 2 << 1 << QPoint(13, 5) << int(C::EffectMosaic)
-                                       << int(C::MaskLeft) << false;
+    QTest::newRow("half turn, mosaic")
+        << 2 << 1 << QPoint(13, 5) << int(C::EffectMosaic) << int(C::MaskLeft) << false;
     QTest::newRow("frozen") << 0 << 1 << QPoint(4, 4) << int(C::EffectColor) << int(C::MaskNone)
                             << true;
 }

@@ -369,7 +369,7 @@ void TestCanvasRefresh::revisionFollowsState()
         [&] { canvas.rotate(); },
         [&] { canvas.zoomIn(); },
         [&] { canvas.viewportOffset += QPoint(1, 0); },
-        [&] { canvas.drawingLayer.setPixel(0, 0, 0xff000000u); },
+        [&] { canvas.ensureDrawingLayer().setPixel(0, 0, 0xff000000u); },
         [&] { canvas.layerDirty = !canvas.layerDirty; },
     };
     for (int i = 0; i < changes.size(); ++i) {

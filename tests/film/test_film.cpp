@@ -271,6 +271,8 @@ private slots:
     void playAfterPauseResumesAfterTheEnd_data();
     void playAfterPauseResumesAfterTheEnd();
     void endedFilmRefreshesItsLastFrame();
+    void decoderThreadsFollowTheFrameSize_data();
+    void decoderThreadsFollowTheFrameSize();
 
 private:
     QString makeFilm(const QString &name, QSize size, const QString &encoding);
@@ -927,4 +929,49 @@ void TestFilm::endedFilmRefreshesItsLastFrame()
 }
 
 TAVOLUX_TEST_MAIN(TestFilm)
+void TestFilm::decoderThreadsFollowTheFrameSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("small") << QSize(162, 120) << 1;
+    QTest::newRow("1080p") << QSize(1920, 1080) << 1;
+    QTest::newRow("1440p") << QSize(2560, 1440) << 2;
+}
+
+// Each decoder thread holds decoded pictures of its own: a film up to 1080p is decoded by one,
+// a larger one by two; the film plays either way.
+void TestFilm::decoderThreadsFollowTheFrameSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, threads);
+    const QString path =
+        folder.filePath(QStringLiteral("threads-%1x%2.mp4").arg(size.width()).arg(size.height()));
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launch.start(QStringLiteral("gst-launch-1.0"),
+                 QStringList{QStringLiteral("-q"), QStringLiteral("videotestsrc"),
+                             QStringLiteral("num-buffers=10"), QStringLiteral("!"),
+                             QStringLiteral("video/x-raw,format=I420,width=%1,height=%2,"
+                                            "framerate=10/1")
+                                 .arg(size.width())
+                                 .arg(size.height()),
+                             QStringLiteral("!"), QStringLiteral("x264enc"),
+                             QStringLiteral("speed-preset=ultrafast"), QStringLiteral("!"),
+                             QStringLiteral("h264parse"), QStringLiteral("!"),
+                             QStringLiteral("mp4mux"), QStringLiteral("!"),
+                             QStringLiteral("filesink"), QStringLiteral("location=") + path});
+    QVERIFY(launch.waitForFinished(60000) && launch.exitCode() == 0);
+
+    FrameRecorder recorder;
+    FilmSource source(&recorder, nullptr);
+    QCOMPARE(source.decoderThreads(), 0);
+    QVERIFY(startFilm(source, recorder, path));
+    QCOMPARE(recorder.lastSize(), size);
+    QCOMPARE(source.decoderThreads(), threads);
+    const int shown = recorder.count();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.count() > shown, 5000);
+    source.releaseObjects();
+    QCOMPARE(source.decoderThreads(), 0);
+}
+
 #include "test_film.moc"

@@ -195,7 +195,7 @@ void TestLiveRecord::recordsTheProcessedLivePicture()
     {
         // A blue bar drawn on the right half, the left half masked, and everything negated.
         QMutexLocker locker(&canvas->mutex);
-        QVERIFY(canvas->drawingLayer.size() == liveSize);
+        QVERIFY(canvas->ensureDrawingLayer().size() == liveSize);
         QPainter painter(&canvas->drawingLayer);
         painter.fillRect(QRect(200, 100, 100, 20), Qt::blue);
         painter.end();
