@@ -541,6 +541,15 @@ void ImageCanvas::hideEvent(QHideEvent *)
 {
     QMutexLocker locker(&mutex);
     paintArea = QSize();
+    // A hidden canvas keeps no picture for a screen it is not on; the next paint scales anew.
+    screenImage = QImage();
+    screenSerial = 0;
+}
+
+QSize ImageCanvas::screenPictureSize() const
+{
+    QMutexLocker locker(&mutex);
+    return screenImage.size();
 }
 
 void ImageCanvas::paintOverlays(QPainter *painter)

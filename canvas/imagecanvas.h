@@ -228,6 +228,9 @@ public:
     // A copy of the last processed picture of this canvas alone, as it paints it (any thread;
     // locked).
     QImage ownImage() const;
+    // The size of the picture kept scaled for the screen; empty while none is kept, as while
+    // the canvas is hidden (any thread; locked).
+    QSize screenPictureSize() const;
     // The source picture turned as the canvas shows it, whole and at its full size, without the
     // drawing, mask, effect or zoom: what a scan cuts a page from. Shared, not copied, at rotation
     // 0 (any thread; locked).

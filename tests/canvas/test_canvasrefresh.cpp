@@ -143,6 +143,7 @@ private slots:
     void changeShowsWithinOneTick_data();
     void changeShowsWithinOneTick();
     void overlayRepaintsOnlyWhileItChanges();
+    void hiddenCanvasKeepsNoScreenPicture();
     void dueSnapshotIsTaken_data();
     void dueSnapshotIsTaken();
     void revisionFollowsState();
@@ -314,6 +315,21 @@ void TestCanvasRefresh::overlayRepaintsOnlyWhileItChanges()
     QCoreApplication::processEvents();
     QCOMPARE(f.counter.paints, gone);
     QCOMPARE(f.runs.count(), 0);
+}
+
+// A canvas that is not shown (another mode's, a compare pane put away) lets its screen picture
+// go, and scales one again when it is shown.
+void TestCanvasRefresh::hiddenCanvasKeepsNoScreenPicture()
+{
+    StillFixture f(gradient(1600, 1200));
+    QVERIFY(f.settle());
+    QTRY_COMPARE_WITH_TIMEOUT(f.canvas->screenPictureSize(), QSize(320, 240), 5000);
+    f.canvas->hide();
+    QVERIFY(f.canvas->screenPictureSize().isEmpty());
+    QVERIFY(f.waitTicks(3));
+    QVERIFY(f.canvas->screenPictureSize().isEmpty());
+    f.canvas->show();
+    QTRY_COMPARE_WITH_TIMEOUT(f.canvas->screenPictureSize(), QSize(320, 240), 5000);
 }
 
 void TestCanvasRefresh::dueSnapshotIsTaken_data()
