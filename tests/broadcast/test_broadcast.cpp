@@ -9,6 +9,7 @@
 #include "sources/platform/moviewriter.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
+#include "tests/support/captionedbutton.h"
 #include "tests/support/testenvironment.h"
 #include "toolwindows/settingstoolwindow.h"
 #include "widgets/imagebutton.h"
@@ -246,17 +247,6 @@ std::unique_ptr<MainWindow> windowOnCamera(const QColor &colour)
 void pressKey(MainWindow *window, Qt::Key key)
 {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
-}
-
-// The window's button whose caption is caption.
-ImageButton *captionedButton(QWidget *window, const QString &caption)
-{
-    const QList<ImageButton *> buttons = window->findChildren<ImageButton *>();
-    for (ImageButton *button : buttons) {
-        if (button->text() == caption)
-            return button;
-    }
-    return nullptr;
 }
 
 } // namespace

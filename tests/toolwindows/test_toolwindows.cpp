@@ -7,6 +7,7 @@
 #include "sources/livesource.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
+#include "tests/support/captionedbutton.h"
 #include "tests/support/pdfimages.h"
 #include "tests/support/modaldialogs.h"
 #include "tests/support/testenvironment.h"
@@ -144,16 +145,6 @@ QLabel *labelAt(QWidget *window, QPoint position)
     for (QLabel *label : labels) {
         if (label->pos() == position)
             return label;
-    }
-    return nullptr;
-}
-
-ImageButton *captionedButton(QWidget *window, const QString &caption)
-{
-    const QList<ImageButton *> buttons = window->findChildren<ImageButton *>();
-    for (ImageButton *button : buttons) {
-        if (button->text() == caption)
-            return button;
     }
     return nullptr;
 }
