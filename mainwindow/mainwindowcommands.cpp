@@ -380,6 +380,9 @@ void MainWindow::liveRecordingSound(int sound)
     case LiveSource::SoundNoMicrophone:
         notice = tr("Recording without sound: no microphone was found.");
         break;
+    case LiveSource::SoundLost:
+        notice = tr("The microphone stopped: the recording goes on without sound.");
+        break;
     case LiveSource::SoundFailed:
     default:
         notice = tr("Recording without sound: the microphone did not start.");

@@ -54,8 +54,9 @@ bool LiveSource::isSupportDevice(const QString &modelIdentifier)
 }
 
 LiveSource::LiveSource(ICaptureCB *cb, QSize resolution, QSize recordingResolution, QObject *parent)
-    : LiveSourceBase(parent), d(new LiveSourcePrivate(this)), captureCB(cb), resolution(resolution),
-      recordingResolution(recordingResolution), microphoneChoice(MicrophoneMonitor::ChoiceCamera)
+    : LiveSourceBase(parent), d(new LiveSourcePrivate(this)), captureCB(cb),
+      microphoneChoice(MicrophoneMonitor::ChoiceCamera), resolution(resolution),
+      recordingResolution(recordingResolution)
 {
     settleTimer.invalidate();
     if (uvc_init(&d->context, nullptr) != UVC_SUCCESS) {

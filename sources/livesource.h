@@ -48,7 +48,8 @@ public:
         SoundRecording = 0, // the microphone records
         SoundNoneChosen,    // the settings ask for no sound
         SoundNoMicrophone,  // the chosen microphone, and any to fall back on, is not there
-        SoundFailed         // the microphone was there but did not start
+        SoundFailed,        // the microphone was there but did not start
+        SoundLost           // the microphone stopped during the recording, which goes on silent
     };
 
     // One supported camera: USB vendor and product.
@@ -165,7 +166,8 @@ signals:
     // A recording ended without stopRecord() being asked for it. Emitted on the GUI thread.
     void recordingEnded();
     // A recording's writer has started: sound (a RecordingSound) says whether the movie records
-    // sound, and if not, why. Emitted on the GUI thread.
+    // sound, and if not, why; emitted again with SoundLost when the microphone stops during the
+    // recording. Emitted on the GUI thread.
     void recordingSound(int sound);
     // The loudest sound of the last tenth of a second while the microphone records, in
     // decibels of full scale (0 the loudest). Emitted on the GUI thread, about ten times a

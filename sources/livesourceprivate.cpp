@@ -146,6 +146,21 @@ void LiveSourcePrivate::startTake(const std::shared_ptr<Take> &take)
             source, [source, peakDecibels] { emit source->soundLevel(peakDecibels); },
             Qt::QueuedConnection);
     });
+    writer->setSoundLostHandler([this, source, number] {
+        QMetaObject::invokeMethod(
+            source,
+            [this, source, number] {
+                {
+                    QMutexLocker locker(&recordLock);
+                    // A later recording has its own sound to say.
+                    if (!currentTake || currentTake->number != number)
+                        return;
+                }
+                source->sound = LiveSource::SoundLost;
+                emit source->recordingSound(int(LiveSource::SoundLost));
+            },
+            Qt::QueuedConnection);
+    });
     writer->setPixelLayout(MovieWriter::LayoutBgrx);
     writer->setRescueFolder(take->rescueFolder);
     if (!writer->start(take->path, take->size, microphone, take->startMicros)) {

@@ -690,6 +690,10 @@
         <source>The %1 pages of the last scan are back.</source>
         <translation>Die %1 Seiten des letzten Scans sind wieder da.</translation>
     </message>
+    <message>
+        <source>The microphone stopped: the recording goes on without sound.</source>
+        <translation>Das Mikrofon ist ausgefallen: Die Aufnahme läuft ohne Ton weiter.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -690,6 +690,10 @@
         <source>The %1 pages of the last scan are back.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>The microphone stopped: the recording goes on without sound.</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

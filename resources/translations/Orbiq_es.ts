@@ -690,6 +690,10 @@
         <source>The %1 pages of the last scan are back.</source>
         <translation>Las %1 páginas del último escaneo han vuelto.</translation>
     </message>
+    <message>
+        <source>The microphone stopped: the recording goes on without sound.</source>
+        <translation>El micrófono se detuvo: la grabación sigue sin sonido.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

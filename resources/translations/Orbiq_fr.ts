@@ -690,6 +690,10 @@
         <source>The %1 pages of the last scan are back.</source>
         <translation>Les %1 pages de la dernière numérisation sont de retour.</translation>
     </message>
+    <message>
+        <source>The microphone stopped: the recording goes on without sound.</source>
+        <translation>Le microphone s&apos;est arrêté : l&apos;enregistrement continue sans son.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

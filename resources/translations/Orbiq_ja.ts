@@ -690,6 +690,10 @@
         <source>The %1 pages of the last scan are back.</source>
         <translation>前回のスキャンの %1 ページを復元しました。</translation>
     </message>
+    <message>
+        <source>The microphone stopped: the recording goes on without sound.</source>
+        <translation>マイクが停止しました：録画は音声なしで続きます。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -690,6 +690,10 @@
         <source>The %1 pages of the last scan are back.</source>
         <translation>Страницы последнего сканирования восстановлены: %1.</translation>
     </message>
+    <message>
+        <source>The microphone stopped: the recording goes on without sound.</source>
+        <translation>Микрофон остановился: запись продолжается без звука.</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

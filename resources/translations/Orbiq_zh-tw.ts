@@ -690,6 +690,10 @@
         <source>The %1 pages of the last scan are back.</source>
         <translation>上次掃描的 %1 頁已復原。</translation>
     </message>
+    <message>
+        <source>The microphone stopped: the recording goes on without sound.</source>
+        <translation>麥克風已停止：錄影將繼續進行，但不含聲音。</translation>
+    </message>
 </context>
 <context>
     <name>MaskToolWindow</name>

@@ -450,6 +450,11 @@ void MovieWriter::setLevelHandler(std::function<void(double)> handler)
     levelHandler = std::move(handler);
 }
 
+void MovieWriter::setSoundLostHandler(std::function<void()> handler)
+{
+    soundLostHandler = std::move(handler);
+}
+
 void MovieWriter::setRescueFolder(const QString &folder)
 {
     rescueFolder = folder;
@@ -793,9 +798,11 @@ void MovieWriter::loseSound(File *file, const QString &reason)
 {
     if (file->soundLost.exchange(true))
         return;
-    soundLost = true;
+    const bool first = !soundLost.exchange(true);
     qCWarning(lcRecord) << "MovieWriter: the microphone stopped, the movie goes on without sound"
                         << reason;
+    if (first && soundLostHandler)
+        soundLostHandler();
     // The source in error ends its branch with an end of stream of its own, so the muxer goes
     // on with the picture alone.
 }

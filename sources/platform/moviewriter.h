@@ -62,6 +62,10 @@ public:
     // (0 the loudest, silence far below -60). Set it before start().
     void setLevelHandler(std::function<void(double peakDecibels)> handler);
 
+    // Called once, on the watch thread, when the microphone stops during the recording (see
+    // lostSound()). Set it before start().
+    void setSoundLostHandler(std::function<void()> handler);
+
     // The folder that takes the movie when the recording's own folder has vanished and cannot be
     // made again. Takes effect at the next start().
     void setRescueFolder(const QString &folder);
@@ -179,6 +183,7 @@ private:
     QStringList saved;
     std::function<void()> failureHandler;
     std::function<void(double)> levelHandler;
+    std::function<void()> soundLostHandler;
 
     std::thread watcher;
     std::atomic<bool> stopWatching{false};

@@ -108,6 +108,7 @@ private slots:
     void failedRecordingEndsItself();
     void movieLastsAsLongAsRecordWasHeld_data();
     void movieLastsAsLongAsRecordWasHeld();
+    void microphoneLostMidRecordingIsSaid();
     void manyRecordingsKeepFilesAndMemoryFlat_data();
     void manyRecordingsKeepFilesAndMemoryFlat();
     void monitorFollowsTheSoundServersSources();
@@ -319,6 +320,42 @@ void TestLiveRecord::movieLastsAsLongAsRecordWasHeld()
         movie.seconds >= heldSeconds - frameInterval - encoderLatency &&
             movie.seconds <= heldSeconds + frameInterval + soundTail,
         qPrintable(QStringLiteral("movie %1 s, held %2 s").arg(movie.seconds).arg(heldSeconds)));
+}
+
+// The sound server goes away while the camera's microphone records: the recording says that it
+// goes on without sound, goes on, and ends as one whole movie.
+void TestLiveRecord::microphoneLostMidRecordingIsSaid()
+{
+    REQUIRE_RECORDING_TOOLS((QStringList{"pulsesrc", "audioconvert", "audioresample", "aacparse"}));
+    SoundServer server;
+    if (!server.start())
+        QSKIP(qPrintable("no sound server of the test's own: " + server.failure()));
+    connectSource(liveSize);
+    QVERIFY(connected());
+    QTRY_COMPARE_WITH_TIMEOUT(canvas->currentImage().size(), liveSize, 5000);
+    const QString path = folder.filePath(QStringLiteral("lost-sound.mov"));
+    QSignalSpy told(source, SIGNAL(recordingSound(int)));
+    QSignalSpy saved(source, SIGNAL(recordingSaved()));
+    source->startRecord(path);
+    QVERIFY(!told.isEmpty() || told.wait(10000));
+    QCOMPARE(told.takeFirst().at(0).toInt(), int(LiveSource::SoundRecording));
+    QVERIFY(FakeUvc::waitForDelivered(int(FakeUvc::deliveredFrames().size()) + 30, 20000));
+
+    server.stop();
+    QVERIFY(!told.isEmpty() || told.wait(15000));
+    QCOMPARE(told.takeFirst().at(0).toInt(), int(LiveSource::SoundLost));
+    QCOMPARE(source->recordingSoundState(), LiveSource::SoundLost);
+    QVERIFY(source->isRecording());
+    // The picture goes on into the same movie.
+    QVERIFY(FakeUvc::waitForDelivered(int(FakeUvc::deliveredFrames().size()) + 30, 20000));
+    source->stopRecord();
+    QVERIFY(!saved.isEmpty() || saved.wait(30000));
+    QVERIFY(told.isEmpty());
+    QCOMPARE(source->savedFiles(), QStringList{path});
+    const Movie movie = discover(path);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.audioCaps.startsWith(QLatin1String("audio/mpeg")), qPrintable(movie.report));
+    QVERIFY2(movie.seconds > 1.5, qPrintable(movie.report));
 }
 
 void TestLiveRecord::cleanupTestCase()
