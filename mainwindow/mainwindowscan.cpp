@@ -89,6 +89,7 @@ void MainWindow::createScan()
     scanDocument = new ScanDocument(
         scanFolder(), ScanPdfWriter::recognitionLanguages(Config::getLanguage()), this);
     connect(scanDocument, &ScanDocument::saved, this, &MainWindow::scanSaved);
+    connect(scanDocument, &ScanDocument::restored, this, &MainWindow::scanRestored);
     // Twice the finder's rate: it takes what its interval allows and leaves the rest.
     scanOfferTimer.setInterval(500 / LiveSheetFinder::detectionsPerSecond);
     connect(&scanOfferTimer, &QTimer::timeout, this, &MainWindow::offerScanFrame);
@@ -364,9 +365,21 @@ void MainWindow::scanSaved(bool ok, const QString &path, const QString &errorStr
     flashNotice(said);
 }
 
+void MainWindow::scanRestored(bool ok)
+{
+    if (!ok) {
+        QMessageBox::critical(this, tr("Error"),
+                              tr("The pages of the last scan could not be read from %1.")
+                                  .arg(QDir::toNativeSeparators(scanFolder())));
+        return;
+    }
+    flashNotice(tr("The %1 pages of the last scan are back.").arg(scanDocument->pageCount()));
+}
+
 void MainWindow::offerScanLeft()
 {
-    if (!ScanDocument::hasPagesLeft(scanFolder()) || scanDocument->pageCount() > 0)
+    if (!ScanDocument::hasPagesLeft(scanFolder()) || scanDocument->pageCount() > 0 ||
+        scanDocument->isRestoring())
         return;
     QMessageBox box(QMessageBox::Question, tr("Question"),
                     tr("The pages of a scan that was not saved are still there. Take them up "
@@ -383,11 +396,6 @@ void MainWindow::offerScanLeft()
     // Closed without an answer: the pages wait for the next start.
     if (box.clickedButton() != restoreButton)
         return;
-    if (!scanDocument->restore()) {
-        QMessageBox::critical(this, tr("Error"),
-                              tr("The pages of the last scan could not be read from %1.")
-                                  .arg(QDir::toNativeSeparators(scanFolder())));
-        return;
-    }
-    flashNotice(tr("The %1 pages of the last scan are back.").arg(scanDocument->pageCount()));
+    // The pictures are read on the scan's worker; scanRestored() says how it went.
+    scanDocument->restore();
 }

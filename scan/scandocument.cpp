@@ -48,6 +48,22 @@ public:
         emit pageRead(serial, QString::fromUtf8(text ? text.get() : "").trimmed());
     }
 
+    // Worker thread: the pictures of the pages left in a folder, in their order; a picture that
+    // was not written whole is left out.
+    static void loadPages(const QList<ScannedPage> &listed, const QStringList &files,
+                          QList<ScannedPage> &found, QStringList &foundFiles)
+    {
+        for (int i = 0; i < listed.size(); ++i) {
+            ScannedPage page = listed.at(i);
+            if (!page.image.load(files.at(i)))
+                continue;
+            page.image.setDotsPerMeterX(qRound(PageFlattener::dotsPerInch / 0.0254));
+            page.image.setDotsPerMeterY(qRound(PageFlattener::dotsPerInch / 0.0254));
+            found << page;
+            foundFiles << files.at(i);
+        }
+    }
+
     // Worker thread.
     void writePdf(const QString &path, const QList<ScannedPage> &pages)
     {
@@ -105,7 +121,9 @@ bool ScanDocument::hasPagesLeft(const QString &folder)
 
 bool ScanDocument::writeList() const
 {
-    QJsonArray list;
+    // Pages still being taken up stay listed first, so that a page taken meanwhile never puts
+    // them out of the list.
+    QJsonArray list = restoringList;
     for (const Page &page : pages) {
         QJsonObject entry;
         entry[QStringLiteral("file")] = QFileInfo(page.file).fileName();
@@ -135,8 +153,11 @@ bool ScanDocument::keep(Page &page, const QByteArray &encoded)
 {
     if (!QDir().mkpath(folder))
         return false;
-    page.serial = nextSerial++;
-    page.file = lookFile(folder, page.serial);
+    // Pages taken up again keep the names they were given; a new one never takes one of those.
+    do {
+        page.serial = nextSerial++;
+        page.file = lookFile(folder, page.serial);
+    } while (QFileInfo::exists(page.file));
     const QByteArray bytes = encoded.isEmpty() ? encodePage(page.page.image) : encoded;
     QSaveFile file(page.file);
     return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) &&
@@ -217,37 +238,72 @@ bool ScanDocument::removePage(int index)
     return true;
 }
 
-bool ScanDocument::restore()
+void ScanDocument::restore()
 {
+    if (restoring)
+        return;
+    QList<ScannedPage> listed;
+    QStringList files;
+    QJsonArray listedEntries;
     QFile list(folder + QLatin1Char('/') + QLatin1String(listName));
-    if (!list.open(QIODevice::ReadOnly))
-        return false;
-    const QJsonArray entries = QJsonDocument::fromJson(list.readAll()).array();
-    QList<Page> found;
-    for (const QJsonValue &value : entries) {
-        const QJsonObject entry = value.toObject();
-        Page page;
-        page.file = folder + QLatin1Char('/') + entry[QStringLiteral("file")].toString();
-        page.page.image.load(page.file);
-        // A picture that was not written whole is left out, the others are kept.
-        if (page.page.image.isNull())
-            continue;
-        page.page.image.setDotsPerMeterX(qRound(PageFlattener::dotsPerInch / 0.0254));
-        page.page.image.setDotsPerMeterY(qRound(PageFlattener::dotsPerInch / 0.0254));
-        page.page.paperSize = QSizeF(entry[QStringLiteral("width")].toDouble(),
-                                     entry[QStringLiteral("height")].toDouble());
-        page.page.paperName = entry[QStringLiteral("paper")].toString();
-        page.page.sheetFound = entry[QStringLiteral("sheet")].toBool();
-        page.serial = nextSerial++;
-        found << page;
+    if (list.open(QIODevice::ReadOnly)) {
+        const QJsonArray entries = QJsonDocument::fromJson(list.readAll()).array();
+        for (const QJsonValue &value : entries) {
+            const QJsonObject entry = value.toObject();
+            const QString name = entry[QStringLiteral("file")].toString();
+            // Only a page's own picture in the folder, whatever the list says.
+            if (name.isEmpty() || name != QFileInfo(name).fileName())
+                continue;
+            ScannedPage page;
+            page.paperSize = QSizeF(entry[QStringLiteral("width")].toDouble(),
+                                    entry[QStringLiteral("height")].toDouble());
+            page.paperName = entry[QStringLiteral("paper")].toString();
+            page.sheetFound = entry[QStringLiteral("sheet")].toBool();
+            listed << page;
+            files << folder + QLatin1Char('/') + name;
+            listedEntries.append(entry);
+        }
     }
-    if (found.isEmpty())
-        return false;
-    pages = found;
-    for (const Page &page : qAsConst(pages))
+    restoring = true;
+    restoringList = listedEntries;
+    QMetaObject::invokeMethod(
+        reader,
+        [this, listed, files] {
+            QList<ScannedPage> found;
+            QStringList foundFiles;
+            PageReader::loadPages(listed, files, found, foundFiles);
+            // Dropped when the document is gone by then.
+            QMetaObject::invokeMethod(
+                this, [this, found, foundFiles] { takeRestored(found, foundFiles); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void ScanDocument::takeRestored(const QList<ScannedPage> &found, const QStringList &files)
+{
+    restoring = false;
+    restoringList = QJsonArray();
+    if (found.isEmpty()) {
+        emit restored(false);
+        return;
+    }
+    QList<Page> taken;
+    for (int i = 0; i < found.size(); ++i) {
+        Page page;
+        page.page = found.at(i);
+        page.file = files.at(i);
+        page.serial = nextSerial++;
+        taken << page;
+    }
+    pages = taken + pages;
+    // The list names the pages taken up and those taken meanwhile; their pictures are on disk
+    // already.
+    writeList();
+    for (const Page &page : qAsConst(taken))
         read(page);
     emit pagesChanged();
-    return true;
+    emit restored(true);
 }
 
 void ScanDocument::clear()

@@ -4,6 +4,7 @@
 #include "scan/scanpdfwriter.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -44,8 +45,10 @@ public:
     // The last page taken again.
     bool replaceLastPage(const ScannedPage &page, const QByteArray &encoded = QByteArray());
     bool removePage(int index);
-    // Takes up the pages left in the folder; false when there are none or they cannot be read.
-    bool restore();
+    // Takes up the pages left in the folder: their pictures are decoded on the worker, and
+    // restored() tells how it went. Pages taken meanwhile follow the ones taken up.
+    void restore();
+    bool isRestoring() const { return restoring; }
     // Forgets every page and removes them from the folder (after a save, or when given up).
     void clear();
 
@@ -57,6 +60,9 @@ signals:
     void pagesChanged();
     void pageRead(int index);
     void saved(bool ok, const QString &path, const QString &errorString);
+    // restore() has ended: ok when pages were taken up, false when none were left or none of
+    // them could be read.
+    void restored(bool ok);
 
 private:
     struct Page
@@ -72,12 +78,16 @@ private:
     bool keep(Page &page, const QByteArray &encoded);
     void read(const Page &page);
     void takeReading(quint64 serial, const QString &text);
+    void takeRestored(const QList<ScannedPage> &found, const QStringList &files);
 
     QString folder;
     QString languages;
     QList<Page> pages;
     quint64 nextSerial = 1;
     bool saving = false;
+    bool restoring = false;
+    // The entries of the list that restore() takes up, while it does.
+    QJsonArray restoringList;
     QThread *worker = nullptr;
     QObject *reader = nullptr;
 };

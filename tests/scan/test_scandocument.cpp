@@ -33,6 +33,19 @@ QStringList paperNames(const ScanDocument &document)
     return names;
 }
 
+// Takes up the pages left in the document's folder and waits until that has ended; whether pages
+// were taken up.
+bool restoreAndWait(ScanDocument &document)
+{
+    QSignalSpy restored(&document, &ScanDocument::restored);
+    document.restore();
+    if (!document.isRestoring() && restored.isEmpty())
+        return false;
+    if (restored.isEmpty() && !restored.wait(60000))
+        return false;
+    return restored.first().at(0).toBool();
+}
+
 } // namespace
 
 class TestScanDocument : public QObject
@@ -42,6 +55,9 @@ class TestScanDocument : public QObject
 private slots:
     void killedScanIsOfferedAgain();
     void pagesKeepTheirOrderOnDisk();
+    void pagesTakenUpAgainKeepTheirFiles();
+    void nothingLeftIsSaid_data();
+    void nothingLeftIsSaid();
     void pagesAreReadOnTheWorker();
     void savesAllPages();
 };
@@ -65,7 +81,7 @@ void TestScanDocument::killedScanIsOfferedAgain()
 
     QVERIFY(ScanDocument::hasPagesLeft(folder.path()));
     ScanDocument document(folder.path(), QStringLiteral("eng"));
-    QVERIFY(document.restore());
+    QVERIFY(restoreAndWait(document));
     QCOMPARE(paperNames(document), QStringList({"A4", "Letter"}));
     const ScannedPage expected = pageOf(a4);
     QCOMPARE(document.page(0).image.size(), expected.image.size());
@@ -95,10 +111,95 @@ void TestScanDocument::pagesKeepTheirOrderOnDisk()
         QCOMPARE(paperNames(document), QStringList({"other", "Letter"}));
     }
     ScanDocument again(folder.path(), QStringLiteral("eng"));
-    QVERIFY(again.restore());
+    QVERIFY(restoreAndWait(again));
     QCOMPARE(paperNames(again), QStringList({"other", "Letter"}));
     // The pictures of the page replaced and the page deleted are gone too.
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.png")}).size(), 2);
+}
+
+// A scan taken up again after pages were deleted from it: the pages taken next, while the
+// pictures are still being read and after, get files of their own, and all are there at the next
+// start, in order.
+void TestScanDocument::pagesTakenUpAgainKeepTheirFiles()
+{
+    QTemporaryDir folder;
+    {
+        ScanDocument document(folder.path(), QStringLiteral("eng"));
+        QVERIFY(document.addPage(pageOf(a4)));
+        QVERIFY(document.addPage(pageOf(a4)));
+        QVERIFY(document.addPage(pageOf(letter)));
+        QVERIFY(document.addPage(pageOf(card)));
+        QVERIFY(document.removePage(0));
+        QVERIFY(document.removePage(0));
+    }
+    {
+        ScanDocument document(folder.path(), QStringLiteral("eng"));
+        QSignalSpy restored(&document, &ScanDocument::restored);
+        document.restore();
+        QVERIFY(document.isRestoring());
+        // Taken before the pictures of the last scan are back: it follows them.
+        QVERIFY(document.addPage(pageOf(a4)));
+        QVERIFY(!restored.isEmpty() || restored.wait(60000));
+        QVERIFY(restored.first().at(0).toBool());
+        QCOMPARE(paperNames(document), QStringList({"Letter", "other", "A4"}));
+        QVERIFY(document.addPage(pageOf(card)));
+        QCOMPARE(paperNames(document), QStringList({"Letter", "other", "A4", "other"}));
+    }
+    ScanDocument again(folder.path(), QStringLiteral("eng"));
+    QVERIFY(restoreAndWait(again));
+    QCOMPARE(paperNames(again), QStringList({"Letter", "other", "A4", "other"}));
+    const QStringList expected{"Letter", "other", "A4", "other"};
+    for (int i = 0; i < again.pageCount(); ++i) {
+        const QSizeF paper = expected.at(i) == QLatin1String("Letter") ? letter
+                             : expected.at(i) == QLatin1String("A4")   ? a4
+                                                                       : card;
+        QCOMPARE(again.page(i).image.size(), pageOf(paper).image.size());
+    }
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.png")}).size(), 4);
+}
+
+void TestScanDocument::nothingLeftIsSaid_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("withPicture");
+    QTest::newRow("no list") << QByteArray() << false;
+    QTest::newRow("list of nothing") << QByteArray("[]") << false;
+    QTest::newRow("picture missing")
+        << QByteArray(R"([{"file": "page-000001.png", "paper": "A4"}])") << false;
+    QTest::newRow("picture cut short")
+        << QByteArray(R"([{"file": "page-000001.png", "paper": "A4"}])") << true;
+    QTest::newRow("a path out of the folder")
+        << QByteArray(R"([{"file": "../page-000001.png", "paper": "A4"}])") << true;
+}
+
+// A folder whose pages cannot be taken up says so, and the document stays empty.
+void TestScanDocument::nothingLeftIsSaid()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(bool, withPicture);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("pages"));
+    QVERIFY(QDir().mkpath(folder));
+    if (!list.isEmpty()) {
+        QFile file(folder + QStringLiteral("/pages.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(list);
+    }
+    if (withPicture) {
+        // Half of a real page's picture, as a kill in the middle of writing would leave it, and a
+        // whole one beside the folder that the list must not reach.
+        const QByteArray whole = ScanDocument::encodePage(pageOf(card).image);
+        QFile cut(folder + QStringLiteral("/page-000001.png"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.left(whole.size() / 2));
+        QFile outside(parent.filePath(QStringLiteral("page-000001.png")));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write(whole);
+    }
+    ScanDocument document(folder, QStringLiteral("eng"));
+    QVERIFY(!restoreAndWait(document));
+    QCOMPARE(document.pageCount(), 0);
+    QVERIFY(!document.isRestoring());
 }
 
 // "Copy text" has the page's words once the worker has read it; the window is not held up.

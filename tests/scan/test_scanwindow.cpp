@@ -431,7 +431,9 @@ void TestScanWindow::scanCutShortIsOfferedAtTheNextStart()
     window->show();
     QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
     QVERIFY2(asked.contains(QStringLiteral("not saved")), qPrintable(asked));
-    QCOMPARE(window->scanDocument->pageCount(), restore ? 2 : 0);
+    // The pictures are read on the scan's worker, not by the window.
+    QTRY_COMPARE_WITH_TIMEOUT(window->scanDocument->pageCount(), restore ? 2 : 0, 30000);
+    QVERIFY(!window->scanDocument->isRestoring());
     QCOMPARE(ScanDocument::hasPagesLeft(MainWindow::scanFolder()), restore);
     if (!restore)
         QVERIFY(!QDir(MainWindow::scanFolder()).exists());
