@@ -61,6 +61,26 @@ QString serverName(GstDevice *device, const GstStructure *properties)
     return result;
 }
 
+// Whether the device comes from PulseAudio's provider (pulsesrc), the sound client the program
+// is built on; PipeWire's own provider lists the same sources where its plug-in is installed.
+bool fromPulseAudio(GstDevice *device)
+{
+    return g_str_equal(G_OBJECT_TYPE_NAME(device), "GstPulseDevice");
+}
+
+// Whether the device's element is one that records. GStreamer 1.22's PipeWire provider makes a
+// sink for a virtual source (a noise filter's, an echo canceller's), whose class it gives as
+// "Audio/Source/Virtual"; PulseAudio's provider makes a pulsesrc for every source it lists.
+bool recordsSound(GstDevice *device)
+{
+    if (fromPulseAudio(device))
+        return true;
+    gchar *deviceClass = gst_device_get_device_class(device);
+    const bool source = g_strcmp0(deviceClass, "Audio/Source") == 0;
+    g_free(deviceClass);
+    return source;
+}
+
 } // namespace
 
 const QString MicrophoneMonitor::ChoiceCamera = QStringLiteral("camera");
@@ -74,6 +94,7 @@ struct MicrophoneMonitor::Private
         Source source;
         // The GstDevice, one reference.
         std::shared_ptr<void> device;
+        bool pulse = false;
     };
 
     MicrophoneMonitor *owner = nullptr;
@@ -132,7 +153,7 @@ struct MicrophoneMonitor::Private
         bool listed = false;
         if (added) {
             GstStructure *properties = gst_device_get_properties(added);
-            if (!isMonitor(properties)) {
+            if (!isMonitor(properties) && recordsSound(added)) {
                 gchar *name = gst_device_get_display_name(added);
                 entry.source.name = QString::fromUtf8(name);
                 g_free(name);
@@ -141,6 +162,7 @@ struct MicrophoneMonitor::Private
                     deviceProperty(properties, "device.vendor.id"),
                     deviceProperty(properties, "device.product.id"));
                 entry.device = std::shared_ptr<void>(gst_object_ref(added), gst_object_unref);
+                entry.pulse = fromPulseAudio(added);
                 listed = true;
             }
             if (properties)
@@ -157,8 +179,22 @@ struct MicrophoneMonitor::Private
         }
         if (place >= 0)
             entries.removeAt(place);
+        // A source that both providers list is listed once, through PulseAudio.
+        for (int i = 0; listed && i < entries.size(); ++i) {
+            if (entries.at(i).source.key != entry.source.key)
+                continue;
+            if (entries.at(i).pulse || !entry.pulse) {
+                listed = false;
+            } else {
+                entries.removeAt(i);
+                if (place > i)
+                    --place;
+            }
+            break;
+        }
         if (listed)
-            entries.insert(place >= 0 ? place : entries.size(), entry);
+            entries.insert(place >= 0 ? std::min(place, int(entries.size())) : entries.size(),
+                           entry);
     }
 
     // GUI thread.

@@ -1,4 +1,5 @@
 #include "sources/platform/cameramicrophone.h"
+#include "sources/platform/microphonemonitor.h"
 #include "sources/platform/moviecompactor.h"
 #include "sources/platform/moviewriter.h"
 #include "tests/record/moviecheck.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -134,6 +136,7 @@ private slots:
     void noSoundServerNoMicrophone();
     void soundAndPicture();
     void soundServerEndsMidRecording();
+    void microphoneOnceWherePipeWireListsItToo();
     void framesBeforeFirstSoundAreLeftOut();
     void videoOnlyWithoutMicrophone_data();
     void videoOnlyWithoutMicrophone();
@@ -303,6 +306,61 @@ void TestRecord::soundServerEndsMidRecording()
     QVERIFY2(movie.seconds > 3.5, qPrintable(QString::number(movie.seconds)));
     // The sound before the server went stays in the movie.
     QVERIFY2(movie.audioCaps.startsWith(QLatin1String("audio/mpeg")), qPrintable(movie.audioCaps));
+}
+
+// Where GStreamer's PipeWire plug-in is installed, PipeWire's provider lists every source that
+// PulseAudio's does, and makes a sink of a virtual one such as the camera's microphone here: the
+// microphone is offered once, and the movie records it.
+void TestRecord::microphoneOnceWherePipeWireListsItToo()
+{
+    REQUIRE_RECORDING_TOOLS((QStringList{"pulsesrc", "audioconvert", "audioresample", "aacparse"}));
+    if (!SoundServer::missingPrograms(SoundServer::KindPipeWire).isEmpty())
+        QSKIP("PipeWire is not installed here");
+    // The plug-in that holds the provider (its own version numbers are PipeWire's, so that
+    // gst-inspect's --exists, which asks for GStreamer's, does not find it).
+    QProcess inspect;
+    inspect.start(QStringLiteral("gst-inspect-1.0"), {QStringLiteral("pipewiresrc")});
+    if (!inspect.waitForFinished(30000) || inspect.exitStatus() != QProcess::NormalExit ||
+        inspect.exitCode() != 0)
+        QSKIP("GStreamer's PipeWire plug-in is not installed here");
+    SoundServer server(SoundServer::KindPipeWire);
+    if (!server.start())
+        QSKIP(qPrintable("no sound server of the test's own: " + server.failure()));
+    // This process reaches the test's PipeWire itself too, as a desktop session's programs do.
+    const QByteArray before = qgetenv("PIPEWIRE_RUNTIME_DIR");
+    qputenv("PIPEWIRE_RUNTIME_DIR", QFile::encodeName(server.runtimeFolder()));
+    const auto restore = qScopeGuard([&before] {
+        qputenv("PIPEWIRE_RUNTIME_DIR", before);
+        MicrophoneMonitor::shared().restart();
+    });
+    MicrophoneMonitor::shared().restart();
+
+    QStringList offered;
+    const CameraMicrophone microphone = CameraMicrophone::find([&](const QString &identifier) {
+        offered << identifier;
+        return false;
+    });
+    QVERIFY(!microphone.isValid());
+    QCOMPARE(offered, QStringList{cameraMic});
+    QStringList keys;
+    for (const MicrophoneMonitor::Source &source : MicrophoneMonitor::shared().sources())
+        keys << source.key;
+    QCOMPARE(keys.count(QStringLiteral("source:cam_mic")), 1);
+
+    const CameraMicrophone camera =
+        CameraMicrophone::find([](const QString &identifier) { return identifier == cameraMic; });
+    QVERIFY(camera.isValid());
+    const QSize size(320, 240);
+    const QString path = folder() + QStringLiteral("/pipewire.mov");
+    MovieWriter writer;
+    QVERIFY(writer.start(path, size, camera));
+    QVERIFY(writer.hasSound());
+    QTRY_VERIFY_WITH_TIMEOUT(writer.hasTimeBase(), 5000);
+    const auto frame = twoColours(size, qRgb(255, 0, 0), qRgb(0, 0, 255));
+    QVERIFY(pushFor(writer, frame, size, 1000) > 15);
+    QVERIFY(writer.finish());
+    const Movie movie = discover(path);
+    QVERIFY2(movie.audioCaps.startsWith(QLatin1String("audio/mpeg")), qPrintable(movie.report));
 }
 
 void TestRecord::framesBeforeFirstSoundAreLeftOut()

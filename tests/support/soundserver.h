@@ -38,6 +38,8 @@ public:
     QString failure() const { return reason; }
     // The socket that clients reach the server through.
     QString socket() const;
+    // The server's runtime folder (PipeWire's own socket is there for a PipeWire server).
+    QString runtimeFolder() const { return folder ? folder->path() : QString(); }
 
     // The programs that a kind needs and this machine lacks.
     static QStringList missingPrograms(Kind kind);
