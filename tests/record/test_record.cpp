@@ -327,10 +327,14 @@ void TestRecord::microphoneOnceWherePipeWireListsItToo()
     if (!server.start())
         QSKIP(qPrintable("no sound server of the test's own: " + server.failure()));
     // This process reaches the test's PipeWire itself too, as a desktop session's programs do.
+    const bool wasSet = qEnvironmentVariableIsSet("PIPEWIRE_RUNTIME_DIR");
     const QByteArray before = qgetenv("PIPEWIRE_RUNTIME_DIR");
     qputenv("PIPEWIRE_RUNTIME_DIR", QFile::encodeName(server.runtimeFolder()));
-    const auto restore = qScopeGuard([&before] {
-        qputenv("PIPEWIRE_RUNTIME_DIR", before);
+    const auto restore = qScopeGuard([wasSet, &before] {
+        if (wasSet)
+            qputenv("PIPEWIRE_RUNTIME_DIR", before);
+        else
+            qunsetenv("PIPEWIRE_RUNTIME_DIR");
         MicrophoneMonitor::shared().restart();
     });
     MicrophoneMonitor::shared().restart();
