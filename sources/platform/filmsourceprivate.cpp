@@ -297,6 +297,21 @@ void limitDecoderThreads(GstElement *element)
         g_object_set(element, "max-threads", FilmSourcePrivate::FILM_DECODER_THREADS, nullptr);
 }
 
+// playbin's queue between the video decoder and the video output ("vqueue") lets the decoder run
+// three frames ahead, each a decoded picture, and the decoder's pool keeps as many pictures as
+// were ever out at once, for as long as the film is open (paused too). One frame in the queue,
+// besides the one waiting in the output, still keeps the decoder from waiting on the display.
+void limitVideoQueue(GstElement *element)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    const gchar *factoryName =
+        factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    gchar *name = gst_element_get_name(element);
+    if (g_strcmp0(factoryName, "queue") == 0 && g_strcmp0(name, "vqueue") == 0)
+        g_object_set(element, "max-size-buffers", 1, nullptr);
+    g_free(name);
+}
+
 // Streaming thread: the caps of the stream that pad's element is about to decode.
 void fitDecoderThreads(GstPad *pad, const GstCaps *caps)
 {
@@ -406,6 +421,7 @@ void onElementSetup(GstElement *, GstElement *element, gpointer data)
     if (GST_IS_AUDIO_BASE_SINK(element))
         g_object_set(element, "slave-method", GST_AUDIO_BASE_SINK_SLAVE_NONE, nullptr);
     limitDecoderThreads(element);
+    limitVideoQueue(element);
     GstIterator *pads = gst_element_iterate_sink_pads(element);
     gst_iterator_foreach(
         pads,
