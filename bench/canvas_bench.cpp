@@ -16,13 +16,21 @@
 //                   shift-and-add loop (hand), by libyuv's ARGBColorMatrix with the same weights
 //                   (exact) and by libyuv's ARGBGrayTo (other weights, for reference); negative
 //                   by an exclusive-or loop (hand) and by libyuv's ARGBColorTable (in place)
+//   filmYuv/MATRIX/WxH   a decoded 4:2:0 film frame converted into an RGB32 picture as the film
+//                   canvas takes it (BT.709 in limited range with the table that restores its
+//                   blue); filmRgb/WxH the canvas's part of the former way, a packed RGB frame
+//                   from the player's converter turned into RGB32 (the converter's own I420 to
+//                   RGB pass, which took 3.7 ms a 1080p frame here, comes on top)
+//   identityFilm/WxH   identity with the film frame handed over as its YUV planes
 
 #include "canvas/imagecanvas.h"
+#include "canvas/yuvpicture.h"
 
 #include <QApplication>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+#include <libyuv/convert_argb.h>
 #include <libyuv/planar_functions.h>
 
 #include <cstring>
@@ -238,6 +246,77 @@ void effectRow(benchmark::State &state, QSize size, EffectWay way)
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(picture.sizeInBytes()));
 }
 
+// The planes of a 4:2:0 frame with a gradient in each, and the picture they describe.
+struct FilmFrame
+{
+    std::vector<uchar> luma;
+    std::vector<uchar> chroma;
+    YuvPicture picture;
+};
+
+FilmFrame makeFilmFrame(QSize size, YuvPicture::Matrix matrix)
+{
+    FilmFrame frame;
+    const int w = size.width();
+    const int h = size.height();
+    const int cw = (w + 1) / 2;
+    const int ch = (h + 1) / 2;
+    frame.luma.resize(size_t(w) * h);
+    frame.chroma.resize(size_t(cw) * ch * 2);
+    for (size_t i = 0; i < frame.luma.size(); ++i)
+        frame.luma[i] = uchar(16 + i % 220);
+    for (size_t i = 0; i < frame.chroma.size(); ++i)
+        frame.chroma[i] = uchar(16 + (i * 7) % 225);
+    frame.picture.layout = YuvPicture::LayoutI420;
+    frame.picture.matrix = matrix;
+    frame.picture.width = w;
+    frame.picture.height = h;
+    frame.picture.planes[0] = frame.luma.data();
+    frame.picture.planes[1] = frame.chroma.data();
+    frame.picture.planes[2] = frame.chroma.data() + size_t(cw) * ch;
+    frame.picture.strides[0] = w;
+    frame.picture.strides[1] = cw;
+    frame.picture.strides[2] = cw;
+    return frame;
+}
+
+void convertFilmYuv(benchmark::State &state, QSize size, YuvPicture::Matrix matrix)
+{
+    const FilmFrame frame = makeFilmFrame(size, matrix);
+    QImage picture(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        frame.picture.convertInto(picture.bits(), picture.bytesPerLine());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(picture.sizeInBytes()));
+}
+
+void convertFilmRgb(benchmark::State &state, QSize size)
+{
+    const std::vector<unsigned char> frame = makeFrame(size, 3);
+    QImage picture(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        libyuv::RAWToARGB(frame.data(), size.width() * 3, picture.bits(),
+                          int(picture.bytesPerLine()), size.width(), size.height());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(picture.sizeInBytes()));
+}
+
+void runFilmPipeline(benchmark::State &state, QSize size)
+{
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(900, 580);
+    const FilmFrame frame = makeFilmFrame(size, YuvPicture::MatrixBt709);
+    canvas.yuvPictureCaptured(frame.picture);
+    for (auto _ : state) {
+        canvas.yuvPictureCaptured(frame.picture);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(size.width()) * size.height() * 4);
+}
+
 void registerCases()
 {
     using Setup = std::function<void(ImageCanvas &)>;
@@ -285,6 +364,19 @@ void registerCases()
                     .c_str(),
                 effectRow, size, way.second)
                 ->Unit(benchmark::kMillisecond);
+    for (const QSize &size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        const std::string name = sizeName(size).toStdString();
+        benchmark::RegisterBenchmark(("filmYuv/bt601/" + name).c_str(), convertFilmYuv, size,
+                                     YuvPicture::MatrixBt601)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("filmYuv/bt709/" + name).c_str(), convertFilmYuv, size,
+                                     YuvPicture::MatrixBt709)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("filmRgb/" + name).c_str(), convertFilmRgb, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("identityFilm/" + name).c_str(), runFilmPipeline, size)
+            ->Unit(benchmark::kMillisecond);
+    }
     const QList<QSize> screenPictures = {QSize(1920, 1080), QSize(3264, 2448), QSize(3840, 2160)};
     const QList<QSize> screenAreas = {QSize(900, 580), QSize(1840, 1000)};
     for (const QSize &size : screenPictures) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/yuvpicture.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -16,6 +18,10 @@ public:
     virtual void imageCaptured(const QImage &image) = 0;
     virtual void imageCaptured(void *data, int width, int height, bool flipVertical,
                                bool argb32) = 0;
+    // A film frame as its decoder gave it, only read and only during the call: like
+    // imageCaptured(image) with the picture converted to RGB, which is what the default does. A
+    // receiver that keeps its own RGB32 copy converts straight into it.
+    virtual void yuvPictureCaptured(const YuvPicture &picture) { imageCaptured(picture.toImage()); }
     // One frame of the live camera stream: like the raw imageCaptured(), and a heartbeat of the
     // stream for the frame watchdog.
     virtual void streamImageCaptured(void *data, int width, int height, bool flipVertical,

@@ -186,6 +186,21 @@ void ImageCanvas::imageCaptured(const QImage &image)
     takePicture(image, false);
 }
 
+void ImageCanvas::yuvPictureCaptured(const YuvPicture &picture)
+{
+    if (picture.isNull()) {
+        runPipeline(Intake());
+        return;
+    }
+    Intake intake;
+    intake.width = picture.width;
+    intake.height = picture.height;
+    intake.firstRow = picture.planes[0];
+    intake.stride = picture.strides[0];
+    intake.yuv = &picture;
+    runPipeline(intake);
+}
+
 void ImageCanvas::takePicture(const QImage &image, bool argbLayout)
 {
     if (image.isNull()) {

@@ -93,6 +93,8 @@ public:
     // --- intake (any thread; each takes and releases the lock itself) ---
     // A whole picture in any format, processed as packed RGB888.
     void imageCaptured(const QImage &image) override;
+    // Converted once, straight into the source picture.
+    void yuvPictureCaptured(const YuvPicture &picture) override;
     // A raw picture (layouts in ICaptureCB); the processed picture is written back into data.
     // A zero or negative size or a null pointer is ignored and data left untouched.
     void imageCaptured(void *data, int width, int height, bool flipVertical, bool argb32) override;
@@ -344,6 +346,8 @@ private:
         QImage *adopt = nullptr;
         // Receives the picture handed on (shared, not copied).
         QImage *processed = nullptr;
+        // A YUV picture to be converted into the source picture; firstRow is its first plane.
+        const YuvPicture *yuv = nullptr;
     };
 
     // The watcher of the processed pictures, or null; guarded by the lock.

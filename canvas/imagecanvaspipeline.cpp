@@ -241,6 +241,8 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
 
     uchar *target = sourceImage.bits();
     const qint64 targetStride = sourceImage.bytesPerLine();
+    if (intake.yuv)
+        return intake.yuv->convertInto(target, targetStride);
     if (!intake.words) {
         // libyuv's SIMD shuffle: RAW is R, G, B in memory, ARGB the bytes of 0xAARRGGBB words.
         libyuv::RAWToARGB(intake.firstRow, int(intake.stride), target, int(targetStride),

@@ -12,8 +12,10 @@ class QString;
 class QTimer;
 
 // Plays a video file into the film canvas. Every displayed frame reaches the canvas through
-// ICaptureCB::imageCaptured(const QImage&), on the player's streaming thread; everything else,
-// every operation here and tickEvent(), runs on the GUI thread.
+// ICaptureCB::yuvPictureCaptured() (8-bit YUV of the common layouts) or
+// ICaptureCB::imageCaptured(const QImage&) (every other format, as RGB), on the player's
+// streaming thread; everything else, every operation here and tickEvent(), runs on the GUI
+// thread.
 //
 // At normal speed the player plays by itself and hands over each frame at its presentation time.
 // At every other speed of the table the player is paused and the position, kept in heldTime, is

@@ -2,6 +2,7 @@
 
 #include "app/logging.h"
 #include "canvas/icapturecb.h"
+#include "canvas/yuvpicture.h"
 #include "sources/filmsource.h"
 #include "sources/platform/filmsourcedelegate.h"
 
@@ -49,8 +50,52 @@ bool isSeekResult(const FilmSourcePrivate *d, GstSample *sample)
     return std::llabs(time - d->seekTarget.load()) <= d->frameDuration.load() + qint64(GST_MSECOND);
 }
 
-// Streaming thread, deliveryLock held: wraps the RGB frame without copying and hands it to the
-// receiver, which copies what it keeps before it returns.
+// The YUV layouts that go to the receiver as they are decoded, converted once into its own
+// picture; every other format reaches it through the player's converter as RGB.
+YuvPicture::Layout yuvLayoutOf(GstVideoFormat format, bool *known)
+{
+    *known = true;
+    switch (format) {
+    case GST_VIDEO_FORMAT_I420:
+    case GST_VIDEO_FORMAT_YV12:
+        return YuvPicture::LayoutI420;
+    case GST_VIDEO_FORMAT_NV12:
+        return YuvPicture::LayoutNV12;
+    case GST_VIDEO_FORMAT_Y42B:
+        return YuvPicture::LayoutI422;
+    case GST_VIDEO_FORMAT_Y444:
+        return YuvPicture::LayoutI444;
+    default:
+        break;
+    }
+    *known = false;
+    return YuvPicture::LayoutI420;
+}
+
+// The caps the video output takes: the YUV layouts of yuvLayoutOf(), else RGB.
+GstCaps *videoOutputCaps()
+{
+    return gst_caps_from_string("video/x-raw,format={I420,YV12,NV12,Y42B,Y444}; "
+                                "video/x-raw,format=RGB");
+}
+
+// The matrix the frame's colorimetry names; those close to one of the three count as it.
+YuvPicture::Matrix yuvMatrixOf(const GstVideoInfo &info)
+{
+    switch (GST_VIDEO_INFO_COLORIMETRY(&info).matrix) {
+    case GST_VIDEO_COLOR_MATRIX_BT709:
+    case GST_VIDEO_COLOR_MATRIX_SMPTE240M:
+        return YuvPicture::MatrixBt709;
+    case GST_VIDEO_COLOR_MATRIX_BT2020:
+        return YuvPicture::MatrixBt2020;
+    default:
+        return YuvPicture::MatrixBt601;
+    }
+}
+
+// Streaming thread, deliveryLock held: hands the frame to the receiver without copying it, a YUV
+// frame as its planes, an RGB frame wrapped in an image. The receiver copies what it keeps
+// before it returns.
 void handOver(FilmSourcePrivate *d, GstSample *sample)
 {
     GstCaps *caps = gst_sample_get_caps(sample);
@@ -58,19 +103,37 @@ void handOver(FilmSourcePrivate *d, GstSample *sample)
     GstVideoInfo info;
     if (!caps || !buffer || !gst_video_info_from_caps(&info, caps))
         return;
-    if (GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_RGB)
+    bool yuv = false;
+    const YuvPicture::Layout layout = yuvLayoutOf(GST_VIDEO_INFO_FORMAT(&info), &yuv);
+    if (!yuv && GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_RGB)
         return;
     GstVideoFrame frame;
     if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
         return;
     const int width = GST_VIDEO_FRAME_WIDTH(&frame);
     const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
-    // Rows are padded to a multiple of 4 bytes; the buffer's own stride says by how much.
-    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    if (width > 0 && height > 0 && stride >= width * 3) {
-        const QImage image(static_cast<const uchar *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), width,
-                           height, stride, QImage::Format_RGB888);
-        d->captureCB->imageCaptured(image);
+    if (yuv && width > 0 && height > 0) {
+        YuvPicture picture;
+        picture.layout = layout;
+        picture.matrix = yuvMatrixOf(info);
+        picture.fullRange = GST_VIDEO_INFO_COLORIMETRY(&info).range == GST_VIDEO_COLOR_RANGE_0_255;
+        picture.width = width;
+        picture.height = height;
+        // By component rather than by plane: YV12 holds V before U.
+        const int planes = layout == YuvPicture::LayoutNV12 ? 2 : 3;
+        for (int i = 0; i < planes; ++i) {
+            picture.planes[i] = static_cast<const uchar *>(GST_VIDEO_FRAME_COMP_DATA(&frame, i));
+            picture.strides[i] = GST_VIDEO_FRAME_COMP_STRIDE(&frame, i);
+        }
+        d->captureCB->yuvPictureCaptured(picture);
+    } else if (!yuv) {
+        // Rows are padded to a multiple of 4 bytes; the buffer's own stride says by how much.
+        const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+        if (width > 0 && height > 0 && stride >= width * 3) {
+            const QImage image(static_cast<const uchar *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                               width, height, stride, QImage::Format_RGB888);
+            d->captureCB->imageCaptured(image);
+        }
     }
     gst_video_frame_unmap(&frame);
 }
@@ -234,6 +297,21 @@ void limitDecoderThreads(GstElement *element)
         g_object_set(element, "max-threads", FilmSourcePrivate::FILM_DECODER_THREADS, nullptr);
 }
 
+// playbin's queue between the video decoder and the video output ("vqueue") lets the decoder run
+// three frames ahead, each a decoded picture, and the decoder's pool keeps as many pictures as
+// were ever out at once, for as long as the film is open (paused too). One frame in the queue,
+// besides the one waiting in the output, still keeps the decoder from waiting on the display.
+void limitVideoQueue(GstElement *element)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    const gchar *factoryName =
+        factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    gchar *name = gst_element_get_name(element);
+    if (g_strcmp0(factoryName, "queue") == 0 && g_strcmp0(name, "vqueue") == 0)
+        g_object_set(element, "max-size-buffers", 1, nullptr);
+    g_free(name);
+}
+
 // Streaming thread: the caps of the stream that pad's element is about to decode.
 void fitDecoderThreads(GstPad *pad, const GstCaps *caps)
 {
@@ -343,6 +421,7 @@ void onElementSetup(GstElement *, GstElement *element, gpointer data)
     if (GST_IS_AUDIO_BASE_SINK(element))
         g_object_set(element, "slave-method", GST_AUDIO_BASE_SINK_SLAVE_NONE, nullptr);
     limitDecoderThreads(element);
+    limitVideoQueue(element);
     GstIterator *pads = gst_element_iterate_sink_pads(element);
     gst_iterator_foreach(
         pads,
@@ -460,8 +539,8 @@ bool FilmSourcePrivate::open(const QString &path)
     }
 
     // One frame waits in the sink at most (the decoder waits rather than a frame being dropped):
-    // each frame waiting is another RGB picture held.
-    GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
+    // each frame waiting is another decoded picture held.
+    GstCaps *caps = videoOutputCaps();
     g_object_set(videoOutput, "caps", caps, "sync", TRUE, "max-buffers", 1, "drop", FALSE,
                  "enable-last-sample", FALSE, nullptr);
     gst_caps_unref(caps);

@@ -12,8 +12,10 @@ class ICaptureCB;
 struct _GstElement;
 
 // The player behind FilmSource: a GStreamer playbin whose video goes to an appsink that delivers
-// RGB frames. The appsink's streaming thread hands each frame to the receiver; it plays the part
-// of a display clock, since the sink releases each frame at its presentation time.
+// frames as the decoder gave them when they are 8-bit YUV of a common layout (the receiver
+// converts them once into its own picture), else as RGB from playbin's converter. The appsink's
+// streaming thread hands each frame to the receiver; it plays the part of a display clock, since
+// the sink releases each frame at its presentation time.
 //
 // Threads: every member function is called on the GUI thread, except the sink callbacks in the
 // source file, which run on GStreamer's streaming threads and touch only the atomics, the

@@ -1,4 +1,5 @@
 #include "canvas/icapturecb.h"
+#include "canvas/imagecanvas.h"
 #include "sources/filmsource.h"
 #include "tests/record/moviecheck.h"
 #include "tests/support/peakmemory.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -98,6 +100,14 @@ public:
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             ++onGuiThread;
     }
+    void yuvPictureCaptured(const YuvPicture &picture) override
+    {
+        {
+            QMutexLocker lock(&mutex);
+            ++yuvCalls;
+        }
+        imageCaptured(picture.toImage());
+    }
     void imageCaptured(void *, int, int, bool, bool) override
     {
         QMutexLocker lock(&mutex);
@@ -155,6 +165,8 @@ public:
     QSet<int> formats;
     int onGuiThread = 0;
     int rawCalls = 0;
+    // Frames handed over as their decoder's YUV planes.
+    int yuvCalls = 0;
     int refreshCalls = 0;
     // Starts set so that a film that starts playing must switch it off.
     bool refreshing = true;
@@ -273,6 +285,8 @@ private slots:
     void endedFilmRefreshesItsLastFrame();
     void decoderThreadsFollowTheFrameSize_data();
     void decoderThreadsFollowTheFrameSize();
+    void canvasShowsTheFilmsColours_data();
+    void canvasShowsTheFilmsColours();
 
 private:
     QString makeFilm(const QString &name, QSize size, const QString &encoding);
@@ -420,9 +434,12 @@ void TestFilm::playsAtFilmRate_data()
 {
     QTest::addColumn<QString>("film");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("mp4 h264 aac") << QStringLiteral("film.mp4") << QSize(162, 120);
-    QTest::newRow("mov mjpeg aac") << QStringLiteral("film.mov") << QSize(160, 120);
-    QTest::newRow("avi mjpeg mp3") << QStringLiteral("film.avi") << QSize(166, 120);
+    // Handed over as the decoder's YUV planes; the others are JPEG pictures of RGB, which their
+    // decoder gives as RGB.
+    QTest::addColumn<bool>("yuv");
+    QTest::newRow("mp4 h264 aac") << QStringLiteral("film.mp4") << QSize(162, 120) << true;
+    QTest::newRow("mov mjpeg aac") << QStringLiteral("film.mov") << QSize(160, 120) << false;
+    QTest::newRow("avi mjpeg mp3") << QStringLiteral("film.avi") << QSize(166, 120) << false;
 }
 
 // Catches frames handed over in the wrong layout or colour order, faster or slower than the film
@@ -431,6 +448,7 @@ void TestFilm::playsAtFilmRate()
 {
     QFETCH(QString, film);
     QFETCH(QSize, size);
+    QFETCH(bool, yuv);
     FrameRecorder recorder;
     FilmSource source(&recorder, nullptr);
     QSignalSpy ticks(&source, SIGNAL(tick()));
@@ -450,7 +468,8 @@ void TestFilm::playsAtFilmRate()
         QVERIFY(frames[i].number > frames[i - 1].number);
     const double speed = filmSpeedOf(frames);
     QVERIFY2(speed > 0.7 && speed < 1.3, qPrintable(QString::number(speed)));
-    QCOMPARE(recorder.formats, QSet<int>{QImage::Format_RGB888});
+    QCOMPARE(recorder.formats, QSet<int>{yuv ? QImage::Format_RGB32 : QImage::Format_RGB888});
+    QCOMPARE(recorder.yuvCalls, yuv ? recorder.count() : 0);
     QCOMPARE(recorder.onGuiThread, 0);
     QCOMPARE(recorder.rawCalls, 0);
     QVERIFY(ticks.count() >= 2);
@@ -936,6 +955,122 @@ void TestFilm::decoderThreadsFollowTheFrameSize_data()
     QTest::newRow("small") << QSize(162, 120) << 1;
     QTest::newRow("1080p") << QSize(1920, 1080) << 1;
     QTest::newRow("1440p") << QSize(2560, 1440) << 2;
+}
+
+// The film canvas counting how the film source hands it each frame.
+class CountingCanvas : public ImageCanvas
+{
+public:
+    CountingCanvas() : ImageCanvas(nullptr) {}
+
+    void yuvPictureCaptured(const YuvPicture &picture) override
+    {
+        ++yuvFrames;
+        ImageCanvas::yuvPictureCaptured(picture);
+    }
+    void imageCaptured(const QImage &image) override
+    {
+        ++rgbFrames;
+        ImageCanvas::imageCaptured(image);
+    }
+
+    std::atomic_int yuvFrames{0};
+    std::atomic_int rgbFrames{0};
+};
+
+void TestFilm::canvasShowsTheFilmsColours_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("size");
+    // The decoder's own frames reach the canvas, rather than RGB from the player's converter.
+    QTest::addColumn<bool>("yuv");
+    const QString h264 = QStringLiteral("x264enc speed-preset=ultrafast ! h264parse ! mp4mux");
+    // HD films carry BT.709, smaller ones BT.601, JPEG's full range BT.601.
+    QTest::newRow("h264 4:2:0 1080p") << h264 << "I420" << QSize(1920, 1080) << true;
+    QTest::newRow("h264 4:2:0 1918x1080") << h264 << "I420" << QSize(1918, 1080) << true;
+    QTest::newRow("h264 4:2:0 SD") << h264 << "I420" << QSize(640, 360) << true;
+    QTest::newRow("h264 4:2:2") << h264 << "Y42B" << QSize(640, 360) << true;
+    QTest::newRow("h264 4:4:4 odd size") << h264 << "Y444" << QSize(641, 361) << true;
+    // 10-bit goes through the converter, which hands the 8-bit layout on.
+    QTest::newRow("h264 4:2:0 10-bit") << h264 << "I420_10LE" << QSize(640, 360) << true;
+    QTest::newRow("h264 4:4:4 10-bit HD") << h264 << "Y444_10LE" << QSize(1280, 720) << true;
+    // JPEG pictures as cameras and Qt write them: full range 4:2:0 (JPEG pictures of RGB
+    // decode as RGB).
+    QTest::newRow("mjpeg 4:2:0 odd size") << QString() << "jpeg" << QSize(641, 361) << true;
+    QTest::newRow("png rgb") << QStringLiteral("pngenc ! qtmux") << "RGB" << QSize(321, 241)
+                             << false;
+}
+
+// Catches a wrong colour matrix or range, swapped chroma planes, rows read at the wrong stride
+// (odd and padded sizes) and a format that reaches the canvas in no usable layout: the canvas's
+// picture must show videotestsrc's colour bars in their colours.
+void TestFilm::canvasShowsTheFilmsColours()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, format);
+    QFETCH(QSize, size);
+    QFETCH(bool, yuv);
+    const QString path = folder.filePath(QStringLiteral("bars-%1-%2x%3.%4")
+                                             .arg(format.section(',', 0, 0))
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(encoding.endsWith(QLatin1String("mp4mux"))
+                                                      ? QStringLiteral("mp4")
+                                                      : QStringLiteral("mov")));
+    // The upper two thirds: seven bars of 75 % white, yellow, cyan, green, magenta, red, blue.
+    const QRgb bars[] = {qRgb(191, 191, 191), qRgb(191, 191, 0), qRgb(0, 191, 191), qRgb(0, 191, 0),
+                         qRgb(191, 0, 191),   qRgb(191, 0, 0),   qRgb(0, 0, 191)};
+    if (encoding.isEmpty()) {
+        QImage picture(size, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        for (int i = 0; i < 7; ++i)
+            painter.fillRect(QRect(QPoint(i * size.width() / 7, 0),
+                                   QPoint((i + 1) * size.width() / 7 - 1, size.height() - 1)),
+                             QColor(bars[i]));
+        painter.end();
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "JPG", 95));
+        QVERIFY(!makeJpegFilm(QFileInfo(path).fileName(), jpeg).isEmpty());
+    } else {
+        const QString pipeline =
+            QStringLiteral("-q videotestsrc num-buffers=3 pattern=smpte75 ! "
+                           "video/x-raw,format=%1,width=%2,height=%3,framerate=25/1 ! %4 ! "
+                           "filesink location=%5")
+                .arg(format)
+                .arg(size.width())
+                .arg(size.height())
+                .arg(encoding, path);
+        QProcess launch;
+        launch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        launch.start(QStringLiteral("gst-launch-1.0"), pipeline.split(' ', Qt::SkipEmptyParts));
+        QVERIFY(launch.waitForFinished(60000) && launch.exitCode() == 0);
+    }
+
+    CountingCanvas canvas;
+    FilmSource source(&canvas, nullptr);
+    canvas.rgbFrames = 0;
+    QVERIFY(source.setFile(path));
+    QTRY_COMPARE_WITH_TIMEOUT(canvas.sourcePicture().size(), size, 5000);
+    source.pause();
+    QVERIFY(yuv ? canvas.yuvFrames > 0 : canvas.rgbFrames > 0);
+    QCOMPARE(yuv ? int(canvas.rgbFrames) : int(canvas.yuvFrames), 0);
+
+    const QImage picture = canvas.sourcePicture();
+    for (int i = 0; i < 7; ++i) {
+        const QPoint at((2 * i + 1) * size.width() / 14, size.height() / 3);
+        const QRgb shown = picture.pixel(at);
+        const int off =
+            std::max({qAbs(qRed(shown) - qRed(bars[i])), qAbs(qGreen(shown) - qGreen(bars[i])),
+                      qAbs(qBlue(shown) - qBlue(bars[i]))});
+        QVERIFY2(off <= 8, qPrintable(QStringLiteral("bar %1 shows %2 %3 %4")
+                                          .arg(i)
+                                          .arg(qRed(shown))
+                                          .arg(qGreen(shown))
+                                          .arg(qBlue(shown))));
+    }
 }
 
 // Each decoder thread holds decoded pictures of its own: a film up to 1080p is decoded by one,
