@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -416,7 +417,7 @@ QSize ImageCanvas::screenSize(const QSize &pictureSize, const QSize &area)
     return QSize(int(pictureSize.width() * f), int(pictureSize.height() * f));
 }
 
-QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
+QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size, QImage *reuse)
 {
     if (picture.isNull() || size.isEmpty())
         return QImage();
@@ -425,7 +426,12 @@ QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
     QImage source = picture;
     if (source.format() != QImage::Format_RGB32)
         source = source.convertToFormat(QImage::Format_RGB32);
-    QImage result(size, QImage::Format_RGB32);
+    QImage result;
+    if (reuse && reuse->size() == size && reuse->format() == QImage::Format_RGB32 &&
+        reuse->isDetached())
+        std::swap(result, *reuse);
+    else
+        result = QImage(size, QImage::Format_RGB32);
     if (source.isNull() || result.isNull())
         return QImage();
 
@@ -437,22 +443,26 @@ QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
     const QImage *current = &source;
     size_t level = 0;
     while (current->width() >= 2 * size.width() && current->height() >= 2 * size.height()) {
-        if (halves.size() <= level)
-            halves.resize(level + 1);
-        QImage &half = halves[level];
         const QSize halfSize(current->width() / 2, current->height() / 2);
-        if (half.size() != halfSize)
-            half = QImage(halfSize, QImage::Format_RGB32);
-        if (half.isNull())
-            return QImage();
+        // A halving that gives the size asked for is written into the result itself.
+        QImage *half = &result;
+        if (halfSize != size) {
+            if (halves.size() <= level)
+                halves.resize(level + 1);
+            half = &halves[level];
+            if (half->size() != halfSize)
+                *half = QImage(halfSize, QImage::Format_RGB32);
+            if (half->isNull())
+                return QImage();
+        }
         libyuv::ARGBScale(current->constBits(), current->bytesPerLine(), halfSize.width() * 2,
-                          halfSize.height() * 2, half.bits(), half.bytesPerLine(), halfSize.width(),
-                          halfSize.height(), libyuv::kFilterBox);
-        current = &half;
+                          halfSize.height() * 2, half->bits(), half->bytesPerLine(),
+                          halfSize.width(), halfSize.height(), libyuv::kFilterBox);
+        current = half;
         ++level;
     }
-    if (current->size() == size)
-        return current->copy();
+    if (current == &result)
+        return result;
     scaleBilinear(*current, result);
     return result;
 }

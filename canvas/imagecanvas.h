@@ -251,8 +251,10 @@ public:
     static QSize screenSize(const QSize &pictureSize, const QSize &area);
     // picture scaled to size for the screen: averaged over whole 2 x 2 blocks while it halves
     // and bilinear for the rest of a reduction and for an enlargement; the picture itself at its
-    // own size. RGB32 in and out.
-    static QImage scaledForScreen(const QImage &picture, const QSize &size);
+    // own size. RGB32 in and out. A detached RGB32 picture of size in *reuse, when given, is
+    // scaled into (and taken from *reuse) instead of a new one.
+    static QImage scaledForScreen(const QImage &picture, const QSize &size,
+                                  QImage *reuse = nullptr);
 
     OSDProcessor *osd = nullptr;
     QTextEdit *textEdit = nullptr;
