@@ -326,6 +326,9 @@ void ImageCanvas::autoRefresh()
     bool argbLayout = false;
     {
         QMutexLocker locker(&mutex);
+        // No picture to process: processing none would forget the size, and the drawing with it.
+        if (pictureReleased)
+            return;
         if (currentRevision() == processedRevision && !snapshotDue()) {
             // The picture would come out the same: only overlays that changed since they were
             // painted (one appearing or expiring, the recording clock's second) are painted again.
@@ -554,6 +557,25 @@ void ImageCanvas::hideEvent(QHideEvent *)
     // A hidden canvas keeps no picture for a screen it is not on; the next paint scales anew.
     screenImage = QImage();
     screenSerial = 0;
+}
+
+void ImageCanvas::releasePicture()
+{
+    QMutexLocker locker(&mutex);
+    sourceImage = QImage();
+    currentFrame = QImage();
+    displayImage = QImage();
+    viewImage = QImage();
+    fitImage = QImage();
+    screenImage = QImage();
+    screenSerial = 0;
+    pictureReleased = true;
+}
+
+bool ImageCanvas::isPictureReleased() const
+{
+    QMutexLocker locker(&mutex);
+    return pictureReleased;
 }
 
 QSize ImageCanvas::screenPictureSize() const

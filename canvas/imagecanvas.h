@@ -99,6 +99,12 @@ public:
     // GUI thread (queued there when called from another thread).
     void startAutoRefresh() override;
     void stopAutoRefresh() override;
+    // GUI thread; locked. Lets go of the source picture and every picture made from it, keeping
+    // the frame size, the drawing, its history and the view, so that the same picture given again
+    // shows as before. Until a picture comes, the auto refresh processes nothing.
+    void releasePicture() override;
+    // Whether the picture was let go and no picture has come since (any thread; locked).
+    bool isPictureReleased() const;
     // One live stream frame: emits streamFrameUpdate(), then does what imageCaptured(data, ...)
     // does.
     void streamImageCaptured(void *data, int width, int height, bool flipVertical,
@@ -516,4 +522,6 @@ private:
     quint64 pendingSerial = 0;
     QSize pendingArea;
     QSize paintArea;
+    // Set by releasePicture(), cleared by the next picture processed (lock held).
+    bool pictureReleased = false;
 };
