@@ -63,7 +63,7 @@ quint64 fingerprint(const QImage &picture)
 {
     quint64 print =
         0x9e3779b97f4a7c15ull ^ (quint64(picture.width()) << 32) ^ quint64(picture.height());
-    const size_t rowBytes = size_t(picture.width()) * size_t(picture.depth() / 8);
+    const size_t rowBytes = (size_t(picture.width()) * size_t(picture.depth()) + 7) / 8;
     for (int y = 0; y < picture.height(); ++y) {
         const uchar *row = picture.constScanLine(y);
         size_t x = 0;

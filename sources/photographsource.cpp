@@ -225,10 +225,10 @@ void PhotographSource::showDecoded(quint64 generation, int id, const QImage &ima
         return;
     QImage shown = image;
     if (shown.isNull() && again && shownSize.isValid()) {
-        // The picture the canvas let go cannot be had again: a black one of its size keeps
-        // the drawing on it and the view, and the notice says why it is black.
+        // The picture the canvas let go cannot be had again: a plain one of its size keeps
+        // the drawing on it and the view, and the notice says why the photograph is missing.
         shown = QImage(shownSize, QImage::Format_RGB32);
-        shown.fill(Qt::black);
+        shown.fill(STAND_IN_COLOUR);
     } else {
         shownSize = shown.size();
     }

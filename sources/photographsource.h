@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QObject>
+#include <QRgb>
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
@@ -28,8 +29,8 @@ class ThumbnailWidget;
 // While another mode shows (from pauseCapture() to resumeCapture()) the canvas lets its picture
 // go, and choices (a slide show goes on) only move the place; the picture on show is decoded
 // again from its file when the mode comes back. Should that file be gone or unreadable by then,
-// the canvas gets a black picture of the size it had, so that the drawing and the view stay, and
-// photographShown() says what became of the photograph.
+// the canvas gets a plain picture of STAND_IN_COLOUR at the size it had, so that the drawing and
+// the view stay, and photographShown() says what became of the photograph.
 class PhotographSource : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,10 @@ public:
     static constexpr qint64 MAX_PHOTOGRAPH_PIXELS = 256LL * 1000 * 1000;
     // A picture longer than this on a side is shown reduced to fit a square of this side.
     static constexpr int MAX_PHOTOGRAPH_SIDE = 8192;
+    // The colour of the picture that stands in for a photograph that cannot be had again: a mid
+    // grey, on which black ink and white ink both show, and the notice's white letters still
+    // read.
+    static constexpr QRgb STAND_IN_COLOUR = 0xff808080;
 
     // window is the main window, the parent of the source; it may be null. The strip comes
     // through setThumbnailWidget().
@@ -131,7 +136,7 @@ private:
     // The decode under way is cancelled, and a picture it posted already is not shown.
     void cancelDecode();
     // Cancels the decode under way and starts decoding image id on the worker. again: the
-    // picture shown before the canvas let it go, which a black one of its size stands in for
+    // picture shown before the canvas let it go, which a plain one of its size stands in for
     // should it no longer decode.
     void decodePhotograph(int id, bool again = false);
     // GUI thread: the picture of decode number generation is ready; shown unless a later choice

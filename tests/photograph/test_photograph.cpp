@@ -438,11 +438,11 @@ void TestPhotograph::resumeAfterFolderDeleted()
     source.resumeCapture();
     QCOMPARE(canvas.calls, (QStringList{"stop", "release", "start"}));
     QVERIFY(changed.isEmpty());
-    // The picture the canvas let go cannot be decoded again: a black one of its size stands in,
+    // The picture the canvas let go cannot be decoded again: a plain one of its size stands in,
     // and the notice says that the photograph is gone.
     QVERIFY(canvas.waitForImages(2));
     QCOMPARE(canvas.calls.last(), shown(1));
-    QCOMPARE(canvas.images.last().pixelColor(5, 4), QColor(Qt::black));
+    QCOMPARE(canvas.images.last().pixel(5, 4), PhotographSource::STAND_IN_COLOUR);
     QCOMPARE(shownSpy.size(), 1);
     QVERIFY2(shownSpy.first().at(1).toString().contains(QLatin1String("no longer there")),
              qPrintable(shownSpy.first().at(1).toString()));
@@ -896,13 +896,17 @@ void TestPhotograph::hiddenCanvasHoldsNoPicture()
     QCOMPARE(canvas.zoomScale(), scale);
     const QImage after = canvas.currentImage();
     if (meanwhile == QLatin1String("deleted")) {
-        // Told, and the drawing kept over a black picture of the size the photograph had.
+        // Told, and the drawing kept over a plain picture of the size the photograph had (the
+        // bars beside a turned picture stay black).
         QVERIFY2(problem.contains(QLatin1String("no longer there")), qPrintable(problem));
         QCOMPARE(after.size(), before.size());
         for (int y = 0; y < after.height(); ++y) {
             for (int x = 0; x < after.width(); ++x) {
-                const bool ink = before.pixelColor(x, y) == QColor(Qt::magenta);
-                QCOMPARE(after.pixelColor(x, y), ink ? QColor(Qt::magenta) : QColor(Qt::black));
+                // None of the photograph's own pixels is black: those are the bars.
+                const QRgb was = before.pixel(x, y) | 0xff000000u;
+                const bool kept = was == qRgb(255, 0, 255) || was == qRgb(0, 0, 0);
+                QCOMPARE(after.pixel(x, y) | 0xff000000u,
+                         kept ? was : PhotographSource::STAND_IN_COLOUR);
             }
         }
     } else {
