@@ -53,6 +53,10 @@ public:
     virtual void cameraFrameSkipped() {}
     virtual void startAutoRefresh() = 0;
     virtual void stopAutoRefresh() = 0;
+    // GUI thread, with the auto refresh stopped: the source will not show anything for a while
+    // and gives the same picture (or one of its size) again before it does, so the receiver may
+    // let go of the pictures it holds, keeping everything else: the drawing, the view, the size.
+    virtual void releasePicture() {}
 
 protected:
     ~ICaptureCB() = default;

@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -340,6 +341,9 @@ void ImageCanvas::autoRefresh()
     bool argbLayout = false;
     {
         QMutexLocker locker(&mutex);
+        // No picture to process: processing none would forget the size, and the drawing with it.
+        if (pictureReleased)
+            return;
         if (currentRevision() == processedRevision && !snapshotDue()) {
             // The picture would come out the same: only overlays that changed since they were
             // painted (one appearing or expiring, the recording clock's second) are painted again.
@@ -431,7 +435,7 @@ QSize ImageCanvas::screenSize(const QSize &pictureSize, const QSize &area)
     return QSize(int(pictureSize.width() * f), int(pictureSize.height() * f));
 }
 
-QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
+QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size, QImage *reuse)
 {
     if (picture.isNull() || size.isEmpty())
         return QImage();
@@ -440,7 +444,12 @@ QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
     QImage source = picture;
     if (source.format() != QImage::Format_RGB32)
         source = source.convertToFormat(QImage::Format_RGB32);
-    QImage result(size, QImage::Format_RGB32);
+    QImage result;
+    if (reuse && reuse->size() == size && reuse->format() == QImage::Format_RGB32 &&
+        reuse->isDetached())
+        std::swap(result, *reuse);
+    else
+        result = QImage(size, QImage::Format_RGB32);
     if (source.isNull() || result.isNull())
         return QImage();
 
@@ -452,22 +461,26 @@ QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size)
     const QImage *current = &source;
     size_t level = 0;
     while (current->width() >= 2 * size.width() && current->height() >= 2 * size.height()) {
-        if (halves.size() <= level)
-            halves.resize(level + 1);
-        QImage &half = halves[level];
         const QSize halfSize(current->width() / 2, current->height() / 2);
-        if (half.size() != halfSize)
-            half = QImage(halfSize, QImage::Format_RGB32);
-        if (half.isNull())
-            return QImage();
+        // A halving that gives the size asked for is written into the result itself.
+        QImage *half = &result;
+        if (halfSize != size) {
+            if (halves.size() <= level)
+                halves.resize(level + 1);
+            half = &halves[level];
+            if (half->size() != halfSize)
+                *half = QImage(halfSize, QImage::Format_RGB32);
+            if (half->isNull())
+                return QImage();
+        }
         libyuv::ARGBScale(current->constBits(), current->bytesPerLine(), halfSize.width() * 2,
-                          halfSize.height() * 2, half.bits(), half.bytesPerLine(), halfSize.width(),
-                          halfSize.height(), libyuv::kFilterBox);
-        current = &half;
+                          halfSize.height() * 2, half->bits(), half->bytesPerLine(),
+                          halfSize.width(), halfSize.height(), libyuv::kFilterBox);
+        current = half;
         ++level;
     }
-    if (current->size() == size)
-        return current->copy();
+    if (current == &result)
+        return result;
     scaleBilinear(*current, result);
     return result;
 }
@@ -559,6 +572,25 @@ void ImageCanvas::hideEvent(QHideEvent *)
     // A hidden canvas keeps no picture for a screen it is not on; the next paint scales anew.
     screenImage = QImage();
     screenSerial = 0;
+}
+
+void ImageCanvas::releasePicture()
+{
+    QMutexLocker locker(&mutex);
+    sourceImage = QImage();
+    currentFrame = QImage();
+    displayImage = QImage();
+    viewImage = QImage();
+    fitImage = QImage();
+    screenImage = QImage();
+    screenSerial = 0;
+    pictureReleased = true;
+}
+
+bool ImageCanvas::isPictureReleased() const
+{
+    QMutexLocker locker(&mutex);
+    return pictureReleased;
 }
 
 QSize ImageCanvas::screenPictureSize() const

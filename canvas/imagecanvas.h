@@ -101,6 +101,12 @@ public:
     // GUI thread (queued there when called from another thread).
     void startAutoRefresh() override;
     void stopAutoRefresh() override;
+    // GUI thread; locked. Lets go of the source picture and every picture made from it, keeping
+    // the frame size, the drawing, its history and the view, so that the same picture given again
+    // shows as before. Until a picture comes, the auto refresh processes nothing.
+    void releasePicture() override;
+    // Whether the picture was let go and no picture has come since (any thread; locked).
+    bool isPictureReleased() const;
     // One live stream frame: emits streamFrameUpdate(), then does what imageCaptured(data, ...)
     // does.
     void streamImageCaptured(void *data, int width, int height, bool flipVertical,
@@ -253,8 +259,10 @@ public:
     static QSize screenSize(const QSize &pictureSize, const QSize &area);
     // picture scaled to size for the screen: averaged over whole 2 x 2 blocks while it halves
     // and bilinear for the rest of a reduction and for an enlargement; the picture itself at its
-    // own size. RGB32 in and out.
-    static QImage scaledForScreen(const QImage &picture, const QSize &size);
+    // own size. RGB32 in and out. A detached RGB32 picture of size in *reuse, when given, is
+    // scaled into (and taken from *reuse) instead of a new one.
+    static QImage scaledForScreen(const QImage &picture, const QSize &size,
+                                  QImage *reuse = nullptr);
 
     OSDProcessor *osd = nullptr;
     QTextEdit *textEdit = nullptr;
@@ -518,4 +526,6 @@ private:
     quint64 pendingSerial = 0;
     QSize pendingArea;
     QSize paintArea;
+    // Set by releasePicture(), cleared by the next picture processed (lock held).
+    bool pictureReleased = false;
 };

@@ -144,6 +144,7 @@ void ImageCanvas::runPipeline(const Intake &intake)
         // alone and are rewritten in place.
         currentFrame = QImage();
         displayImage = QImage();
+        pictureReleased = false;
 
         const QSize size(intake.width, intake.height);
         bool argbLayout = sourceArgbLayout;

@@ -56,6 +56,29 @@ private:
     unsigned long capacity = 0;
 };
 
+// A 64-bit print of the picture's pixels, to tell a picture from the one before without keeping
+// that one: two pictures that differ anywhere give the same print with a chance of about one in
+// 2^64.
+quint64 fingerprint(const QImage &picture)
+{
+    quint64 print =
+        0x9e3779b97f4a7c15ull ^ (quint64(picture.width()) << 32) ^ quint64(picture.height());
+    const size_t rowBytes = (size_t(picture.width()) * size_t(picture.depth()) + 7) / 8;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar *row = picture.constScanLine(y);
+        size_t x = 0;
+        for (; x + 8 <= rowBytes; x += 8) {
+            quint64 word;
+            std::memcpy(&word, row + x, 8);
+            print = (print ^ (word * 0xff51afd7ed558ccdull)) * 0xc4ceb9fe1a85ec53ull;
+            print ^= print >> 29;
+        }
+        for (; x < rowBytes; ++x)
+            print = (print ^ row[x]) * 0x100000001b3ull;
+    }
+    return print;
+}
+
 } // namespace
 
 ShareEncoder::ShareEncoder(std::function<void(const QByteArray &)> sink,
@@ -91,6 +114,9 @@ void ShareEncoder::stop()
     }
     wake.notify_all();
     worker.join();
+    std::lock_guard<std::mutex> locker(lock);
+    workingPicture = QImage();
+    keptSize = QSize();
 }
 
 void ShareEncoder::pictureProcessed(const QImage &picture)
@@ -121,17 +147,25 @@ void ShareEncoder::take(const QImage &picture, bool due)
             if (nextDue < now)
                 nextDue = now + interval;
         }
-        // The canvas rewrites its picture in place, so the copy is taken now, into the buffer
-        // of the last one when it fits.
-        if (waitingPicture.size() == picture.size() &&
-            waitingPicture.format() == picture.format() && waitingPicture.isDetached() &&
-            waitingPicture.bytesPerLine() == picture.bytesPerLine())
-            std::memcpy(waitingPicture.bits(), picture.constBits(), size_t(picture.sizeInBytes()));
-        else
-            waitingPicture = picture.copy();
+        // Shared: the canvas makes its next picture in a buffer of its own while this one is
+        // held.
+        waitingPicture = picture;
         waiting = true;
     }
     wake.notify_one();
+}
+
+QVector<QSize> ShareEncoder::heldPictures() const
+{
+    std::lock_guard<std::mutex> locker(lock);
+    QVector<QSize> sizes;
+    for (const QImage *held : {&waitingPicture, &workingPicture}) {
+        if (!held->isNull())
+            sizes << held->size();
+    }
+    if (keptSize.isValid())
+        sizes << keptSize;
+    return sizes;
 }
 
 quint64 ShareEncoder::encodedCount() const
@@ -144,12 +178,13 @@ std::chrono::nanoseconds ShareEncoder::encodeTime() const
     return std::chrono::nanoseconds(encodeNanoseconds.load());
 }
 
-QImage ShareEncoder::fitForSharing(const QImage &picture)
+QImage ShareEncoder::fitForSharing(const QImage &picture, QImage *reuse)
 {
     if (picture.width() <= MAX_WIDTH)
         return picture;
     return ImageCanvas::scaledForScreen(
-        picture, ImageCanvas::screenSize(picture.size(), QSize(MAX_WIDTH, picture.height())));
+        picture, ImageCanvas::screenSize(picture.size(), QSize(MAX_WIDTH, picture.height())),
+        reuse);
 }
 
 QByteArray ShareEncoder::encode(const QImage &picture, int quality)
@@ -166,34 +201,41 @@ QByteArray ShareEncoder::encode(const QImage &picture, int quality)
 
 void ShareEncoder::run()
 {
-    QImage picture;
-    // The last picture encoded, as it was shared: a picture that shows the same is not encoded
-    // again. A reduced one is kept at the shared size, not at the canvas's.
-    QImage previous;
+    // The last reduced picture, kept so that the next reduction is written into it.
+    QImage reduced;
+    // What the last picture encoded showed, as shared: a picture that shows the same is not
+    // encoded again.
+    quint64 previousPrint = 0;
+    QSize previousSize;
     std::unique_lock<std::mutex> locker(lock);
     for (;;) {
         wake.wait(locker, [this] { return waiting || !running; });
         if (!running)
             return;
-        // Swapped, so that the next copy can go into a buffer used before.
-        std::swap(picture, waitingPicture);
+        std::swap(workingPicture, waitingPicture);
+        waitingPicture = QImage();
         waiting = false;
         const int jpegQuality = quality;
         locker.unlock();
 
         const auto begin = std::chrono::steady_clock::now();
-        QImage fitted = fitForSharing(picture);
-        const bool reduced = fitted.constBits() != picture.constBits();
-        if (reduced) {
-            // The copy's buffer goes back at once to take the next copy, unless one came
-            // meanwhile: one picture of the canvas's size stays held, not three.
+        QImage fitted = fitForSharing(workingPicture, &reduced);
+        const bool isReduced = fitted.constBits() != workingPicture.constBits();
+        if (isReduced) {
+            // The canvas's picture goes back at once: only the reduced one is held from now on.
             locker.lock();
-            if (waitingPicture.isNull())
-                std::swap(picture, waitingPicture);
+            workingPicture = QImage();
+            keptSize = fitted.size();
             locker.unlock();
-            picture = QImage();
+        } else if (!reduced.isNull()) {
+            // Pictures no wider than shared need no reduction kept.
+            reduced = QImage();
+            locker.lock();
+            keptSize = QSize();
+            locker.unlock();
         }
-        if (fitted != previous) {
+        const quint64 print = fingerprint(fitted);
+        if (fitted.size() != previousSize || print != previousPrint) {
             const QByteArray jpeg = encode(fitted, jpegQuality);
             encodeNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now() - begin)
@@ -201,15 +243,14 @@ void ShareEncoder::run()
             if (!jpeg.isEmpty()) {
                 ++encoded;
                 sink(jpeg);
-            }
-            if (reduced) {
-                previous = std::move(fitted);
-            } else {
-                // The older buffer goes round to take a later copy.
-                fitted = QImage();
-                std::swap(previous, picture);
+                previousPrint = print;
+                previousSize = fitted.size();
             }
         }
+        if (isReduced)
+            std::swap(reduced, fitted);
+        fitted = QImage();
         locker.lock();
+        workingPicture = QImage();
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
+#include <QVector>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +21,11 @@
 // the demand and nothing else. A picture equal to the one before is not encoded again. A picture
 // that comes while the worker is busy replaces the one waiting, so that the worker always
 // encodes the newest.
+//
+// The canvas's picture is shared, never copied: the canvas writes every new picture into a buffer
+// that nobody else holds, so the one taken stays as it was, and the worker lets it go as soon as
+// it has reduced it. What the encoder keeps between pictures is one picture at the shared size,
+// which each reduction is written into again.
 class ShareEncoder final : public IPictureTap
 {
 public:
@@ -40,19 +47,24 @@ public:
     // worker.
     void stop();
 
-    // Any thread, under the canvas's lock: keeps a copy of picture when one is due and wanted.
+    // Any thread, under the canvas's lock: keeps picture (shared) when one is due and wanted.
     void pictureProcessed(const QImage &picture) override;
-    // Any thread: keeps a copy of picture whether one is due or not, when it is wanted (what a
+    // Any thread: keeps picture (shared) whether one is due or not, when it is wanted (what a
     // canvas shows when sharing turns to it, or when a viewer comes).
     void offerNow(const QImage &picture);
+
+    // Any thread: the sizes of the pictures the encoder holds now: one waiting, one being
+    // reduced or encoded, and the one it keeps at the shared size.
+    QVector<QSize> heldPictures() const;
 
     // Any thread: the pictures encoded since construction, and the time spent encoding them.
     quint64 encodedCount() const;
     std::chrono::nanoseconds encodeTime() const;
 
     // picture as it is encoded: at most MAX_WIDTH wide, its aspect kept, reduced as the canvas
-    // reduces its pictures for the screen.
-    static QImage fitForSharing(const QImage &picture);
+    // reduces its pictures for the screen; a reduction goes into *reuse when that is a detached
+    // picture of the reduced size.
+    static QImage fitForSharing(const QImage &picture, QImage *reuse = nullptr);
     // picture as JPEG bytes (TurboJPEG, 4:2:0); empty when it cannot be encoded. Any thread.
     static QByteArray encode(const QImage &picture, int quality);
 
@@ -63,12 +75,17 @@ private:
     std::function<void(const QByteArray &)> sink;
     std::function<bool()> demand;
     std::thread worker;
-    std::mutex lock;
+    mutable std::mutex lock;
     std::condition_variable wake;
     // Under lock.
     bool running = false;
     bool waiting = false;
     QImage waitingPicture;
+    // The picture the worker reduces or encodes now; the worker reads it without the lock, and
+    // sets and clears it under the lock.
+    QImage workingPicture;
+    // The size of the reduced picture the worker keeps for the next reduction.
+    QSize keptSize;
     std::chrono::steady_clock::time_point nextDue;
     std::chrono::nanoseconds interval{0};
     int quality = DEFAULT_QUALITY;

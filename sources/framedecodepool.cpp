@@ -68,6 +68,7 @@ void FrameDecodePool::submit(const void *jpeg, size_t bytes, qint64 arrivalMicro
         waiting.pop_front();
         ++counts.dropped;
         handedSinceDrop = 0;
+        handedSinceAllBusy = 0;
         // Another worker helps only while no decoded frame waits for its turn; when one does,
         // handing on is what is behind, and more decoders would only take its CPU.
         if (readyWorkers == 0 && startedWorkers < maximumWorkers)
@@ -110,13 +111,15 @@ void FrameDecodePool::work(size_t slot)
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
         const auto surplus = [this] {
-            return startedWorkers > 1 && handedSinceDrop >= RETIRE_AFTER_FRAMES;
+            return startedWorkers > 1 && (handedSinceDrop >= RETIRE_AFTER_FRAMES ||
+                                          handedSinceAllBusy >= RETIRE_UNNEEDED_AFTER_FRAMES);
         };
         changed.wait(guard,
                      [this, &surplus] { return finishing || !waiting.empty() || surplus(); });
         if (waiting.empty() && !finishing) {
             --startedWorkers;
             handedSinceDrop = 0;
+            handedSinceAllBusy = 0;
             endedSlots.push_back(slot);
             return;
         }
@@ -125,6 +128,9 @@ void FrameDecodePool::work(size_t slot)
         Job job = std::move(waiting.front());
         waiting.pop_front();
         const quint64 ticket = nextTicket++;
+        // This frame needed every worker there is: none of them is unneeded yet.
+        if (++busyWorkers >= startedWorkers)
+            handedSinceAllBusy = 0;
         guard.unlock();
 
         // A picture that the handler gave back in place of the decoded one is decoded into as it
@@ -164,6 +170,8 @@ void FrameDecodePool::work(size_t slot)
         }
         ++handOnTurn;
         ++handedSinceDrop;
+        ++handedSinceAllBusy;
+        --busyWorkers;
         changed.notify_all();
     }
 }

@@ -22,8 +22,10 @@
 // dropped and counted; when no decoded frame waits for its turn and fewer than the maximum run,
 // another worker is started. The pool thus grows only while decoding, not handing on, is behind.
 // It shrinks again once the stream no longer needs them: after RETIRE_AFTER_FRAMES frames handed
-// on without a drop, the next worker to fall idle ends, with its picture, unless it is the last
-// one; the count then starts again, so that workers end one at a time.
+// on without a drop, or sooner, after RETIRE_UNNEEDED_AFTER_FRAMES frames of which none found
+// every worker busy (one worker fewer would have taken each of them at once), the next worker to
+// fall idle ends, with its picture, unless it is the last one; the counts then start again, so
+// that workers end one at a time. A worker is busy from taking a frame until it has handed it on.
 //
 // Each worker decodes into a picture of its own (RGB32, width * 4 bytes a row, packed, every
 // alpha byte 255), which it reuses for every frame. The handler may write into it, or exchange it
@@ -57,6 +59,9 @@ public:
     // Frames handed on without a drop before a worker ends: some seconds of a stream, so that a
     // pool that is just fast enough shrinks and grows again at most that seldom.
     static constexpr quint64 RETIRE_AFTER_FRAMES = 150;
+    // Frames handed on, none of which found every worker busy, before a worker ends: a worker
+    // that none of them needed is let go within a second or two.
+    static constexpr quint64 RETIRE_UNNEEDED_AFTER_FRAMES = 30;
 
     FrameDecodePool(QSize size, int maximumWorkers, Handler handler);
     ~FrameDecodePool();
@@ -107,6 +112,10 @@ private:
     int startedWorkers = 0;
     // Frames handed on since the last drop or the last worker that ended.
     quint64 handedSinceDrop = 0;
+    // Frames handed on since then, and since the last frame that found every worker busy.
+    quint64 handedSinceAllBusy = 0;
+    // Workers between taking a frame and having handed it on.
+    int busyWorkers = 0;
     // Workers whose frame is decoded and waits for its turn to be handed on.
     int readyWorkers = 0;
     bool finishing = false;

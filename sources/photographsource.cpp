@@ -172,40 +172,68 @@ void PhotographSource::selectPhotograph(int id)
     if (id < 0 || id >= fileNames.size())
         return;
     currentId = id;
-    decodePhotograph(id);
+    if (paused) {
+        // Nothing is shown now: the picture is decoded when the mode comes back.
+        cancelDecode();
+        showPending = true;
+    } else {
+        decodePhotograph(id);
+    }
     emit photographChanged(id);
 }
 
-void PhotographSource::decodePhotograph(int id)
+void PhotographSource::cancelDecode()
 {
     if (decodeCancel)
         *decodeCancel = true;
+    // A picture already decoded and on its way is not shown either.
+    ++decodeGeneration;
+}
+
+void PhotographSource::decodePhotograph(int id, bool again)
+{
+    cancelDecode();
+    showPending = false;
     const auto cancel = std::make_shared<std::atomic_bool>(false);
     decodeCancel = cancel;
-    const quint64 generation = ++decodeGeneration;
+    const quint64 generation = decodeGeneration;
     const QString path = dir.filePath(fileNames.at(id));
-    decoder.start([this, path, cancel, generation, id] {
+    decoder.start([this, path, cancel, generation, id, again] {
         LoadResult result = LoadFine;
         const QImage image = loadPhotograph(path, QSize(MAX_PHOTOGRAPH_SIDE, MAX_PHOTOGRAPH_SIDE),
                                             cancel.get(), &result);
         if (*cancel)
             return;
-        const QString problem = loadProblem(result, path);
+        QString problem = loadProblem(result, path);
+        if (again && image.isNull() && !QFileInfo::exists(path))
+            problem = tr("The photograph \"%1\" is no longer there, so it cannot be shown again.")
+                          .arg(QDir::toNativeSeparators(path));
         // The destructor waits for this worker, so the source is still there to post to.
         QMetaObject::invokeMethod(
             this,
-            [this, generation, id, image, problem] { showDecoded(generation, id, image, problem); },
+            [this, generation, id, image, problem, again] {
+                showDecoded(generation, id, image, problem, again);
+            },
             Qt::QueuedConnection);
     });
 }
 
 void PhotographSource::showDecoded(quint64 generation, int id, const QImage &image,
-                                   const QString &problem)
+                                   const QString &problem, bool again)
 {
     if (generation != decodeGeneration)
         return;
+    QImage shown = image;
+    if (shown.isNull() && again && shownSize.isValid()) {
+        // The picture the canvas let go cannot be had again: a plain one of its size keeps
+        // the drawing on it and the view, and the notice says why the photograph is missing.
+        shown = QImage(shownSize, QImage::Format_RGB32);
+        shown.fill(STAND_IN_COLOUR);
+    } else {
+        shownSize = shown.size();
+    }
     if (captureCB)
-        captureCB->imageCaptured(image);
+        captureCB->imageCaptured(shown);
     emit photographShown(id, problem);
 }
 
@@ -293,12 +321,22 @@ void PhotographSource::nextPhotograph()
 
 void PhotographSource::pauseCapture()
 {
+    paused = true;
     if (captureCB)
         captureCB->stopAutoRefresh();
+    if (!directorySet)
+        return;
+    // Nothing of the folder is shown until the mode comes back: a decode under way is dropped,
+    // and the canvas lets its picture go, to be decoded again from its file then.
+    cancelDecode();
+    showPending = true;
+    if (captureCB)
+        captureCB->releasePicture();
 }
 
 void PhotographSource::resumeCapture()
 {
+    paused = false;
     // A folder that has not changed keeps its strip and the picture on show; one that has is
     // read again, so that new snapshots appear, and shows the picture first opened.
     if (directorySet && dir.exists()) {
@@ -307,6 +345,10 @@ void PhotographSource::resumeCapture()
         if (signature != folderSignature)
             setDirectory(dir, fileName);
     }
+    // The picture let go (or chosen meanwhile) is decoded on the worker; until it comes the
+    // canvas shows nothing, and the window goes on.
+    if (showPending && currentId < fileNames.size())
+        decodePhotograph(currentId, true);
     if (captureCB)
         captureCB->startAutoRefresh();
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QObject>
+#include <QRgb>
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
@@ -24,6 +25,12 @@ class ThumbnailWidget;
 // choice is announced at once, and its picture reaches the canvas, on the GUI thread, once it is
 // decoded; a later choice cancels the decode of an earlier one, whose picture never arrives. The
 // static helpers below may run on any thread.
+//
+// While another mode shows (from pauseCapture() to resumeCapture()) the canvas lets its picture
+// go, and choices (a slide show goes on) only move the place; the picture on show is decoded
+// again from its file when the mode comes back. Should that file be gone or unreadable by then,
+// the canvas gets a plain picture of STAND_IN_COLOUR at the size it had, so that the drawing and
+// the view stay, and photographShown() says what became of the photograph.
 class PhotographSource : public QObject
 {
     Q_OBJECT
@@ -37,6 +44,10 @@ public:
     static constexpr qint64 MAX_PHOTOGRAPH_PIXELS = 256LL * 1000 * 1000;
     // A picture longer than this on a side is shown reduced to fit a square of this side.
     static constexpr int MAX_PHOTOGRAPH_SIDE = 8192;
+    // The colour of the picture that stands in for a photograph that cannot be had again: a mid
+    // grey, on which black ink and white ink both show, and the notice's white letters still
+    // read.
+    static constexpr QRgb STAND_IN_COLOUR = 0xff808080;
 
     // window is the main window, the parent of the source; it may be null. The strip comes
     // through setThumbnailWidget().
@@ -102,7 +113,10 @@ public slots:
     void stop();
     void previous();
     void next();
+    // The photograph mode is left: the canvas lets its picture go.
     void pauseCapture();
+    // The photograph mode comes back: a folder that changed is read again, and the picture on
+    // show is decoded again.
     void resumeCapture();
 
 signals:
@@ -119,11 +133,16 @@ private slots:
 
 private:
     ThumbnailWidget *strip() const;
-    // Cancels the decode under way and starts decoding image id on the worker.
-    void decodePhotograph(int id);
+    // The decode under way is cancelled, and a picture it posted already is not shown.
+    void cancelDecode();
+    // Cancels the decode under way and starts decoding image id on the worker. again: the
+    // picture shown before the canvas let it go, which a plain one of its size stands in for
+    // should it no longer decode.
+    void decodePhotograph(int id, bool again = false);
     // GUI thread: the picture of decode number generation is ready; shown unless a later choice
     // has been made since.
-    void showDecoded(quint64 generation, int id, const QImage &image, const QString &problem);
+    void showDecoded(quint64 generation, int id, const QImage &image, const QString &problem,
+                     bool again);
 
     int playInterval = 0;
     int currentId = 0;
@@ -142,4 +161,11 @@ private:
     // The cancel flag of the last decode started; shared with its worker.
     std::shared_ptr<std::atomic_bool> decodeCancel;
     quint64 decodeGeneration = 0;
+    // Between pauseCapture() and resumeCapture(): nothing is decoded.
+    bool paused = false;
+    // The canvas holds no picture of the photograph on show (it let it go, or a choice came
+    // while paused): it is decoded when the mode comes back.
+    bool showPending = false;
+    // The size of the last picture the canvas was given; empty after a null one.
+    QSize shownSize;
 };

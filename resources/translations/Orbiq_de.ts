@@ -723,6 +723,10 @@
         <source>The photograph &quot;%1&quot; is too large to be shown.</source>
         <translation>Das Foto „%1“ ist zu groß, um angezeigt zu werden.</translation>
     </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is no longer there, so it cannot be shown again.</source>
+        <translation>Das Foto „%1“ ist nicht mehr vorhanden und kann daher nicht wieder angezeigt werden.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

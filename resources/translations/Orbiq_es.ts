@@ -723,6 +723,10 @@
         <source>The photograph &quot;%1&quot; is too large to be shown.</source>
         <translation>La fotografía «%1» es demasiado grande para mostrarse.</translation>
     </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is no longer there, so it cannot be shown again.</source>
+        <translation>La fotografía «%1» ya no existe, por lo que no se puede volver a mostrar.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -723,6 +723,10 @@
         <source>The photograph &quot;%1&quot; is too large to be shown.</source>
         <translation>La photo « %1 » est trop grande pour être affichée.</translation>
     </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is no longer there, so it cannot be shown again.</source>
+        <translation>La photo « %1 » n&apos;existe plus et ne peut donc pas être affichée à nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

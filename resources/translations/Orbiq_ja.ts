@@ -723,6 +723,10 @@
         <source>The photograph &quot;%1&quot; is too large to be shown.</source>
         <translation>写真「%1」は大きすぎて表示できません。</translation>
     </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is no longer there, so it cannot be shown again.</source>
+        <translation>写真「%1」が見つからないため、再表示できません。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -723,6 +723,10 @@
         <source>The photograph &quot;%1&quot; is too large to be shown.</source>
         <translation>Фотография «%1» слишком велика для показа.</translation>
     </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is no longer there, so it cannot be shown again.</source>
+        <translation>Фотографии «%1» больше нет, поэтому её нельзя показать снова.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

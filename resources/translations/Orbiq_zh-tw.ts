@@ -723,6 +723,10 @@
         <source>The photograph &quot;%1&quot; is too large to be shown.</source>
         <translation>相片「%1」太大，無法顯示。</translation>
     </message>
+    <message>
+        <source>The photograph &quot;%1&quot; is no longer there, so it cannot be shown again.</source>
+        <translation>相片「%1」已不存在，無法再次顯示。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

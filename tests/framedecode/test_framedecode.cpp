@@ -226,8 +226,8 @@ void TestFrameDecode::behindDropsTheOldestWithoutWaiting()
 }
 
 // A burst made the pool grow; once the stream is handled by one worker again, the others end one
-// at a time (each with the picture it held), every frame still handed on, and a new burst makes
-// it grow again.
+// at a time (each with the picture it held) as soon as some frames have shown them unneeded,
+// every frame still handed on, and a new burst makes it grow again.
 void TestFrameDecode::idleWorkersEndOneAtATime()
 {
     const int workers = 3;
@@ -252,20 +252,31 @@ void TestFrameDecode::idleWorkersEndOneAtATime()
     QTRY_COMPARE(pool.tally().delivered + pool.tally().dropped, submitted);
     const qint64 dropped = pool.tally().dropped;
 
-    // One frame at a time, each handed on before the next: nothing is behind.
+    // One frame at a time, each handed on and counted before the next comes: only one worker is
+    // ever busy, so every other one is unneeded.
     auto oneByOne = [&](quint64 frames) {
         release.release(int(frames));
         for (quint64 i = 0; i < frames; ++i) {
+            const qint64 accounted = pool.tally().delivered + 1;
             pool.submit(frame.constData(), size_t(frame.size()), submitted++);
-            QVERIFY(handed.tryAcquire(1, 10000) || handed.available() > 0);
+            QVERIFY(handed.tryAcquire(1, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return pool.tally().delivered >= accounted; }, 10000));
         }
     };
     handed.acquire(handed.available());
-    // The count runs from the last drop: the burst's frames handed on after it count too.
-    quint64 counted = quint64(pool.tally().delivered);
-    for (int running = grown; running > 1; --running) {
-        oneByOne(FrameDecodePool::RETIRE_AFTER_FRAMES - 1 - counted);
-        counted = 0;
+    // The burst's last frames may have found every worker busy: within the frames that show a
+    // worker unneeded from then on, one ends. The worker that hands on the frame which shows it
+    // ends as that frame is counted.
+    quint64 untilFirst = 0;
+    while (pool.workerCount() == grown &&
+           untilFirst <= FrameDecodePool::RETIRE_UNNEEDED_AFTER_FRAMES) {
+        oneByOne(1);
+        ++untilFirst;
+    }
+    QCOMPARE(pool.workerCount(), grown - 1);
+    // From then on, each after exactly that many frames.
+    for (int running = grown - 1; running > 1; --running) {
+        oneByOne(FrameDecodePool::RETIRE_UNNEEDED_AFTER_FRAMES - 1);
         QCOMPARE(pool.workerCount(), running);
         oneByOne(1);
         QTRY_COMPARE(pool.workerCount(), running - 1);
@@ -325,7 +336,13 @@ void TestFrameDecode::everyFrameIsAccountedFor()
 void TestFrameDecode::handlerMayKeepThePicture_data()
 {
     QTest::addColumn<int>("giveBack");
-    enum { KeptPicture, NullPicture, OtherSize, SharedPicture };
+    enum
+    {
+        KeptPicture,
+        NullPicture,
+        OtherSize,
+        SharedPicture
+    };
     QTest::newRow("the kept picture back") << int(KeptPicture);
     QTest::newRow("nothing back") << int(NullPicture);
     QTest::newRow("a picture of another size back") << int(OtherSize);

@@ -40,6 +40,11 @@ void RecordingCanvas::stopAutoRefresh()
     calls << QStringLiteral("stop");
 }
 
+void RecordingCanvas::releasePicture()
+{
+    calls << QStringLiteral("release");
+}
+
 QByteArray encodedImage(const QSize &size, const QColor &colour, const char *format)
 {
     QImage image(size, QImage::Format_RGB32);

@@ -20,12 +20,13 @@ public:
                              bool argb32) override;
     void startAutoRefresh() override;
     void stopAutoRefresh() override;
+    void releasePicture() override;
 
     // Runs the event loop until the canvas has been given count pictures (null ones too) in all;
     // false when they have not come within timeoutMs.
     bool waitForImages(int count, int timeoutMs = 10000);
 
-    // "image WxH", "null image", "start", "stop" or "raw", one entry per call.
+    // "image WxH", "null image", "start", "stop", "release" or "raw", one entry per call.
     QStringList calls;
     QList<QImage> images;
 };

@@ -1,4 +1,5 @@
 #include "browser/thumbnailloader.h"
+#include "canvas/imagecanvas.h"
 #include "sources/photographsource.h"
 #include "tests/photograph/photofixture.h"
 #include "tests/support/folderremover.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -158,6 +160,8 @@ private slots:
     void orientationApplied();
     void resumeKeepsThePlaceOfAnUnchangedFolder_data();
     void resumeKeepsThePlaceOfAnUnchangedFolder();
+    void hiddenCanvasHoldsNoPicture_data();
+    void hiddenCanvasHoldsNoPicture();
     void namesThatAreNotUtf8_data();
     void namesThatAreNotUtf8();
 };
@@ -407,7 +411,7 @@ void TestPhotograph::resumeReadsTheFolderAgain()
     QVERIFY(canvas.waitForImages(3));
     // The picture comes from the worker, after the canvas's refresh has started again.
     QCOMPARE(canvas.calls,
-             (QStringList{"image 20x8", "image 30x8", "stop", "start", "image 20x8"}));
+             (QStringList{"image 20x8", "image 30x8", "stop", "release", "start", "image 20x8"}));
     QCOMPARE(ids(changed), QList<int>{1});
 }
 
@@ -429,15 +433,24 @@ void TestPhotograph::resumeAfterFolderDeleted()
     canvas.calls.clear();
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
 
+    QSignalSpy shownSpy(&source, &PhotographSource::photographShown);
     source.pauseCapture();
     source.resumeCapture();
-    QCOMPARE(canvas.calls, (QStringList{"stop", "start"}));
+    QCOMPARE(canvas.calls, (QStringList{"stop", "release", "start"}));
     QVERIFY(changed.isEmpty());
+    // The picture the canvas let go cannot be decoded again: a plain one of its size stands in,
+    // and the notice says that the photograph is gone.
+    QVERIFY(canvas.waitForImages(2));
+    QCOMPARE(canvas.calls.last(), shown(1));
+    QCOMPARE(canvas.images.last().pixel(5, 4), PhotographSource::STAND_IN_COLOUR);
+    QCOMPARE(shownSpy.size(), 1);
+    QVERIFY2(shownSpy.first().at(1).toString().contains(QLatin1String("no longer there")),
+             qPrintable(shownSpy.first().at(1).toString()));
 
     // The remembered list stays; its pictures are gone, so the canvas gets a null image.
     QCOMPARE(source.photographCount(), 2);
     source.previous();
-    QVERIFY(canvas.waitForImages(2));
+    QVERIFY(canvas.waitForImages(3));
     QCOMPARE(canvas.calls.last(), QStringLiteral("null image"));
     QCOMPARE(ids(changed), QList<int>{0});
 }
@@ -506,16 +519,15 @@ void TestPhotograph::brokenFilesAreSaid_data()
                                     << PhotographSource::LoadDamaged << "is damaged";
     QTest::newRow("truncated large JPEG") << "a.jpg" << truncatedJpeg(QSize(8300, 40), Qt::red)
                                           << PhotographSource::LoadDamaged << "is damaged";
-    QTest::newRow("truncated PNG") << "a.png"
-                                   << encodedImage(QSize(200, 150), Qt::red, "PNG").left(120)
-                                   << PhotographSource::LoadUnreadable << "cannot be read";
+    QTest::newRow("truncated PNG")
+        << "a.png" << encodedImage(QSize(200, 150), Qt::red, "PNG").left(120)
+        << PhotographSource::LoadUnreadable << "cannot be read";
     QTest::newRow("text named JPEG") << "a.jpg" << QByteArray("this is no picture\n")
                                      << PhotographSource::LoadUnreadable << "cannot be read";
     QTest::newRow("empty file") << "a.png" << QByteArray() << PhotographSource::LoadUnreadable
                                 << "cannot be read";
-    QTest::newRow("declaring 20000 x 20000")
-        << "a.jpg" << jpegDeclaring(QSize(20000, 20000)) << PhotographSource::LoadTooLarge
-        << "too large";
+    QTest::newRow("declaring 20000 x 20000") << "a.jpg" << jpegDeclaring(QSize(20000, 20000))
+                                             << PhotographSource::LoadTooLarge << "too large";
 }
 
 // A file that cannot be read whole is said, with its name, when it is shown and in its
@@ -531,9 +543,9 @@ void TestPhotograph::brokenFilesAreSaid()
     QVERIFY(writeFile(path, bytes));
 
     PhotographSource::LoadResult found = PhotographSource::LoadFine;
-    PhotographSource::loadPhotograph(path, QSize(PhotographSource::MAX_PHOTOGRAPH_SIDE,
-                                                 PhotographSource::MAX_PHOTOGRAPH_SIDE),
-                                     nullptr, &found);
+    PhotographSource::loadPhotograph(
+        path, QSize(PhotographSource::MAX_PHOTOGRAPH_SIDE, PhotographSource::MAX_PHOTOGRAPH_SIDE),
+        nullptr, &found);
     QCOMPARE(found, result);
 
     RecordingCanvas canvas;
@@ -754,11 +766,13 @@ void TestPhotograph::resumeKeepsThePlaceOfAnUnchangedFolder_data()
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QList<int>>("announced");
     QTest::newRow("unchanged: the third stays")
-        << QString() << QStringList{"stop", "start"} << QList<int>{};
+        << QString() << QStringList{"stop", "release", "start", shown(2)} << QList<int>{};
     QTest::newRow("a picture rewritten: read again, the first opened shown")
-        << QStringLiteral("b.png") << QStringList{"stop", "start", shown(0)} << QList<int>{0};
+        << QStringLiteral("b.png") << QStringList{"stop", "release", "start", shown(0)}
+        << QList<int>{0};
     QTest::newRow("a picture added: read again, the first opened shown")
-        << QStringLiteral("0.png") << QStringList{"stop", "start", shown(0)} << QList<int>{1};
+        << QStringLiteral("0.png") << QStringList{"stop", "release", "start", shown(0)}
+        << QList<int>{1};
 }
 
 // Catches a return to the photograph mode that jumps back to the first picture of a folder that
@@ -778,12 +792,14 @@ void TestPhotograph::resumeKeepsThePlaceOfAnUnchangedFolder()
     source.next();
     QVERIFY(canvas.waitForImages(2));
     canvas.calls.clear();
+    const int given = canvas.images.size();
     QSignalSpy changed(&source, SIGNAL(photographChanged(int)));
 
     source.pauseCapture();
     if (!change.isEmpty())
         QVERIFY(writeImage(folder.filePath(change), QSize(40, 8), Qt::green));
     source.resumeCapture();
+    QVERIFY(canvas.waitForImages(given + 1));
     QTest::qWait(200);
     QCOMPARE(canvas.calls, calls);
     QCOMPARE(ids(changed), announced);
@@ -791,6 +807,111 @@ void TestPhotograph::resumeKeepsThePlaceOfAnUnchangedFolder()
         // Still at the last picture.
         source.next();
         QCOMPARE(ids(changed), QList<int>{2});
+    }
+}
+
+void TestPhotograph::hiddenCanvasHoldsNoPicture_data()
+{
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<bool>("turned");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("plain") << false << false << QString();
+    QTest::newRow("with a drawing") << true << false << QString();
+    QTest::newRow("zoomed and turned, with a drawing") << true << true << QString();
+    QTest::newRow("a snapshot added to the folder") << true << true << QStringLiteral("added");
+    QTest::newRow("the file deleted") << true << true << QStringLiteral("deleted");
+}
+
+// Catches a photograph canvas that keeps its picture while another mode shows, and a return that
+// loses the picture, the drawing on it or the view, or loses a photograph whose file has gone
+// without a word.
+void TestPhotograph::hiddenCanvasHoldsNoPicture()
+{
+    QFETCH(bool, drawn);
+    QFETCH(bool, turned);
+    QFETCH(QString, meanwhile);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("b.png"));
+    {
+        QImage picture(QSize(64, 48), QImage::Format_RGB32);
+        QPainter painter(&picture);
+        painter.fillRect(0, 0, 32, 24, topLeft);
+        painter.fillRect(32, 0, 32, 24, topRight);
+        painter.fillRect(0, 24, 32, 24, bottomLeft);
+        painter.fillRect(32, 24, 32, 24, bottomRight);
+        painter.end();
+        QVERIFY(picture.save(path));
+    }
+    QVERIFY(writeImage(folder.filePath(QStringLiteral("c.png")), QSize(30, 8), Qt::green));
+    QWidget window;
+    ImageCanvas canvas(&window);
+    PhotographSource source(&canvas, nullptr);
+    QSignalSpy shownSpy(&source, &PhotographSource::photographShown);
+    QVERIFY(source.setDirectory(QDir(folder.path()), QStringLiteral("b.png")));
+    QVERIFY(!shownSpy.isEmpty() || shownSpy.wait(10000));
+    if (turned) {
+        canvas.zoomIn();
+        canvas.rotate();
+    }
+    if (drawn) {
+        QMutexLocker locker(&canvas.mutex);
+        QImage &layer = canvas.ensureDrawingLayer();
+        QPainter painter(&layer);
+        painter.fillRect(layer.width() / 2 - 6, layer.height() / 2 - 6, 12, 12, Qt::magenta);
+        painter.end();
+        canvas.layerDirty = true;
+    }
+    canvas.autoRefresh();
+    const QImage before = canvas.currentImage();
+    const int rotation = canvas.rotation;
+    const double scale = canvas.zoomScale();
+    QCOMPARE(before.size(), QSize(64, 48));
+    int inked = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            inked += before.pixelColor(x, y) == QColor(Qt::magenta);
+    QCOMPARE(inked > 0, drawn);
+
+    source.pauseCapture();
+    QVERIFY(canvas.isPictureReleased());
+    QVERIFY(canvas.sourcePicture().isNull());
+    QVERIFY(canvas.currentImage().isNull());
+    QVERIFY(canvas.ownImage().isNull());
+    // A refresh meanwhile has nothing to process and forgets nothing.
+    canvas.autoRefresh();
+    QCOMPARE(canvas.frameSize, QSize(64, 48));
+    QCOMPARE(!canvas.drawingLayer.isNull(), drawn);
+    if (meanwhile == QLatin1String("added"))
+        QVERIFY(writeImage(folder.filePath(QStringLiteral("a.png")), QSize(20, 8), Qt::green));
+    else if (meanwhile == QLatin1String("deleted"))
+        QVERIFY(QFile::remove(path));
+
+    shownSpy.clear();
+    source.resumeCapture();
+    QVERIFY(!shownSpy.isEmpty() || shownSpy.wait(10000));
+    QCOMPARE(shownSpy.size(), 1);
+    const QString problem = shownSpy.first().at(1).toString();
+    QVERIFY(!canvas.isPictureReleased());
+    QCOMPARE(canvas.rotation, rotation);
+    QCOMPARE(canvas.zoomScale(), scale);
+    const QImage after = canvas.currentImage();
+    if (meanwhile == QLatin1String("deleted")) {
+        // Told, and the drawing kept over a plain picture of the size the photograph had (the
+        // bars beside a turned picture stay black).
+        QVERIFY2(problem.contains(QLatin1String("no longer there")), qPrintable(problem));
+        QCOMPARE(after.size(), before.size());
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                // None of the photograph's own pixels is black: those are the bars.
+                const QRgb was = before.pixel(x, y) | 0xff000000u;
+                const bool kept = was == qRgb(255, 0, 255) || was == qRgb(0, 0, 0);
+                QCOMPARE(after.pixel(x, y) | 0xff000000u,
+                         kept ? was : PhotographSource::STAND_IN_COLOUR);
+            }
+        }
+    } else {
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(after, before);
     }
 }
 

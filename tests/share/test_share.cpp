@@ -190,6 +190,8 @@ private slots:
     void streamCarriesProcessedPictures();
     void encodesOnlyForViewers();
     void largePictureEncodedOnceReduced();
+    void encoderKeepsOneSharedSizePicture_data();
+    void encoderKeepsOneSharedSizePicture();
     void stalledViewerDelaysNobody();
     void disconnectedViewerIsForgotten();
     void stopClosesEveryConnection();
@@ -915,6 +917,44 @@ void TestShare::largePictureEncodedOnceReduced()
     QMutexLocker locker(&sentLock);
     QCOMPARE(sent.size(), 2);
     QCOMPARE(QImage::fromData(sent.first(), "JPEG").size(), QSize(ShareEncoder::MAX_WIDTH, 1440));
+}
+
+void TestShare::encoderKeepsOneSharedSizePicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QVector<QSize>>("kept");
+    QTest::newRow("8 MP camera") << QSize(3264, 2448) << QVector<QSize>{QSize(1920, 1440)};
+    // One halving gives the shared size: the reduction is the halving itself.
+    QTest::newRow("4K") << QSize(3840, 2160) << QVector<QSize>{QSize(1920, 1080)};
+    QTest::newRow("no wider than shared") << QSize(1280, 720) << QVector<QSize>{};
+}
+
+// Between two pictures the encoder keeps only the reduced picture it writes the next reduction
+// into: no copy of the canvas's picture at its own size, and no second reduced one. The canvas's
+// own picture is let go once it is reduced (or encoded, when it is no wider than shared).
+void TestShare::encoderKeepsOneSharedSizePicture()
+{
+    QFETCH(QSize, size);
+    QFETCH(QVector<QSize>, kept);
+    QWidget window;
+    ImageCanvas canvas(&window);
+    ShareEncoder encoder([](const QByteArray &) {});
+    canvas.setPictureTap(&encoder);
+    encoder.start(80, 1000);
+    for (int i = 0; i < 3; ++i) {
+        QImage picture = filled(size, QColor(40 * i, 120, 200));
+        canvas.imageCaptured(picture);
+        QTRY_COMPARE_WITH_TIMEOUT(encoder.encodedCount(), quint64(i + 1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(encoder.heldPictures(), kept, 10000);
+    }
+    QImage offered = filled(size, Qt::yellow);
+    encoder.offerNow(offered);
+    QTRY_COMPARE_WITH_TIMEOUT(encoder.encodedCount(), quint64(4), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(encoder.heldPictures(), kept, 10000);
+    QVERIFY(offered.isDetached());
+    canvas.setPictureTap(nullptr);
+    encoder.stop();
+    QCOMPARE(encoder.heldPictures(), QVector<QSize>{});
 }
 
 void TestShare::stalledViewerDelaysNobody()
