@@ -162,6 +162,7 @@ void goLive(benchmark::State &state)
         for (int n = 0; n < 30; ++n)
             feed(settle, n);
         const qint64 sentBefore = broadcast.framesSent();
+        const qint64 queuedBefore = recording.framesQueued();
         const double processorBefore = processorSeconds();
         const Clock::time_point begin = Clock::now();
         const int total = seconds * 30;
@@ -179,7 +180,7 @@ void goLive(benchmark::State &state)
         if (work != WorkRecord)
             state.counters["broadcast_fps"] = double(broadcast.framesSent() - sentBefore) / wall;
         if (work != WorkBroadcast) {
-            state.counters["recorded_fps"] = double(recording.framesQueued()) / wall;
+            state.counters["recorded_fps"] = double(recording.framesQueued() - queuedBefore) / wall;
             recording.finish();
             recording.waitForCompaction(60000);
         }

@@ -794,6 +794,7 @@ void TestBroadcast::anotherPictureKeepsItsOwnEncode()
     QVERIFY(recording.finish());
     frames.reset();
     QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before, 30000);
+    QVERIFY(recording.waitForCompaction(60000));
 }
 
 void TestBroadcast::dropsWhenTheNetworkGoesSilent()
