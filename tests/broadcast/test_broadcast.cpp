@@ -6,6 +6,7 @@
 #include "outputs/broadcast/broadcast.h"
 #include "outputs/broadcast/streamkey.h"
 #include "sources/livesource.h"
+#include "sources/platform/moviecompactor.h"
 #include "sources/platform/moviewriter.h"
 #include "sources/platform/sharedencode.h"
 #include "tests/fakeuvc/fakeuvc.h"
@@ -326,6 +327,7 @@ private slots:
     void windowGoesLive_data();
     void windowGoesLive();
     void windowSaysTheKeyWasRejected();
+    void windowRecordsAndBroadcastsFromOneEncode();
 
 private:
     std::unique_ptr<NginxServer> server;
@@ -749,6 +751,27 @@ void TestBroadcast::sharesOneEncodeWithTheRecording()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(broadcast.state(), Broadcast::StateLive);
     QVERIFY2(states.isEmpty(), qPrintable(broadcast.stateText()));
+
+    // A recording started under the live broadcast takes the broadcast over to its encode.
+    const QString laterPath = scratch.filePath(QStringLiteral("later.mov"));
+    MovieWriter later;
+    later.setPixelLayout(MovieWriter::LayoutBgrx);
+    QVERIFY(later.start(laterPath, picture.size(), CameraMicrophone()));
+    camera = std::make_unique<FrameThread>(broadcast, later, picture, picture);
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    fault = streamFault(uri, picture.size(), teal);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(SharedEncode::encodersRunning(), before + 1);
+    QCOMPARE(broadcast.state(), Broadcast::StateLive);
+    QVERIFY2(states.isEmpty(), qPrintable(broadcast.stateText()));
+    camera->stopRecording();
+    QVERIFY(later.finish());
+    QVERIFY(later.waitForCompaction(60000));
+    const Movie laterMovie = discover(laterPath);
+    QVERIFY2(laterMovie.readable, qPrintable(laterMovie.report));
+    QCOMPARE(laterMovie.size, picture.size());
+    QVERIFY2(laterMovie.seconds > 2.0, qPrintable(laterMovie.report));
+
     camera.reset();
     broadcast.stop();
     QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before, 30000);
@@ -1263,6 +1286,55 @@ void TestBroadcast::windowSaysTheKeyWasRejected()
     box->close();
     window.reset();
     FakeUvc::reset();
+}
+
+// The window records the camera and broadcasts it: the canvas hands one picture to the outputs
+// and to the recording, so one encoder runs for both; the recording's end leaves the broadcast
+// live, and its end leaves no encoder running. The fault this catches: the program's own wiring
+// (the live source's frames, the outputs' tap) handing the two different pixels, so that the
+// sharing of the writers never happens in the program.
+void TestBroadcast::windowRecordsAndBroadcastsFromOneEncode()
+{
+    START_NGINX(nginx);
+    const int before = SharedEncode::encodersRunning();
+    const QColor violet(140, 70, 210);
+    auto window = windowOnCamera(violet);
+    QVERIFY(window);
+    const QString movies = scratch.filePath(QStringLiteral("window movies"));
+    QVERIFY(QDir().mkpath(movies));
+    Config::setRecordPath(movies);
+    Config::setBroadcastAddress(nginx.address(QStringLiteral("live")));
+    QVERIFY(StreamKey::save(QStringLiteral("window")));
+
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->liveSource->isRecording());
+    QTest::mouseClick(window->broadcastButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->broadcast->state(), Broadcast::StateLive, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    const QString uri = nginx.address(QStringLiteral("live/window"));
+    QString fault = streamFault(uri, QSize(640, 360), violet);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(SharedEncode::encodersRunning(), before + 1);
+
+    QSignalSpy saved(window->liveSource, SIGNAL(recordingSaved()));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(!saved.isEmpty() || saved.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    fault = streamFault(uri, QSize(640, 360), violet);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(window->broadcast->state(), Broadcast::StateLive);
+
+    QTest::mouseClick(window->broadcastButton, Qt::LeftButton);
+    QCOMPARE(window->broadcast->state(), Broadcast::StateOff);
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before, 30000);
+    const QStringList made = QDir(movies).entryList({QStringLiteral("*.mov")}, QDir::Files);
+    QCOMPARE(made.size(), 1);
+    window.reset();
+    FakeUvc::reset();
+    QVERIFY(MovieCompactor::shared().finishPending(60000));
+    const Movie movie = discover(QDir(movies).filePath(made.first()));
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QCOMPARE(movie.size, QSize(640, 360));
 }
 
 #include "test_broadcast.moc"
