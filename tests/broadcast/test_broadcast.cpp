@@ -320,6 +320,7 @@ private slots:
     void refusals_data();
     void refusals();
     void stopWhileServerSilent();
+    void srt_data();
     void srt();
     void programGoesLive();
     void goesOnWhenTheMicrophoneStops();
@@ -945,8 +946,18 @@ void TestBroadcast::stopWhileServerSilent()
     QCOMPARE(broadcast.state(), Broadcast::StateConnecting);
 }
 
+void TestBroadcast::srt_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("own encode") << false;
+    // A recording of the picture runs: MPEG-TS carries the recording's encoded frames, with the
+    // decoder's set-up at every key frame too.
+    QTest::newRow("the recording's encode") << true;
+}
+
 void TestBroadcast::srt()
 {
+    QFETCH(bool, shared);
     const QString transmit = QStandardPaths::findExecutable(QStringLiteral("srt-live-transmit"));
     if (transmit.isEmpty())
         QSKIP("srt-live-transmit is not installed (Debian package srt-tools)");
@@ -962,19 +973,54 @@ void TestBroadcast::srt()
 
     const QColor purple(150, 60, 200);
     const QImage picture = filled(QSize(640, 360), purple);
+    const int before = SharedEncode::encodersRunning();
     Broadcast broadcast;
+    MovieWriter recording;
+    recording.setPixelLayout(MovieWriter::LayoutBgrx);
+    std::unique_ptr<FrameThread> camera;
+    if (shared) {
+        QVERIFY(recording.start(scratch.filePath(QStringLiteral("srt.mov")), picture.size(),
+                                CameraMicrophone()));
+        camera = std::make_unique<FrameThread>(broadcast, recording, picture, picture);
+    }
     broadcast.pictureProcessed(picture);
     // The listener may take a moment to open its port: the broadcast tries again by itself.
     QVERIFY(broadcast.start(QStringLiteral("srt://127.0.0.1:%1").arg(port), QString()));
     QVERIFY2(
         feedUntil(broadcast, picture, [&] { return broadcast.state() == Broadcast::StateLive; }),
         qPrintable(broadcast.stateText()));
-    QVERIFY(feedUntil(broadcast, picture, [&] { return QFileInfo(received).size() > 300 * 1024; }));
+    if (shared) {
+        QVERIFY(feedUntil(broadcast, picture,
+                          [&] { return SharedEncode::encodersRunning() == before + 1; }));
+    }
+    const qint64 start = QFileInfo(received).size();
+    QVERIFY(feedUntil(broadcast, picture,
+                      [&] { return QFileInfo(received).size() > start + 300 * 1024; }));
+    if (shared)
+        QCOMPARE(SharedEncode::encodersRunning(), before + 1);
     broadcast.stop();
+    if (shared) {
+        camera->stopRecording();
+        QVERIFY(recording.finish());
+        QVERIFY(recording.waitForCompaction(60000));
+        camera.reset();
+    }
     listener.terminate();
     listener.waitForFinished(10000);
 
-    const QString fault = streamFault(received, QSize(640, 360), purple);
+    // With a recording, only what came from its encode is looked at: the stream from the first
+    // whole TS packet after the broadcast went over to it.
+    QString looked = received;
+    if (shared) {
+        QFile whole(received);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QVERIFY(whole.seek(start / 188 * 188));
+        looked = scratch.filePath(QStringLiteral("received-shared.ts"));
+        QFile tail(looked);
+        QVERIFY(tail.open(QIODevice::WriteOnly));
+        tail.write(whole.readAll());
+    }
+    const QString fault = streamFault(looked, QSize(640, 360), purple);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
