@@ -3,9 +3,14 @@
 // at 30 a second as the canvas hands them on. The pictures are ready-made, so that making them
 // costs nothing here; the stream goes to a private nginx on a loopback port.
 //
-// Rows: the broadcast alone, a recording alone (the camera's own encode) and both at once; each
-// with a still page (the same picture again and again, as a document camera mostly shows) and
-// with a picture that changes everywhere at every frame (the worst case).
+// Rows: the broadcast alone, a recording alone (the camera's own encode), both at once as the
+// program runs them (the recording's frames are the broadcast's pictures, so they share one
+// encode: the counter encoders says how many ran at the end) and both with different pictures
+// (two encodes, as when the outputs show another canvas than the camera's); each with a still
+// page (the same picture again and again, as a document camera mostly shows) and with a picture
+// that changes everywhere at every frame (the worst case). The rows of both also say
+// sum_alone_cores: the broadcast's and the recording's rows alone added up, for the same
+// pictures, measured earlier in the same run.
 //
 // viewersLoad: what the viewers cost the server. The broadcast pushes a changing 1080p picture
 // at 3 Mbit/s to the private nginx while N viewers (gst-launch-1.0 rtmp2src ! fakesink, each a
@@ -16,6 +21,7 @@
 #include "nginxserver.h"
 #include "sources/platform/broadcastwriter.h"
 #include "sources/platform/moviewriter.h"
+#include "sources/platform/sharedencode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,8 +47,12 @@ enum Work
 {
     WorkBroadcast,
     WorkRecord,
-    WorkBoth
+    WorkBoth,
+    WorkBothApart
 };
+
+// The cores of the rows alone, by work and by whether the picture moves; 0 until measured.
+double aloneCores[2][2] = {};
 
 const QSize size(1920, 1080);
 const int seconds = 8;
@@ -89,7 +99,8 @@ void goLive(benchmark::State &state)
         return;
     }
     const std::vector<QImage> frames = pictures(moving);
-    // The recording takes the camera's packed frames, the broadcast the canvas's pictures.
+    // Apart, the recording takes packed frames of its own; otherwise the canvas's pictures, which
+    // the broadcast is handed too, as the live view does.
     std::vector<QByteArray> packed;
     for (const QImage &frame : frames) {
         const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
@@ -103,6 +114,8 @@ void goLive(benchmark::State &state)
         QTemporaryDir folder;
         BroadcastWriter broadcast;
         MovieWriter recording;
+        const bool apart = work == WorkBothApart;
+        recording.setPixelLayout(apart ? MovieWriter::LayoutRgb : MovieWriter::LayoutBgrx);
         std::atomic<bool> live{false};
         broadcast.setEventHandler(
             [&](BroadcastWriter::Event event, BroadcastWriter::Failure, const QString &) {
@@ -128,11 +141,8 @@ void goLive(benchmark::State &state)
             return;
         }
         using Clock = std::chrono::steady_clock;
-        const qint64 sentBefore = broadcast.framesSent();
-        const double processorBefore = processorSeconds();
-        const Clock::time_point begin = Clock::now();
-        const int total = seconds * 30;
-        for (int n = 0; n < total; ++n) {
+        // Hands the n-th picture to what runs, at 30 a second from begin.
+        auto feed = [&](Clock::time_point begin, int n) {
             std::this_thread::sleep_until(begin +
                                           std::chrono::microseconds(qint64(n) * 1000000 / 30));
             const size_t index = size_t(n) % frames.size();
@@ -140,19 +150,37 @@ void goLive(benchmark::State &state)
                 broadcast.setPicture(frames[index]);
             if (work != WorkBroadcast)
                 recording.appendFrame(
-                    reinterpret_cast<const unsigned char *>(packed[index].constData()),
+                    apart ? reinterpret_cast<const unsigned char *>(packed[index].constData())
+                          : frames[index].constBits(),
                     size.width(), size.height(),
                     std::chrono::duration_cast<std::chrono::microseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count());
-        }
+        };
+        // A second to settle first: the broadcast goes over to the recording's encode.
+        const Clock::time_point settle = Clock::now();
+        for (int n = 0; n < 30; ++n)
+            feed(settle, n);
+        const qint64 sentBefore = broadcast.framesSent();
+        const qint64 queuedBefore = recording.framesQueued();
+        const double processorBefore = processorSeconds();
+        const Clock::time_point begin = Clock::now();
+        const int total = seconds * 30;
+        for (int n = 0; n < total; ++n)
+            feed(begin, n);
         const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
         const double cores = (processorSeconds() - processorBefore) / wall;
         state.counters["cores"] = cores;
+        state.counters["encoders"] = SharedEncode::encodersRunning();
+        if (work == WorkBroadcast || work == WorkRecord)
+            aloneCores[work][moving] = cores;
+        else if (aloneCores[WorkBroadcast][moving] > 0 && aloneCores[WorkRecord][moving] > 0)
+            state.counters["sum_alone_cores"] =
+                aloneCores[WorkBroadcast][moving] + aloneCores[WorkRecord][moving];
         if (work != WorkRecord)
             state.counters["broadcast_fps"] = double(broadcast.framesSent() - sentBefore) / wall;
         if (work != WorkBroadcast) {
-            state.counters["recorded_fps"] = double(recording.framesQueued()) / wall;
+            state.counters["recorded_fps"] = double(recording.framesQueued() - queuedBefore) / wall;
             recording.finish();
             recording.waitForCompaction(60000);
         }
@@ -285,6 +313,8 @@ BENCHMARK(goLive)
     ->Args({WorkRecord, 1})
     ->Args({WorkBoth, 0})
     ->Args({WorkBoth, 1})
+    ->Args({WorkBothApart, 0})
+    ->Args({WorkBothApart, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

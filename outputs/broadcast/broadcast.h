@@ -29,7 +29,9 @@ class BroadcastWriter;
 // While it waits to reconnect, it holds the newest picture and nothing more; while it streams,
 // the writer's bounds hold (BroadcastWriter::MAX_QUEUED_FRAMES frames before the encoder,
 // BroadcastWriter::MAX_QUEUED_SECONDS of stream before the network). While it is off it keeps
-// no picture at all, only the size of the last one, and no encoder runs.
+// no picture at all, only the size of the last one, and no encoder runs. While the camera records
+// the very pictures it sends at the stream's size, it runs no encoder of its own either: it
+// takes the recording's (see BroadcastWriter).
 //
 // Threads: everything on the GUI thread but pictureProcessed(), which runs where the canvas's
 // pipeline runs, under the canvas's lock: it swaps a shallow copy under a short lock of its own

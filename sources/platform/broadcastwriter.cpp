@@ -2,6 +2,7 @@
 
 #include "app/logging.h"
 #include "sources/platform/gstreamertools.h"
+#include "sources/platform/sharedencode.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -29,6 +30,12 @@ const qint64 microphoneSilenceMillis = 3000;
 // The owner waits this long for a session to end before it leaves the session behind.
 const qint64 sessionEndMillis = 6000;
 const QSize largestStream(1920, 1080);
+// A stream that takes a recording's encode goes back to one of its own once its picture has
+// not been the recording's frame for this many frames in a row (another canvas shows).
+const int unsharedFramesToLeave = BroadcastWriter::FRAMES_PER_SECOND;
+// Encoded frames waiting for the muxer; the muxer never waits for the network (its queue is
+// leaky), so these bounds are only reached when the pipeline is stuck.
+const guint maxQueuedEncodedFrames = 30;
 
 GstElement *makeElement(const char *factory)
 {
@@ -109,7 +116,19 @@ struct BroadcastWriter::Session
     GstElement *audioSource = nullptr;
     GstElement *sink = nullptr;
     GstBus *bus = nullptr;
+    // The encoder of this connection's own encode; null while it takes a recording's.
+    GstElement *encoder = nullptr;
     GstVideoInfo frameInfo;
+    // The recording's encode this connection takes, and its receiver's number there.
+    std::shared_ptr<SharedEncode> shared;
+    int receiverNumber = 0;
+    int sharedGeneration = 0;
+    // Touched by the receiver on the recording's streaming thread while it is registered, and by
+    // the session thread only before and after.
+    bool keyFrameSeen = false;
+    GstCaps *sharedCaps = nullptr;
+    // The receiver found the encoded frames' caps changed: the connection starts afresh.
+    std::atomic<bool> sharedCapsChanged{false};
     // The newest picture converted into the stream's frame, and which picture it was: a page
     // that does not change is converted once and sent again as it is.
     GstBuffer *converted = nullptr;
@@ -133,33 +152,39 @@ struct BroadcastWriter::Session
 
     ~Session()
     {
-        if (pipeline) {
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-            gst_element_get_state(pipeline, nullptr, nullptr, GST_CLOCK_TIME_NONE);
-        }
+        tearDown();
         if (converted)
             gst_buffer_unref(converted);
-        if (bus)
-            gst_object_unref(bus);
-        if (pipeline)
-            gst_object_unref(pipeline);
     }
 
-    // Builds the pipeline; false, with the reason in why, when an element is missing.
-    bool build(const CameraMicrophone &microphone, QString *why);
+    // Builds the pipeline, with an encoder of its own or, with shared, taking that recording's
+    // encoded frames; false, with the reason in why, when an element is missing.
+    bool build(const CameraMicrophone &microphone, const std::shared_ptr<SharedEncode> &encode,
+               QString *why);
+    // Leaves the shared encode and takes the pipeline down; nothing of it is left.
+    void tearDown();
+    // The recording's encode that this stream's picture is the frame of, if any.
+    std::shared_ptr<SharedEncode> shareable(const QImage &picture) const;
+    // Recording's streaming thread: one encoded frame of the shared encode.
+    void takeEncoded(GstSample *sample);
     void push(const QImage &picture);
     // picture letterboxed into a new frame of the stream's size; null when it cannot be made.
     GstBuffer *convert(const QImage &picture) const;
     // The session thread's whole life: streams, then says that it ended.
     void run();
-    // Connects, streams until asked to stop or until the stream fails, and takes it down.
+    // Connects and streams until asked to stop or until the stream fails, going over between
+    // an encode of its own and a recording's as the picture asks.
     void runStream();
+    // One connection: streams until asked to stop, until it fails (both reported) or until it
+    // is to go over to another encode (true, the connection taken down quietly).
+    bool runConnection(const std::shared_ptr<SharedEncode> &encode, bool *everLive);
     void report(Event event, Failure failure, const QString &detail);
     // Microphone's streaming thread: notes that sound came.
     static GstPadProbeReturn soundCame(GstPad *, GstPadProbeInfo *, gpointer data);
 };
 
-bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString *why)
+bool BroadcastWriter::Session::build(const CameraMicrophone &microphone,
+                                     const std::shared_ptr<SharedEncode> &encode, QString *why)
 {
     const bool srt = isSrt(options.location);
     pipeline = gst_pipeline_new("broadcast");
@@ -169,17 +194,30 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString
     GstClock *systemClock = gst_system_clock_obtain();
     gst_pipeline_use_clock(GST_PIPELINE(pipeline), systemClock);
     gst_object_unref(systemClock);
-    GstElement *encodeQueue = makeElement("queue");
-    GstElement *encoder = makeElement("x264enc");
     GstElement *parser = makeElement("h264parse");
     GstElement *muxer = makeElement(srt ? "mpegtsmux" : "flvmux");
     GstElement *networkQueue = makeElement("queue");
     videoSource = makeElement("appsrc");
     sink = makeElement(srt ? "srtsink" : "rtmp2sink");
-    if (!GStreamerTools::addAll(
-            pipeline, {videoSource, encodeQueue, encoder, parser, muxer, networkQueue, sink})) {
+    if (!GStreamerTools::addAll(pipeline, {videoSource, parser, muxer, networkQueue, sink})) {
         *why = QStringLiteral("a GStreamer element is missing");
         return false;
+    }
+    // Before the encoder, or before the parser of a recording's encoded frames: the queue
+    // also tells the muxer that the video may come late, as a live source's does.
+    GstElement *encodeQueue = makeElement("queue");
+    if (!GStreamerTools::addAll(pipeline, {encodeQueue})) {
+        *why = QStringLiteral("a GStreamer element is missing");
+        return false;
+    }
+    if (!encode) {
+        encoder = makeElement("x264enc");
+        if (!GStreamerTools::addAll(pipeline, {encoder})) {
+            encoder = nullptr;
+            *why = QStringLiteral("a GStreamer element is missing");
+            return false;
+        }
+        SharedEncode::countEncoder(1);
     }
     audioSource =
         microphone.isValid()
@@ -195,26 +233,31 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString
         return false;
     }
 
+    // Raw frames are stamped as they come; so are a recording's encoded ones, taken over
+    // from its time base into the stream's.
     g_object_set(videoSource, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", TRUE,
-                 "block", FALSE, "max-buffers", guint64(MAX_QUEUED_FRAMES), "max-bytes", guint64(0),
-                 nullptr);
+                 "block", FALSE, "max-bytes", guint64(0), "max-buffers",
+                 guint64(encode ? maxQueuedEncodedFrames : guint(MAX_QUEUED_FRAMES)), nullptr);
     gst_util_set_object_arg(G_OBJECT(videoSource), "leaky-type", "downstream");
     // The frames come converted (see convert()): I420 of the stream's size at a steady rate.
     gst_video_info_set_format(&frameInfo, GST_VIDEO_FORMAT_I420, guint(frameSize.width()),
                               guint(frameSize.height()));
     frameInfo.fps_n = FRAMES_PER_SECOND;
     frameInfo.fps_d = 1;
-    GstCaps *frameCaps = gst_video_info_to_caps(&frameInfo);
-    g_object_set(videoSource, "caps", frameCaps, nullptr);
-    gst_caps_unref(frameCaps);
     // A frame the encoder has no time for goes, the oldest first; it never piles up.
-    g_object_set(encodeQueue, "max-size-buffers", guint(MAX_QUEUED_FRAMES), "max-size-bytes", 0u,
+    g_object_set(encodeQueue, "max-size-buffers",
+                 encoder ? guint(MAX_QUEUED_FRAMES) : maxQueuedEncodedFrames, "max-size-bytes", 0u,
                  "max-size-time", guint64(0), nullptr);
     gst_util_set_object_arg(G_OBJECT(encodeQueue), "leaky", "downstream");
-    gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", "veryfast");
-    gst_util_set_object_arg(G_OBJECT(encoder), "tune", "zerolatency");
-    g_object_set(encoder, "bitrate", guint(options.videoKbps), "key-int-max",
-                 guint(FRAMES_PER_SECOND * KEYFRAME_SECONDS), nullptr);
+    if (encoder) {
+        GstCaps *frameCaps = gst_video_info_to_caps(&frameInfo);
+        g_object_set(videoSource, "caps", frameCaps, nullptr);
+        gst_caps_unref(frameCaps);
+        gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", "veryfast");
+        gst_util_set_object_arg(G_OBJECT(encoder), "tune", "zerolatency");
+        g_object_set(encoder, "bitrate", guint(options.videoKbps), "key-int-max",
+                     guint(FRAMES_PER_SECOND * KEYFRAME_SECONDS), nullptr);
+    }
     // Stream data that the network cannot take goes after MAX_QUEUED_SECONDS, the oldest first.
     const guint networkBytes =
         guint((options.videoKbps + AUDIO_KBPS) * 1000 / 8 * MAX_QUEUED_SECONDS);
@@ -249,17 +292,85 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone, QString
     }
     g_object_set(sink, "async", FALSE, nullptr);
 
-    GstCaps *h264Caps = gst_caps_from_string("video/x-h264,profile=main");
-    const bool linked = gst_element_link_many(videoSource, encodeQueue, encoder, nullptr) &&
-                        gst_element_link_filtered(encoder, parser, h264Caps) &&
-                        gst_element_link(parser, muxer) && gst_element_link(audioQueue, muxer) &&
-                        gst_element_link_many(muxer, networkQueue, sink, nullptr);
-    gst_caps_unref(h264Caps);
+    bool linked = false;
+    if (encoder) {
+        GstCaps *h264Caps = gst_caps_from_string("video/x-h264,profile=main");
+        linked = gst_element_link_many(videoSource, encodeQueue, encoder, nullptr) &&
+                 gst_element_link_filtered(encoder, parser, h264Caps);
+        gst_caps_unref(h264Caps);
+    } else {
+        linked = gst_element_link_many(videoSource, encodeQueue, parser, nullptr);
+    }
+    linked = linked && gst_element_link(parser, muxer) && gst_element_link(audioQueue, muxer) &&
+             gst_element_link_many(muxer, networkQueue, sink, nullptr);
     if (!linked) {
         *why = QStringLiteral("cannot link the broadcast pipeline");
         return false;
     }
     return true;
+}
+
+void BroadcastWriter::Session::tearDown()
+{
+    // The receiver goes first: once it is removed, nothing pushes into the pipeline.
+    if (shared && receiverNumber)
+        shared->removeReceiver(receiverNumber);
+    receiverNumber = 0;
+    shared.reset();
+    if (pipeline) {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_element_get_state(pipeline, nullptr, nullptr, GST_CLOCK_TIME_NONE);
+    }
+    if (encoder)
+        SharedEncode::countEncoder(-1);
+    encoder = nullptr;
+    if (sharedCaps)
+        gst_caps_unref(sharedCaps);
+    sharedCaps = nullptr;
+    if (bus)
+        gst_object_unref(bus);
+    bus = nullptr;
+    if (pipeline)
+        gst_object_unref(pipeline);
+    pipeline = nullptr;
+    videoSource = nullptr;
+    audioSource = nullptr;
+    sink = nullptr;
+}
+
+std::shared_ptr<SharedEncode> BroadcastWriter::Session::shareable(const QImage &picture) const
+{
+    if (picture.isNull())
+        return nullptr;
+    std::shared_ptr<SharedEncode> encode = SharedEncode::find(frameSize);
+    return encode && encode->picture() == picture.constBits() ? encode : nullptr;
+}
+
+void BroadcastWriter::Session::takeEncoded(GstSample *sample)
+{
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    GstCaps *caps = gst_sample_get_caps(sample);
+    if (!buffer || !caps)
+        return;
+    if (!keyFrameSeen) {
+        // The viewers' decoder starts at a key frame, which joining asked for.
+        if (GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT))
+            return;
+        keyFrameSeen = true;
+        sharedCaps = gst_caps_ref(caps);
+        gst_app_src_set_caps(GST_APP_SRC(videoSource), caps);
+    } else if (!gst_caps_is_equal(caps, sharedCaps)) {
+        // The muxer cannot take other caps within a stream.
+        sharedCapsChanged = true;
+        return;
+    }
+    // A new buffer sharing the frame's memory, stamped as it enters this stream.
+    GstBuffer *frame = gst_buffer_copy(buffer);
+    GST_BUFFER_PTS(frame) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DTS(frame) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DURATION(frame) = GST_CLOCK_TIME_NONE;
+    if (gst_app_src_push_buffer(GST_APP_SRC(videoSource), frame) == GST_FLOW_OK)
+        ++sent;
 }
 
 GstBuffer *BroadcastWriter::Session::convert(const QImage &picture) const
@@ -451,17 +562,34 @@ void BroadcastWriter::Session::run()
 
 void BroadcastWriter::Session::runStream()
 {
+    bool everLive = false;
+    for (;;) {
+        QImage picture;
+        {
+            std::lock_guard<std::mutex> guard(pictureLock);
+            picture = waitingPicture;
+        }
+        if (!runConnection(shareable(picture), &everLive))
+            return;
+    }
+}
+
+bool BroadcastWriter::Session::runConnection(const std::shared_ptr<SharedEncode> &encode,
+                                             bool *everLive)
+{
     const CameraMicrophone microphone = options.microphoneMatcher
                                             ? CameraMicrophone::find(options.microphoneMatcher)
                                             : CameraMicrophone();
     QString why;
-    if (!build(microphone, &why)) {
+    if (!build(microphone, encode, &why)) {
         qCWarning(lcShare) << "BroadcastWriter:" << why;
+        tearDown();
         report(EventEnded, FailureBroken, why);
-        return;
+        return false;
     }
     qCDebug(lcShare) << "BroadcastWriter: streaming" << frameSize
-                     << (microphone.isValid() ? "with the camera microphone" : "with silence");
+                     << (microphone.isValid() ? "with the camera microphone" : "with silence")
+                     << (encode ? "from the recording's encode" : "from an encode of its own");
 
     bool live = false;
     Failure failure = FailureNone;
@@ -479,6 +607,14 @@ void BroadcastWriter::Session::runStream()
         if (message)
             gst_message_unref(message);
     }
+    if (encode && failure == FailureNone) {
+        keyFrameSeen = false;
+        sharedCapsChanged = false;
+        shared = encode;
+        sharedGeneration = encode->generation();
+        receiverNumber = encode->addReceiver([this](GstSample *sample) { takeEncoded(sample); },
+                                             options.videoKbps);
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto tick = std::chrono::nanoseconds(GST_SECOND / FRAMES_PER_SECOND);
@@ -488,21 +624,35 @@ void BroadcastWriter::Session::runStream()
     auto soundDeadline = Clock::now() + std::chrono::milliseconds(microphoneSilenceMillis);
     QImage current;
     QImage blank;
-    while (failure == FailureNone && !stopRequested) {
+    bool goOver = false;
+    int unsharedFrames = 0;
+    while (failure == FailureNone && !stopRequested && !goOver) {
         const auto now = Clock::now();
         if (now >= nextFrame) {
             {
                 std::lock_guard<std::mutex> guard(pictureLock);
                 current = waitingPicture;
             }
-            // Until the first picture comes the viewers see black, and the server a video
-            // track from the start.
-            if (current.isNull() && blank.isNull()) {
-                blank = QImage(frameSize, QImage::Format_RGB32);
-                blank.fill(Qt::black);
+            if (encode) {
+                // The recording's encoder makes the frames. The stream goes back to one of its
+                // own once the recording ends, its encoder changes, or the picture stays
+                // another than the recording's frame.
+                unsharedFrames = encode->picture() == current.constBits() ? 0 : unsharedFrames + 1;
+                goOver = !SharedEncode::isPublished(encode) ||
+                         encode->generation() != sharedGeneration || sharedCapsChanged ||
+                         unsharedFrames >= unsharedFramesToLeave;
+            } else {
+                // Until the first picture comes the viewers see black, and the server a video
+                // track from the start.
+                if (current.isNull() && blank.isNull()) {
+                    blank = QImage(frameSize, QImage::Format_RGB32);
+                    blank.fill(Qt::black);
+                }
+                push(current.isNull() ? blank : current);
+                ++sent;
+                // A recording of this very picture at this size encodes it already.
+                goOver = shareable(current) != nullptr;
             }
-            push(current.isNull() ? blank : current);
-            ++sent;
             nextFrame += tick;
             // A session held up (a slow start) does not try to catch up with a burst.
             if (nextFrame < now)
@@ -525,7 +675,10 @@ void BroadcastWriter::Session::runStream()
             nextLiveCheck = now + std::chrono::milliseconds(liveCheckMillis);
             if (sinkDelivers(sink)) {
                 live = true;
-                report(EventLive, FailureNone, QString());
+                // Going over to another encode is no news to the owner.
+                if (!*everLive)
+                    report(EventLive, FailureNone, QString());
+                *everLive = true;
             }
         }
         const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -549,8 +702,12 @@ void BroadcastWriter::Session::runStream()
     }
 
     if (failure == FailureNone) {
-        // Asked to stop: the end of the stream goes to the server, so that it closes the
-        // stream at once instead of waiting for a timeout.
+        // Asked to stop, or going over: the end of the stream goes to the server, so that it
+        // closes the stream at once instead of waiting for a timeout. No frame of a shared
+        // encode follows it.
+        if (shared && receiverNumber)
+            shared->removeReceiver(receiverNumber);
+        receiverNumber = 0;
         gst_app_src_end_of_stream(GST_APP_SRC(videoSource));
         gst_element_send_event(audioSource, gst_event_new_eos());
         GstMessage *message = gst_bus_timed_pop_filtered(
@@ -559,10 +716,13 @@ void BroadcastWriter::Session::runStream()
             gst_message_unref(message);
     }
     // Down at once, whether the end reached the server in time or not.
-    gst_element_set_state(pipeline, GST_STATE_NULL);
+    tearDown();
+    if (failure == FailureNone && goOver && !stopRequested)
+        return true;
     // The detail is not logged here: the owner knows which part of the address is secret.
     if (failure == FailureNone)
         report(EventStopped, FailureNone, QString());
     else
         report(EventEnded, failure, detail);
+    return false;
 }

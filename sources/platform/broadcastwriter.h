@@ -22,6 +22,17 @@
 // another size or shape keep their aspect ratio inside it, with black borders. A page that does
 // not change is not converted again.
 //
+// One encode with a recording: while a recording (MovieWriter) writes frames of the stream's
+// frame size and its newest frame is this stream's picture itself (the same pixels: the canvas
+// hands one picture to the outputs and to the recording), the stream takes the recording's
+// encoded frames (see SharedEncode) and runs no encoder of its own; the stream then has the
+// recording's frame rate and encoder settings (x264 ultrafast, zerolatency, a key frame every
+// second) at this stream's bitrate. It goes over to the recording's encode when that appears,
+// and back to one of its own when the recording ends or its frames stop being the picture for a
+// second: each time with a new connection to the server (a new publish, a second or so), which
+// the owner is not told of unless it fails. A drop of the connection leaves the recording's
+// encode, and so the recording, alone.
+//
 // What it holds is bounded: one picture waiting (the newest), at most MAX_QUEUED_FRAMES frames
 // waiting for the encoder and at most MAX_QUEUED_SECONDS of stream waiting for the network;
 // beyond that the oldest goes.
@@ -108,7 +119,7 @@ public:
     // Whether the address is one this writer can push to (rtmp://, rtmps:// or srt://).
     static bool supportsLocation(const QString &location);
 
-    // Frames handed to the encoder since start().
+    // Frames handed to the encoder since start(), or taken from a recording's encode.
     qint64 framesSent() const;
     // The frame size of the stream, even in both directions and at most 1920 by 1080, for
     // pictures of size.

@@ -4,6 +4,7 @@
 #include "canvas/timestampedname.h"
 #include "sources/platform/gstreamertools.h"
 #include "sources/platform/moviecompactor.h"
+#include "sources/platform/sharedencode.h"
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -214,6 +216,14 @@ struct MovieWriter::File
     GstElement *videoSource = nullptr;
     GstElement *audioSource = nullptr;
     GstElement *muxer = nullptr;
+    GstElement *encoder = nullptr;
+    // The encoded frames go to the receivers of the writer's shared encode too.
+    std::shared_ptr<SharedEncode> shared;
+    // The encoder's own bitrate, in kbit/s, when no broadcast shares it.
+    guint ownKbps = 0;
+    bool encoderCounted = false;
+    // Whether this file's encoder is the one the shared encode hands on: the current file's.
+    std::atomic<bool> sharing{false};
     std::shared_ptr<FrameSlots> frameSlots;
     GstVideoInfo info;
     QString path;
@@ -273,6 +283,10 @@ struct MovieWriter::File
 
     // Audio streaming thread: the first microphone sample fixes the time base.
     static GstPadProbeReturn takeFirstSound(GstPad *, GstPadProbeInfo *probe, gpointer data);
+    // Video streaming thread: an encoded frame for the shared encode's receivers.
+    static GstFlowReturn shareSample(GstAppSink *sink, gpointer data);
+    // The controls of the encoder that the shared encode's receivers use.
+    void shareControls();
 
     ~File()
     {
@@ -282,6 +296,8 @@ struct MovieWriter::File
             gst_element_set_state(pipeline.get(), GST_STATE_NULL);
             gst_element_get_state(pipeline.get(), nullptr, nullptr, GST_CLOCK_TIME_NONE);
         }
+        if (encoderCounted)
+            SharedEncode::countEncoder(-1);
         if (keptDescriptor >= 0)
             ::close(keptDescriptor);
     }
@@ -310,12 +326,19 @@ MovieWriter::File::Branch MovieWriter::File::addPicture(const QSize &frameSize, 
     GstElement *encodeQueue = makeElement("queue");
     GstElement *encoder = makeElement("x264enc");
     GstElement *parser = makeElement("h264parse");
+    GstElement *tee = makeElement("tee");
     GstElement *videoQueue = makeElement("queue");
+    GstElement *shareQueue = makeElement("queue");
+    GstElement *shareSink = makeElement("appsink");
     muxer = makeElement("qtmux");
     GstElement *sink = makeElement("filesink");
-    if (!GStreamerTools::addAll(pipeline.get(), {videoSource, convert, i420, encodeQueue, encoder,
-                                                 parser, videoQueue, muxer, sink}))
+    if (!GStreamerTools::addAll(pipeline.get(),
+                                {videoSource, convert, i420, encodeQueue, encoder, parser, tee,
+                                 videoQueue, shareQueue, shareSink, muxer, sink}))
         return BranchMissing;
+    this->encoder = encoder;
+    SharedEncode::countEncoder(1);
+    encoderCounted = true;
 
     gst_video_info_set_format(&info,
                               layout == LayoutBgrx ? GST_VIDEO_FORMAT_BGRx : GST_VIDEO_FORMAT_RGB,
@@ -332,18 +355,62 @@ MovieWriter::File::Branch MovieWriter::File::addPicture(const QSize &frameSize, 
                  guint64(0), nullptr);
     gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", "ultrafast");
     gst_util_set_object_arg(G_OBJECT(encoder), "tune", "zerolatency");
-    const guint kbps =
+    ownKbps =
         std::clamp(guint(qint64(frameSize.width()) * frameSize.height() * 3 / 1000), 1000u, 40000u);
-    g_object_set(encoder, "key-int-max", keyFrameInterval, "bitrate", kbps, nullptr);
+    g_object_set(encoder, "key-int-max", keyFrameInterval, "bitrate", ownKbps, nullptr);
+    // The shared encode's receivers never hold the movie up: what they are too slow to take
+    // goes, the oldest first.
+    g_object_set(shareQueue, "max-size-buffers", 4u, "max-size-bytes", 0u, "max-size-time",
+                 guint64(0), nullptr);
+    gst_util_set_object_arg(G_OBJECT(shareQueue), "leaky", "downstream");
+    g_object_set(shareSink, "sync", FALSE, "async", FALSE, "emit-signals", FALSE, "max-buffers", 2u,
+                 "drop", TRUE, nullptr);
+    GstAppSinkCallbacks callbacks = {};
+    callbacks.new_sample = shareSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(shareSink), &callbacks, this, nullptr);
     g_object_set(muxer, "reserved-max-duration", guint64(reservedSeconds) * GST_SECOND,
                  "reserved-moov-update-period", moovUpdatePeriod, nullptr);
     const QByteArray location = QFile::encodeName(path);
     g_object_set(sink, "location", location.constData(), "sync", FALSE, "async", FALSE, nullptr);
     const bool linked = gst_element_link_many(videoSource, convert, i420, encodeQueue, encoder,
-                                              parser, videoQueue, nullptr) &&
+                                              parser, tee, videoQueue, nullptr) &&
                         gst_element_link_pads(videoQueue, "src", muxer, "video_%u") &&
-                        gst_element_link(muxer, sink);
+                        gst_element_link(muxer, sink) &&
+                        gst_element_link_many(tee, shareQueue, shareSink, nullptr);
     return linked ? BranchLinked : BranchUnlinked;
+}
+
+GstFlowReturn MovieWriter::File::shareSample(GstAppSink *sink, gpointer data)
+{
+    auto *file = static_cast<File *>(data);
+    GstSample *sample = gst_app_sink_pull_sample(sink);
+    if (!sample)
+        return GST_FLOW_OK;
+    if (file->sharing && file->shared)
+        file->shared->deliver(sample);
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+void MovieWriter::File::shareControls()
+{
+    if (!shared || !encoder)
+        return;
+    // The controls may outlive the file: they hold the encoder, which does nothing once its
+    // pipeline is down.
+    auto held =
+        std::make_shared<GstOwned<GstElement>>(static_cast<GstElement *>(gst_object_ref(encoder)));
+    const guint own = ownKbps;
+    shared->setControls(
+        [held] {
+            GstOwned<GstPad> pad(gst_element_get_static_pad(held->get(), "src"));
+            if (pad)
+                gst_pad_send_event(pad.get(), gst_video_event_new_upstream_force_key_unit(
+                                                  GST_CLOCK_TIME_NONE, TRUE, 0));
+        },
+        [held, own](int kbps) {
+            g_object_set(held->get(), "bitrate", kbps > 0 ? guint(kbps) : own, nullptr);
+        });
 }
 
 // The sound's branch: the microphone device (null: the system's default input, the one the
@@ -490,13 +557,19 @@ bool MovieWriter::start(const QString &path, const QSize &size, const CameraMicr
     frameSize = size;
     microphone = mic;
     startNanos = startMicros > 0 ? std::min(startMicros * 1000, wallNanos()) : 0;
+    shared = std::make_shared<SharedEncode>(size);
     std::unique_ptr<File> file = openFile(path);
-    if (!file)
+    if (!file) {
+        shared.reset();
         return false;
+    }
+    file->shareControls();
+    file->sharing = true;
     {
         std::lock_guard<std::mutex> guard(lock);
         current = std::move(file);
     }
+    SharedEncode::publish(shared);
     recording = true;
     watcher = std::thread([this] { watch(); });
     return true;
@@ -517,6 +590,7 @@ std::unique_ptr<MovieWriter::File> MovieWriter::openFile(const QString &path)
     for (;;) {
         auto file = std::make_unique<File>();
         file->path = path;
+        file->shared = shared;
         file->makePipeline();
         const File::Branch picture = file->addPicture(frameSize, pixelLayout, reservedSeconds);
         if (picture == File::BranchMissing)
@@ -570,6 +644,8 @@ bool MovieWriter::appendFrame(const unsigned char *rgb, int width, int height, q
             switch (queueFrame(rgb, width, height, arrivalMicros)) {
             case FrameQueued:
                 ++queued;
+                if (shared)
+                    shared->notePicture(rgb);
                 return true;
             case FrameRefused:
                 ++dropped;
@@ -653,6 +729,9 @@ bool MovieWriter::finish(qint64 endMicros)
     stopWatching = true;
     if (watcher.joinable())
         watcher.join();
+    // A broadcast that shares the encode goes on with one of its own.
+    if (shared)
+        SharedEncode::withdraw(shared);
     std::unique_ptr<File> file;
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -833,12 +912,16 @@ void MovieWriter::rollOver()
         reportFailure(old, QStringLiteral("cannot open the next file"));
         return;
     }
+    // The receivers of the shared encode go over to the new file's encoder.
+    next->shareControls();
     std::unique_ptr<File> finished;
     {
         std::lock_guard<std::mutex> guard(lock);
         finished = std::move(current);
         current = std::move(next);
     }
+    finished->sharing = false;
+    current->sharing = true;
     closeFile(std::move(finished));
 }
 

@@ -2,6 +2,8 @@
 
 #include "sources/platform/cameramicrophone.h"
 
+class SharedEncode;
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,11 @@
 // recording's clock; every frame is placed at its wall-clock arrival time plus that offset, and
 // frames that arrived before the first sample are left out. Without a microphone the first frame
 // fixes the offset and the movie has no sound.
+//
+// While it records, its encoder's output is published as a SharedEncode: a broadcast of the same
+// frames at the same size takes it instead of encoding them again, and the encoder then runs at
+// the broadcast's bitrate. The movie itself does not change for it: same file, same sound, same
+// time base.
 //
 // When the header space reserved for the crash-safe index runs low, the writer finishes the file
 // and goes on in a new one in the same folder, named by the new start time.
@@ -174,6 +181,9 @@ private:
 
     QSize frameSize;
     CameraMicrophone microphone;
+    // The encode of this recording that a broadcast of its frames may share; published while
+    // it records (see SharedEncode).
+    std::shared_ptr<SharedEncode> shared;
     // The movie's start in wall-clock nanoseconds; 0 when the first sample or frame fixes it.
     qint64 startNanos = 0;
     int reservedSeconds = DEFAULT_RESERVED_SECONDS;

@@ -6,7 +6,9 @@
 #include "outputs/broadcast/broadcast.h"
 #include "outputs/broadcast/streamkey.h"
 #include "sources/livesource.h"
+#include "sources/platform/moviecompactor.h"
 #include "sources/platform/moviewriter.h"
+#include "sources/platform/sharedencode.h"
 #include "tests/fakeuvc/fakeuvc.h"
 #include "tests/record/moviecheck.h"
 #include "tests/support/captionedbutton.h"
@@ -34,7 +36,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -222,6 +226,43 @@ private:
     bool stalled = false;
 };
 
+// A camera's frame thread: hands picture to the broadcast (as the canvas's tap does) and then,
+// while it records, the same pixels to the recording, 30 times a second, whatever the test's own
+// thread waits for.
+class FrameThread
+{
+public:
+    FrameThread(Broadcast &broadcast, MovieWriter &recording, const QImage &shown,
+                const QImage &recorded)
+    {
+        worker = std::thread([&broadcast, &recording, shown, recorded, this] {
+            while (!quit) {
+                broadcast.pictureProcessed(shown);
+                if (recordingTakes && recording.isRecording())
+                    recording.appendFrame(recorded.constBits(), recorded.width(), recorded.height(),
+                                          QDateTime::currentMSecsSinceEpoch() * 1000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(33));
+            }
+        });
+    }
+    ~FrameThread()
+    {
+        quit = true;
+        worker.join();
+    }
+    // The recording takes no more frames once this returns (the thread's next round at most).
+    void stopRecording()
+    {
+        recordingTakes = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+private:
+    std::atomic<bool> quit{false};
+    std::atomic<bool> recordingTakes{true};
+    std::thread worker;
+};
+
 // A window on the simulated camera, whose picture is one colour, shown and its picture in.
 std::unique_ptr<MainWindow> windowOnCamera(const QColor &colour)
 {
@@ -271,11 +312,15 @@ private slots:
 
     void goesLive_data();
     void goesLive();
+    void comesBackAfterServerRestart_data();
     void comesBackAfterServerRestart();
+    void sharesOneEncodeWithTheRecording();
+    void anotherPictureKeepsItsOwnEncode();
     void dropsWhenTheNetworkGoesSilent();
     void refusals_data();
     void refusals();
     void stopWhileServerSilent();
+    void srt_data();
     void srt();
     void programGoesLive();
     void goesOnWhenTheMicrophoneStops();
@@ -283,6 +328,7 @@ private slots:
     void windowGoesLive_data();
     void windowGoesLive();
     void windowSaysTheKeyWasRejected();
+    void windowRecordsAndBroadcastsFromOneEncode();
 
 private:
     std::unique_ptr<NginxServer> server;
@@ -568,9 +614,21 @@ void TestBroadcast::goesLive()
     QCOMPARE(broadcast.framesSent(), 0);
 }
 
+void TestBroadcast::comesBackAfterServerRestart_data()
+{
+    QTest::addColumn<bool>("shared");
+    // The recording's frames are other pixels than the broadcast's picture: two encodes.
+    QTest::newRow("apart") << false;
+    // The recording's frames are the broadcast's picture: one encode, in the recording, which
+    // the broadcast's drop and its new connection leave alone.
+    QTest::newRow("one encode") << true;
+}
+
 void TestBroadcast::comesBackAfterServerRestart()
 {
+    QFETCH(bool, shared);
     START_NGINX(nginx);
+    const int before = SharedEncode::encodersRunning();
     const QColor green(40, 200, 60);
     const QImage picture = filled(QSize(320, 240), green);
     Broadcast broadcast;
@@ -582,8 +640,9 @@ void TestBroadcast::comesBackAfterServerRestart()
     // A recording runs beside the broadcast through the server's outage, and is whole.
     const QString moviePath = scratch.filePath(QStringLiteral("beside.mov"));
     MovieWriter recording;
+    recording.setPixelLayout(shared ? MovieWriter::LayoutBgrx : MovieWriter::LayoutRgb);
     QVERIFY(recording.start(moviePath, picture.size(), CameraMicrophone()));
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const QImage rgb = shared ? picture : picture.convertToFormat(QImage::Format_RGB888);
     QTimer recorder;
     connect(&recorder, &QTimer::timeout, this, [&] {
         recording.appendFrame(rgb.constBits(), rgb.width(), rgb.height(),
@@ -610,6 +669,9 @@ void TestBroadcast::comesBackAfterServerRestart()
     QVERIFY2(
         feedUntil(broadcast, picture, [&] { return broadcast.state() == Broadcast::StateLive; }),
         qPrintable(broadcast.stateText()));
+    const int encoders = shared ? before + 1 : before + 2;
+    QVERIFY(
+        feedUntil(broadcast, picture, [&] { return SharedEncode::encodersRunning() == encoders; }));
     recorder.stop();
     const double recordedSeconds = recorded.elapsed() / 1000.0;
     QVERIFY(recording.finish());
@@ -628,6 +690,135 @@ void TestBroadcast::comesBackAfterServerRestart()
     QVERIFY(!frame.isNull());
     QVERIFY2(nearColour(frame.pixelColor(160, 120), green),
              qPrintable(frame.pixelColor(160, 120).name()));
+}
+
+// The canvas hands one picture to the outputs and then to the recording: a broadcast and a
+// recording of it at the stream's size run from one encode, whichever starts first and whichever
+// stops. The faults this catches: a second encoder while both run, an encoder left running with
+// neither, a recording broken or cut short by the broadcast going and coming, a broadcast that
+// dies (or shows nothing) when the recording under it ends.
+void TestBroadcast::sharesOneEncodeWithTheRecording()
+{
+    REQUIRE_RECORDING_TOOLS((QStringList{"pulsesrc", "audioconvert", "audioresample", "aacparse"}));
+    START_NGINX(nginx);
+    SoundServer sound;
+    if (!sound.start())
+        QSKIP(qPrintable("no sound server of the test's own: " + sound.failure()));
+    const CameraMicrophone microphone =
+        CameraMicrophone::find([](const QString &identifier) { return identifier == cameraMic; });
+    QVERIFY(microphone.isValid());
+    const int before = SharedEncode::encodersRunning();
+
+    const QColor teal(30, 150, 160);
+    const QImage picture = filled(QSize(320, 240), teal);
+    const QString moviePath = scratch.filePath(QStringLiteral("shared.mov"));
+    MovieWriter recording;
+    recording.setPixelLayout(MovieWriter::LayoutBgrx);
+    QVERIFY(recording.start(moviePath, picture.size(), microphone));
+    QCOMPARE(SharedEncode::encodersRunning(), before + 1);
+    Broadcast broadcast;
+    auto camera = std::make_unique<FrameThread>(broadcast, recording, picture, picture);
+    QElapsedTimer recorded;
+    recorded.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recording.hasTimeBase(), 10000);
+
+    // The broadcast starts while the camera records: one encoder for both, and the viewers see
+    // the picture.
+    QVERIFY(broadcast.start(nginx.address(QStringLiteral("live")), QStringLiteral("shared")));
+    QTRY_VERIFY_WITH_TIMEOUT(broadcast.state() == Broadcast::StateLive, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    const QString uri = nginx.address(QStringLiteral("live/shared"));
+    QString fault = streamFault(uri, picture.size(), teal);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(SharedEncode::encodersRunning(), before + 1);
+    QVERIFY(broadcast.framesSent() > 0);
+
+    // Stopped and started again while the recording goes on: still one encoder.
+    broadcast.stop();
+    QCOMPARE(SharedEncode::encodersRunning(), before + 1);
+    QVERIFY(broadcast.start(nginx.address(QStringLiteral("live")), QStringLiteral("shared")));
+    QTRY_VERIFY_WITH_TIMEOUT(broadcast.state() == Broadcast::StateLive, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    const qint64 sharedFrames = broadcast.framesSent();
+    QTRY_VERIFY_WITH_TIMEOUT(broadcast.framesSent() > sharedFrames + 30, 30000);
+
+    // The recording ends: the broadcast stays live, now on an encoder of its own.
+    QSignalSpy states(&broadcast, &Broadcast::stateChanged);
+    camera->stopRecording();
+    const double recordedSeconds = recorded.elapsed() / 1000.0;
+    QVERIFY(recording.finish());
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    fault = streamFault(uri, picture.size(), teal);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(broadcast.state(), Broadcast::StateLive);
+    QVERIFY2(states.isEmpty(), qPrintable(broadcast.stateText()));
+
+    // A recording started under the live broadcast takes the broadcast over to its encode.
+    const QString laterPath = scratch.filePath(QStringLiteral("later.mov"));
+    MovieWriter later;
+    later.setPixelLayout(MovieWriter::LayoutBgrx);
+    QVERIFY(later.start(laterPath, picture.size(), CameraMicrophone()));
+    camera = std::make_unique<FrameThread>(broadcast, later, picture, picture);
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    fault = streamFault(uri, picture.size(), teal);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(SharedEncode::encodersRunning(), before + 1);
+    QCOMPARE(broadcast.state(), Broadcast::StateLive);
+    QVERIFY2(states.isEmpty(), qPrintable(broadcast.stateText()));
+    camera->stopRecording();
+    QVERIFY(later.finish());
+    QVERIFY(later.waitForCompaction(60000));
+    const Movie laterMovie = discover(laterPath);
+    QVERIFY2(laterMovie.readable, qPrintable(laterMovie.report));
+    QCOMPARE(laterMovie.size, picture.size());
+    QVERIFY2(laterMovie.seconds > 2.0, qPrintable(laterMovie.report));
+
+    camera.reset();
+    broadcast.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before, 30000);
+
+    // The movie is whole, with its picture and its sound, through the broadcast's stop and start.
+    QVERIFY(recording.waitForCompaction(60000));
+    const Movie movie = discover(moviePath);
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QVERIFY2(movie.videoCaps.startsWith(QLatin1String("video/x-h264")), qPrintable(movie.report));
+    QVERIFY2(movie.audioCaps.startsWith(QLatin1String("audio/mpeg")), qPrintable(movie.report));
+    QCOMPARE(movie.size, picture.size());
+    QVERIFY2(movie.seconds > recordedSeconds - 1.5, qPrintable(movie.report));
+    QTemporaryDir frames;
+    const QImage first = firstFrame(moviePath, frames.path());
+    QVERIFY(!first.isNull());
+    QVERIFY(near(first.pixel(160, 120), teal.rgb()));
+}
+
+// A recording of another picture than the broadcast's (the outputs show another canvas than the
+// camera's) is not shared even at the same size: the viewers see the broadcast's own picture.
+void TestBroadcast::anotherPictureKeepsItsOwnEncode()
+{
+    START_NGINX(nginx);
+    const int before = SharedEncode::encodersRunning();
+    const QColor orange(240, 128, 32);
+    const QImage shown = filled(QSize(320, 240), orange);
+    const QImage camera = filled(QSize(320, 240), Qt::blue);
+    MovieWriter recording;
+    recording.setPixelLayout(MovieWriter::LayoutBgrx);
+    QVERIFY(recording.start(scratch.filePath(QStringLiteral("apart.mov")), camera.size(),
+                            CameraMicrophone()));
+    Broadcast broadcast;
+    auto frames = std::make_unique<FrameThread>(broadcast, recording, shown, camera);
+    broadcast.pictureProcessed(shown);
+    QVERIFY(broadcast.start(nginx.address(QStringLiteral("live")), QStringLiteral("apart")));
+    QTRY_VERIFY_WITH_TIMEOUT(broadcast.state() == Broadcast::StateLive, 60000);
+    const QString fault =
+        streamFault(nginx.address(QStringLiteral("live/apart")), shown.size(), orange);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(SharedEncode::encodersRunning(), before + 2);
+    frames->stopRecording();
+    broadcast.stop();
+    QVERIFY(recording.finish());
+    frames.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before, 30000);
+    QVERIFY(recording.waitForCompaction(60000));
 }
 
 void TestBroadcast::dropsWhenTheNetworkGoesSilent()
@@ -755,8 +946,18 @@ void TestBroadcast::stopWhileServerSilent()
     QCOMPARE(broadcast.state(), Broadcast::StateConnecting);
 }
 
+void TestBroadcast::srt_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("own encode") << false;
+    // A recording of the picture runs: MPEG-TS carries the recording's encoded frames, with the
+    // decoder's set-up at every key frame too.
+    QTest::newRow("the recording's encode") << true;
+}
+
 void TestBroadcast::srt()
 {
+    QFETCH(bool, shared);
     const QString transmit = QStandardPaths::findExecutable(QStringLiteral("srt-live-transmit"));
     if (transmit.isEmpty())
         QSKIP("srt-live-transmit is not installed (Debian package srt-tools)");
@@ -772,19 +973,54 @@ void TestBroadcast::srt()
 
     const QColor purple(150, 60, 200);
     const QImage picture = filled(QSize(640, 360), purple);
+    const int before = SharedEncode::encodersRunning();
     Broadcast broadcast;
+    MovieWriter recording;
+    recording.setPixelLayout(MovieWriter::LayoutBgrx);
+    std::unique_ptr<FrameThread> camera;
+    if (shared) {
+        QVERIFY(recording.start(scratch.filePath(QStringLiteral("srt.mov")), picture.size(),
+                                CameraMicrophone()));
+        camera = std::make_unique<FrameThread>(broadcast, recording, picture, picture);
+    }
     broadcast.pictureProcessed(picture);
     // The listener may take a moment to open its port: the broadcast tries again by itself.
     QVERIFY(broadcast.start(QStringLiteral("srt://127.0.0.1:%1").arg(port), QString()));
     QVERIFY2(
         feedUntil(broadcast, picture, [&] { return broadcast.state() == Broadcast::StateLive; }),
         qPrintable(broadcast.stateText()));
-    QVERIFY(feedUntil(broadcast, picture, [&] { return QFileInfo(received).size() > 300 * 1024; }));
+    if (shared) {
+        QVERIFY(feedUntil(broadcast, picture,
+                          [&] { return SharedEncode::encodersRunning() == before + 1; }));
+    }
+    const qint64 start = QFileInfo(received).size();
+    QVERIFY(feedUntil(broadcast, picture,
+                      [&] { return QFileInfo(received).size() > start + 300 * 1024; }));
+    if (shared)
+        QCOMPARE(SharedEncode::encodersRunning(), before + 1);
     broadcast.stop();
+    if (shared) {
+        camera->stopRecording();
+        QVERIFY(recording.finish());
+        QVERIFY(recording.waitForCompaction(60000));
+        camera.reset();
+    }
     listener.terminate();
     listener.waitForFinished(10000);
 
-    const QString fault = streamFault(received, QSize(640, 360), purple);
+    // With a recording, only what came from its encode is looked at: the stream from the first
+    // whole TS packet after the broadcast went over to it.
+    QString looked = received;
+    if (shared) {
+        QFile whole(received);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QVERIFY(whole.seek(start / 188 * 188));
+        looked = scratch.filePath(QStringLiteral("received-shared.ts"));
+        QFile tail(looked);
+        QVERIFY(tail.open(QIODevice::WriteOnly));
+        tail.write(whole.readAll());
+    }
+    const QString fault = streamFault(looked, QSize(640, 360), purple);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
@@ -1096,6 +1332,55 @@ void TestBroadcast::windowSaysTheKeyWasRejected()
     box->close();
     window.reset();
     FakeUvc::reset();
+}
+
+// The window records the camera and broadcasts it: the canvas hands one picture to the outputs
+// and to the recording, so one encoder runs for both; the recording's end leaves the broadcast
+// live, and its end leaves no encoder running. The fault this catches: the program's own wiring
+// (the live source's frames, the outputs' tap) handing the two different pixels, so that the
+// sharing of the writers never happens in the program.
+void TestBroadcast::windowRecordsAndBroadcastsFromOneEncode()
+{
+    START_NGINX(nginx);
+    const int before = SharedEncode::encodersRunning();
+    const QColor violet(140, 70, 210);
+    auto window = windowOnCamera(violet);
+    QVERIFY(window);
+    const QString movies = scratch.filePath(QStringLiteral("window movies"));
+    QVERIFY(QDir().mkpath(movies));
+    Config::setRecordPath(movies);
+    Config::setBroadcastAddress(nginx.address(QStringLiteral("live")));
+    QVERIFY(StreamKey::save(QStringLiteral("window")));
+
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(window->liveSource->isRecording());
+    QTest::mouseClick(window->broadcastButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->broadcast->state(), Broadcast::StateLive, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    const QString uri = nginx.address(QStringLiteral("live/window"));
+    QString fault = streamFault(uri, QSize(640, 360), violet);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(SharedEncode::encodersRunning(), before + 1);
+
+    QSignalSpy saved(window->liveSource, SIGNAL(recordingSaved()));
+    QTest::mouseClick(window->recordButton, Qt::LeftButton);
+    QVERIFY(!saved.isEmpty() || saved.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
+    fault = streamFault(uri, QSize(640, 360), violet);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(window->broadcast->state(), Broadcast::StateLive);
+
+    QTest::mouseClick(window->broadcastButton, Qt::LeftButton);
+    QCOMPARE(window->broadcast->state(), Broadcast::StateOff);
+    QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before, 30000);
+    const QStringList made = QDir(movies).entryList({QStringLiteral("*.mov")}, QDir::Files);
+    QCOMPARE(made.size(), 1);
+    window.reset();
+    FakeUvc::reset();
+    QVERIFY(MovieCompactor::shared().finishPending(60000));
+    const Movie movie = discover(QDir(movies).filePath(made.first()));
+    QVERIFY2(movie.readable, qPrintable(movie.report));
+    QCOMPARE(movie.size, QSize(640, 360));
 }
 
 #include "test_broadcast.moc"
