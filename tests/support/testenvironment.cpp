@@ -28,7 +28,7 @@ void useOwnTemporaryFolder()
     QByteArray parent = qgetenv("TMPDIR");
     if (parent.isEmpty())
         parent = "/tmp";
-    QByteArray name = parent + '/' + program_invocation_short_name + "-XXXXXX";
+    QByteArray name = parent + '/' + QByteArray(program_invocation_short_name) + "-XXXXXX";
     if (!mkdtemp(name.data()))
         return;
     // Open to every user as /tmp is: the print server's filters run as a user of their own.
