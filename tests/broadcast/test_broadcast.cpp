@@ -758,6 +758,8 @@ void TestBroadcast::sharesOneEncodeWithTheRecording()
     MovieWriter later;
     later.setPixelLayout(MovieWriter::LayoutBgrx);
     QVERIFY(later.start(laterPath, picture.size(), CameraMicrophone()));
+    QElapsedTimer laterHeld;
+    laterHeld.start();
     camera = std::make_unique<FrameThread>(broadcast, later, picture, picture);
     QTRY_COMPARE_WITH_TIMEOUT(SharedEncode::encodersRunning(), before + 1, 30000);
     fault = streamFault(uri, picture.size(), teal);
@@ -766,12 +768,14 @@ void TestBroadcast::sharesOneEncodeWithTheRecording()
     QCOMPARE(broadcast.state(), Broadcast::StateLive);
     QVERIFY2(states.isEmpty(), qPrintable(broadcast.stateText()));
     camera->stopRecording();
+    const double laterSeconds = laterHeld.elapsed() / 1000.0;
     QVERIFY(later.finish());
     QVERIFY(later.waitForCompaction(60000));
     const Movie laterMovie = discover(laterPath);
     QVERIFY2(laterMovie.readable, qPrintable(laterMovie.report));
     QCOMPARE(laterMovie.size, picture.size());
-    QVERIFY2(laterMovie.seconds > 2.0, qPrintable(laterMovie.report));
+    // As long as it was held, less the frames that may not have reached it at its ends.
+    QVERIFY2(laterMovie.seconds > laterSeconds - 1.5, qPrintable(laterMovie.report));
 
     camera.reset();
     broadcast.stop();
