@@ -8,6 +8,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -16,8 +17,12 @@
 #include <QTcpSocket>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +62,17 @@ QImage yellowPicture()
     return picture;
 }
 
+// Ends every process left in the browser's session and waits a few seconds at most until they
+// are gone.
+void endSession(qint64 session)
+{
+    ::kill(pid_t(-session), SIGKILL);
+    QElapsedTimer waited;
+    waited.start();
+    while (::kill(pid_t(-session), 0) == 0 && waited.elapsed() < 10000)
+        QThread::msleep(20);
+}
+
 } // namespace
 
 class TestShareBrowser : public QObject
@@ -69,6 +85,7 @@ private slots:
     void programStreamsCameraToBrowser();
     void pageSaysWhenSharingEnds();
     void pageReconnectsAfterABrokenStream();
+    void cleanupTestCase();
 
 private:
     // Runs headless Chromium on url until it has saved its screenshot; the screenshot, or a
@@ -81,10 +98,19 @@ private:
     // Chromium's own scratch files go into the test's folder, which goes with the test, also
     // when a browser is killed before it can clean up.
     QProcessEnvironment browserEnvironment();
+    // Starts Chromium with arguments in process, in a session of its own, so that the helpers it
+    // leaves running can be ended with it.
+    void launchBrowser(QProcess &process, const QStringList &arguments);
+    // Ends every process of the browser that process started, and waits (a few seconds at
+    // most) until they are gone: a helper still running would write into the test's folder
+    // after it is removed.
+    void endBrowser(QProcess &process);
 
     QString chromium;
     QTemporaryDir scratch;
     int runs = 0;
+    // The sessions of the browsers started, each named by its first process.
+    QList<qint64> browserSessions;
 };
 
 void TestShareBrowser::initTestCase()
@@ -94,7 +120,11 @@ void TestShareBrowser::initTestCase()
         QSKIP("Chromium is not installed");
     QVERIFY(scratch.isValid());
     QString failure;
-    const QImage blank = screenshot(QStringLiteral("about:blank"), &failure);
+    // A browser that starts on a busy machine now and then ends without its screenshot; one that
+    // cannot start here fails every time.
+    QImage blank;
+    for (int attempt = 0; attempt < 3 && blank.isNull(); ++attempt)
+        blank = screenshot(QStringLiteral("about:blank"), &failure);
     if (blank.isNull()) {
         // The reason in the skip line itself: Chromium's own last words, not its whole log.
         QString why = failure.trimmed().section('\n', -1).trimmed().left(300);
@@ -139,8 +169,39 @@ QProcess *TestShareBrowser::startChromium(const QString &url, QString &shotPath,
     auto *process = new QProcess(this);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setProcessEnvironment(browserEnvironment());
-    process->start(chromium, arguments);
+    launchBrowser(*process, arguments);
     return process;
+}
+
+void TestShareBrowser::launchBrowser(QProcess &process, const QStringList &arguments)
+{
+    // setsid makes the browser the first process of a new session and group, then becomes it.
+    process.start(QStringLiteral("setsid"), QStringList{chromium} + arguments);
+    if (!process.waitForStarted())
+        return;
+    // Kept apart: a process that has finished no longer tells its number.
+    process.setProperty("session", process.processId());
+    browserSessions << process.processId();
+}
+
+void TestShareBrowser::endBrowser(QProcess &process)
+{
+    const qint64 session = process.property("session").toLongLong();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (session <= 0)
+        return;
+    endSession(session);
+    browserSessions.removeAll(session);
+}
+
+void TestShareBrowser::cleanupTestCase()
+{
+    for (const qint64 session : qAsConst(browserSessions))
+        endSession(session);
+    browserSessions.clear();
 }
 
 QImage TestShareBrowser::screenshot(const QString &url, QString *failure, QSize window)
@@ -148,14 +209,15 @@ QImage TestShareBrowser::screenshot(const QString &url, QString *failure, QSize 
     QString shotPath;
     std::unique_ptr<QProcess> process(startChromium(url, shotPath, window));
     if (!process->waitForFinished(60000)) {
-        process->kill();
-        process->waitForFinished();
+        endBrowser(*process);
         *failure = QStringLiteral("no screenshot within a minute");
         return QImage();
     }
     const QImage shot(shotPath);
     if (shot.isNull())
         *failure = QString::fromLocal8Bit(process->readAll().right(2000));
+    // The browser is done; what it left running goes too.
+    endBrowser(*process);
     return shot;
 }
 
@@ -378,8 +440,8 @@ void TestShareBrowser::pageReconnectsAfterABrokenStream()
     QProcess browser;
     browser.setProcessChannelMode(QProcess::MergedChannels);
     browser.setProcessEnvironment(browserEnvironment());
-    browser.start(chromium, arguments << address.toString());
-    QVERIFY(browser.waitForStarted());
+    launchBrowser(browser, arguments << address.toString());
+    QVERIFY(browser.state() == QProcess::Running);
 
     QTRY_COMPARE_WITH_TIMEOUT(relay.streamRequests, 1, 60000);
     // Pictures arrive; then the network drops under the stream.
@@ -394,8 +456,7 @@ void TestShareBrowser::pageReconnectsAfterABrokenStream()
     }());
     QTRY_VERIFY_WITH_TIMEOUT(relay.streamBytes > before + 1000, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(session.viewerCount(), 1, 10000);
-    browser.kill();
-    browser.waitForFinished();
+    endBrowser(browser);
 }
 
 TAVOLUX_TEST_MAIN(TestShareBrowser)
