@@ -7,42 +7,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <cstdlib>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 QTemporaryDir *home = nullptr;
-QByteArray ownTemporaryFolder;
-
-// Gives the process a temporary folder of its own inside the one it was given, named by the
-// program, so that whatever a test leaves behind shows whose it is. Removed at exit when empty,
-// after the home inside it.
-void useOwnTemporaryFolder()
-{
-    if (!ownTemporaryFolder.isEmpty())
-        return;
-    QByteArray parent = qgetenv("TMPDIR");
-    if (parent.isEmpty())
-        parent = "/tmp";
-    QByteArray name = parent + '/' + QByteArray(program_invocation_short_name) + "-XXXXXX";
-    if (!mkdtemp(name.data()))
-        return;
-    // Open to every user as /tmp is: the print server's filters run as a user of their own.
-    chmod(name.constData(), 01777);
-    ownTemporaryFolder = name;
-    qputenv("TMPDIR", ownTemporaryFolder);
-    std::atexit([] { rmdir(ownTemporaryFolder.constData()); });
-}
 
 } // namespace
 
 void useTemporaryHome()
 {
-    useOwnTemporaryFolder();
     if (!home) {
         // Lives until the process ends and is removed, with everything in it, at exit.
         home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tavolux-test-XXXXXX"));
