@@ -256,7 +256,8 @@ bool BroadcastWriter::Session::build(const CameraMicrophone &microphone,
         gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", "veryfast");
         gst_util_set_object_arg(G_OBJECT(encoder), "tune", "zerolatency");
         g_object_set(encoder, "bitrate", guint(options.videoKbps), "key-int-max",
-                     guint(FRAMES_PER_SECOND * KEYFRAME_SECONDS), nullptr);
+                     guint(FRAMES_PER_SECOND * KEYFRAME_SECONDS), "threads", guint(ENCODER_THREADS),
+                     nullptr);
     }
     // Stream data that the network cannot take goes after MAX_QUEUED_SECONDS, the oldest first.
     const guint networkBytes =

@@ -91,6 +91,11 @@ public:
     static constexpr int AUDIO_KBPS = 128;
     static constexpr int MAX_QUEUED_FRAMES = 2;
     static constexpr int MAX_QUEUED_SECONDS = 4;
+    // Threads of the broadcast's own encoder. x264 left to itself starts one and a half per core
+    // here, and their hand-overs cost more than they bring at 1080p: with three, a 1080p30
+    // stream costs well under one core (bench/broadcast) and still keeps up when the machine is
+    // slower or busy.
+    static constexpr int ENCODER_THREADS = 3;
 
     // Called on the session thread; detail is the media framework's own text for the log.
     using EventHandler = std::function<void(Event event, Failure failure, const QString &detail)>;
