@@ -489,13 +489,22 @@ QImage ImageCanvas::prepareScreenImage(const QImage &picture, quint64 serial, co
 {
     const QSize size = screenSize(picture.size(), area);
     QImage scaled;
-    if (area.isValid() && !size.isEmpty() && size != picture.size())
-        scaled = scaledForScreen(picture, size);
+    if (area.isValid() && !size.isEmpty() && size != picture.size()) {
+        QImage reuse;
+        {
+            QMutexLocker locker(&mutex);
+            std::swap(reuse, spareScreenImage);
+        }
+        scaled = scaledForScreen(picture, size, &reuse);
+    }
     QMutexLocker locker(&mutex);
     // A newer picture has come meanwhile: its own scaling replaces this one.
     if (serial == displaySerial) {
+        spareScreenImage = scaled.isNull() ? QImage() : screenImage;
         screenImage = scaled;
         screenSerial = serial;
+    } else if (spareScreenImage.isNull()) {
+        spareScreenImage = scaled;
     }
     return scaled;
 }
@@ -571,6 +580,7 @@ void ImageCanvas::hideEvent(QHideEvent *)
     paintArea = QSize();
     // A hidden canvas keeps no picture for a screen it is not on; the next paint scales anew.
     screenImage = QImage();
+    spareScreenImage = QImage();
     screenSerial = 0;
 }
 
@@ -583,6 +593,7 @@ void ImageCanvas::releasePicture()
     viewImage = QImage();
     fitImage = QImage();
     screenImage = QImage();
+    spareScreenImage = QImage();
     screenSerial = 0;
     pictureReleased = true;
 }
@@ -597,6 +608,12 @@ QSize ImageCanvas::screenPictureSize() const
 {
     QMutexLocker locker(&mutex);
     return screenImage.size();
+}
+
+QImage ImageCanvas::screenPicture() const
+{
+    QMutexLocker locker(&mutex);
+    return screenImage;
 }
 
 void ImageCanvas::paintOverlays(QPainter *painter)

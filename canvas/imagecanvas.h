@@ -239,6 +239,9 @@ public:
     // The size of the picture kept scaled for the screen; empty while none is kept, as while
     // the canvas is hidden (any thread; locked).
     QSize screenPictureSize() const;
+    // That picture itself, shared: while a caller holds it the next one is scaled into a fresh
+    // picture.
+    QImage screenPicture() const;
     // The source picture turned as the canvas shows it, whole and at its full size, without the
     // drawing, mask, effect or zoom: what a scan cuts a page from. Shared, not copied, at rotation
     // 0 (any thread; locked).
@@ -521,6 +524,9 @@ private:
     // size as the GUI thread last painted it, invalid while the widget is hidden (nothing is
     // scaled for a screen that does not show it).
     QImage screenImage;
+    // The screen picture shown before the last one, scaled into again for the next frame once no
+    // paint holds it any more (a fresh picture of that size each frame would be mapped in anew).
+    QImage spareScreenImage;
     quint64 displaySerial = 0;
     quint64 screenSerial = 0;
     quint64 pendingSerial = 0;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -144,6 +145,7 @@ private slots:
     void changeShowsWithinOneTick();
     void overlayRepaintsOnlyWhileItChanges();
     void hiddenCanvasKeepsNoScreenPicture();
+    void screenPicturesAreScaledIntoAgain();
     void dueSnapshotIsTaken_data();
     void dueSnapshotIsTaken();
     void revisionFollowsState();
@@ -330,6 +332,29 @@ void TestCanvasRefresh::hiddenCanvasKeepsNoScreenPicture()
     QVERIFY(f.canvas->screenPictureSize().isEmpty());
     f.canvas->show();
     QTRY_COMPARE_WITH_TIMEOUT(f.canvas->screenPictureSize(), QSize(320, 240), 5000);
+}
+
+// Pictures that follow one another at one size are scaled for the screen into the same two
+// pictures, turn about, instead of into a fresh one each time (which the allocator maps in and
+// zeroes anew for every frame of a live stream).
+void TestCanvasRefresh::screenPicturesAreScaledIntoAgain()
+{
+    StillFixture f(gradient(1600, 1200));
+    QVERIFY(f.settle());
+    QTRY_COMPARE_WITH_TIMEOUT(f.canvas->screenPictureSize(), QSize(320, 240), 5000);
+    QSet<quint32> pictures;
+    for (int i = 0; i < 6; ++i) {
+        QImage frame(1600, 1200, QImage::Format_RGB888);
+        frame.fill(QColor(40 * i, 200, 0));
+        f.canvas->imageCaptured(frame);
+        // Let go before the next frame, as a paint does.
+        const QImage screen = f.canvas->screenPicture();
+        QCOMPARE(screen.size(), QSize(320, 240));
+        QCOMPARE(screen.pixel(160, 120), qRgb(40 * i, 200, 0));
+        // The picture's own number; its low half counts only the writes into it.
+        pictures << quint32(quint64(screen.cacheKey()) >> 32);
+    }
+    QCOMPARE(pictures.size(), 2);
 }
 
 void TestCanvasRefresh::dueSnapshotIsTaken_data()
