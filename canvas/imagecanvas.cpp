@@ -349,6 +349,10 @@ void ImageCanvas::autoRefresh()
             // painted (one appearing or expiring, the recording clock's second) are painted again.
             if (osd && osd->paintState() != paintedOverlays)
                 update();
+            // No frame for a while (a paused film, a still): the spare screen picture waits
+            // for nothing.
+            if (++quietTicks == QUIET_TICKS_BEFORE_SPARE_GOES)
+                spareScreenImage = QImage();
             return;
         }
         picture = sourceImage;

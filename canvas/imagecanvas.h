@@ -242,6 +242,9 @@ public:
     // That picture itself, shared: while a caller holds it the next one is scaled into a fresh
     // picture.
     QImage screenPicture() const;
+    // The screen picture shown before the last one is scaled into again for the next frame; it is
+    // let go after this many ticks of the auto refresh without a frame (a second).
+    static constexpr int QUIET_TICKS_BEFORE_SPARE_GOES = 25;
     // The source picture turned as the canvas shows it, whole and at its full size, without the
     // drawing, mask, effect or zoom: what a scan cuts a page from. Shared, not copied, at rotation
     // 0 (any thread; locked).
@@ -527,6 +530,8 @@ private:
     // The screen picture shown before the last one, scaled into again for the next frame once no
     // paint holds it any more (a fresh picture of that size each frame would be mapped in anew).
     QImage spareScreenImage;
+    // Ticks of the auto refresh in a row that found nothing to process.
+    int quietTicks = 0;
     quint64 displaySerial = 0;
     quint64 screenSerial = 0;
     quint64 pendingSerial = 0;

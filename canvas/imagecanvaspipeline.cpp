@@ -187,6 +187,7 @@ void ImageCanvas::runPipeline(const Intake &intake)
             pictureTap->pictureProcessed(handedOn);
         shown = result;
         processedRevision = currentRevision();
+        quietTicks = 0;
         serial = pendingSerial = ++displaySerial;
         area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.

@@ -355,6 +355,13 @@ void TestCanvasRefresh::screenPicturesAreScaledIntoAgain()
         pictures << quint32(quint64(screen.cacheKey()) >> 32);
     }
     QCOMPARE(pictures.size(), 2);
+
+    // A second without a frame: the spare is let go, and the next frame scales into a new one.
+    QVERIFY(f.waitTicks(ImageCanvas::QUIET_TICKS_BEFORE_SPARE_GOES + 1));
+    QImage frame(1600, 1200, QImage::Format_RGB888);
+    frame.fill(Qt::blue);
+    f.canvas->imageCaptured(frame);
+    QVERIFY(!pictures.contains(quint32(quint64(f.canvas->screenPicture().cacheKey()) >> 32)));
 }
 
 void TestCanvasRefresh::dueSnapshotIsTaken_data()
