@@ -31,6 +31,8 @@
 
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 #include <libyuv/planar_functions.h>
 
 #include <cstring>
@@ -161,6 +163,22 @@ void scaleForScreen(benchmark::State &state, QSize size, QSize area)
     const QSize fitted = ImageCanvas::screenSize(size, area);
     for (auto _ : state) {
         QImage scaled = ImageCanvas::scaledForScreen(picture, fitted);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+// OpenCV's area averaging straight to the screen's size, on this thread only.
+void scaleOpenCvArea(benchmark::State &state, QSize size, QSize area)
+{
+    const QImage picture = framePicture(size);
+    const QSize fitted = ImageCanvas::screenSize(size, area);
+    QImage scaled(fitted, QImage::Format_RGB32);
+    const cv::Mat from(picture.height(), picture.width(), CV_8UC4,
+                       const_cast<uchar *>(picture.constBits()), size_t(picture.bytesPerLine()));
+    cv::Mat to(scaled.height(), scaled.width(), CV_8UC4, scaled.bits(),
+               size_t(scaled.bytesPerLine()));
+    for (auto _ : state) {
+        cv::resize(from, to, to.size(), 0, 0, cv::INTER_AREA);
         benchmark::DoNotOptimize(scaled.constBits());
     }
 }
@@ -383,10 +401,18 @@ void registerCases()
         for (const QSize &area : screenAreas) {
             const std::string name =
                 sizeName(size).toStdString() + "/" + sizeName(area).toStdString();
+            // Qt's smooth scaling shares a large picture out to its thread pool: the processor
+            // time of the whole process is the measure.
             benchmark::RegisterBenchmark(("screen/" + name).c_str(), scaleForScreen, size, area)
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime();
             benchmark::RegisterBenchmark(("qtSmooth/" + name).c_str(), scaleQtSmooth, size, area)
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime();
+            benchmark::RegisterBenchmark(("openCvArea/" + name).c_str(), scaleOpenCvArea, size,
+                                         area)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime();
             benchmark::RegisterBenchmark(("paint/" + name).c_str(), paintPicture, size, area)
                 ->Unit(benchmark::kMillisecond);
         }
@@ -400,6 +426,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // As in the program: OpenCV works on the calling thread.
+    cv::setNumThreads(0);
     registerCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -6,7 +6,6 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QPainter>
-#include <QPen>
 #include <QTextEdit>
 #include <QThread>
 #include <QTransform>
@@ -94,7 +93,9 @@ void blendRows(const quint32 *a, const quint32 *b, quint32 *out, int width, quin
 }
 
 // Bilinear scaling of RGB32 pictures: for each target row the two source rows are blended
-// (whole rows, in SIMD), then the blended row is scaled across.
+// (whole rows, in SIMD), then the blended row is scaled across. Across, each target pixel takes a
+// pair of neighbours with one load, spread to 16-bit lanes as (a, b) per colour byte, so that one
+// multiply-add weighs both; the same rounding as interpolate().
 void scaleBilinear(const QImage &source, QImage &target)
 {
     const int sourceWidth = source.width();
@@ -103,20 +104,17 @@ void scaleBilinear(const QImage &source, QImage &target)
     const Taps down = bilinearTaps(source.height(), target.height());
     std::vector<quint32> blended(static_cast<size_t>(sourceWidth));
     const int *first = across.first.data();
-    const int *second = across.second.data();
     const quint32 *weight = across.weight.data();
-    // Each target pixel's weight in the four 16-bit lanes of its colour bytes.
-    std::vector<quint16> laneWeights(static_cast<size_t>(targetWidth) * 4);
+    // Each target pixel's pair of weights (256 - w, w) as two 16-bit halves, for every colour.
+    std::vector<quint32> pairWeights(static_cast<size_t>(targetWidth));
     for (int x = 0; x < targetWidth; ++x)
-        std::fill_n(laneWeights.begin() + x * 4, 4, quint16(weight[x]));
+        pairWeights[size_t(x)] = (weight[x] << 16) | (256 - weight[x]);
+    // The pixels whose pair lies inside the row; the ones after clamp to the last pixel.
+    int paired = targetWidth;
+    while (paired > 0 && first[paired - 1] + 1 >= sourceWidth)
+        --paired;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i whole = _mm_set1_epi16(256);
-    const __m128i half = _mm_set1_epi16(128);
-    auto blend = [&](__m128i pa, __m128i pb, __m128i towardB) {
-        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, _mm_sub_epi16(whole, towardB)),
-                                          _mm_mullo_epi16(pb, towardB));
-        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-    };
+    const __m128i half = _mm_set1_epi32(128);
     for (int y = 0; y < target.height(); ++y) {
         const quint32 towardLower = down.weight[size_t(y)];
         const quint32 *row =
@@ -129,21 +127,24 @@ void scaleBilinear(const QImage &source, QImage &target)
             row = blended.data();
         }
         quint32 *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        // One pixel's four colours, each the weighted sum of its pair, in 32-bit lanes.
+        auto weighed = [&](int x) {
+            const __m128i pair = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + first[x])), zero);
+            const __m128i lanes = _mm_unpacklo_epi16(pair, _mm_unpackhi_epi64(pair, pair));
+            return _mm_srli_epi32(
+                _mm_add_epi32(_mm_madd_epi16(lanes, _mm_set1_epi32(int(pairWeights[size_t(x)]))),
+                              half),
+                8);
+        };
         int x = 0;
-        for (; x + 4 <= targetWidth; x += 4) {
-            const __m128i a = _mm_set_epi32(int(row[first[x + 3]]), int(row[first[x + 2]]),
-                                            int(row[first[x + 1]]), int(row[first[x]]));
-            const __m128i b = _mm_set_epi32(int(row[second[x + 3]]), int(row[second[x + 2]]),
-                                            int(row[second[x + 1]]), int(row[second[x]]));
-            const __m128i *lanes = reinterpret_cast<const __m128i *>(laneWeights.data() + x * 4);
-            const __m128i low = blend(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                                      _mm_loadu_si128(lanes));
-            const __m128i high = blend(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                                       _mm_loadu_si128(lanes + 1));
+        for (; x + 4 <= paired; x += 4) {
+            const __m128i low = _mm_packs_epi32(weighed(x), weighed(x + 1));
+            const __m128i high = _mm_packs_epi32(weighed(x + 2), weighed(x + 3));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(low, high));
         }
         for (; x < targetWidth; ++x)
-            out[x] = interpolate(row[first[x]], row[second[x]], weight[x]);
+            out[x] = interpolate(row[first[x]], row[across.second[size_t(x)]], weight[x]);
     }
 }
 
@@ -155,6 +156,9 @@ void scaleBilinear(const QImage &source, QImage &target)
 
 ImageCanvas::ImageCanvas(QWidget *parent) : QWidget(parent)
 {
+    // The canvas paints every pixel of itself (picture, black bars, frame): what lies under it
+    // is not painted first with every frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     textEdit = new QTextEdit(this);
     textEdit->hide();
     textEdit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -326,6 +330,8 @@ void ImageCanvas::cameraFrameSkipped()
 void ImageCanvas::setDrawingBoardMode(bool on)
 {
     drawingBoardMode = on;
+    // The board leaves the window's own background around its page.
+    setAttribute(Qt::WA_OpaquePaintEvent, !on);
 }
 
 void ImageCanvas::fillCanvas(const QColor &color)
@@ -566,16 +572,14 @@ void ImageCanvas::paintEvent(QPaintEvent *)
         QMutexLocker locker(&mutex);
         paintOverlays(&painter);
     }
-    painter.setBrush(Qt::NoBrush);
-    if (highlighted) {
-        painter.setPen(QPen(QColor(QStringLiteral("#3d9be9")), 4, Qt::SolidLine, Qt::SquareCap,
-                            Qt::MiterJoin));
-        painter.drawRect(QRect(QPoint(2, 2), QPoint(ww - 3, wh - 3)));
-        return;
-    }
-    painter.setPen(
-        QPen(QColor(QStringLiteral("#484848")), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.drawRect(QRect(QPoint(1, 1), QPoint(ww - 2, wh - 2)));
+    // The frame as four filled bars: cheaper than a stroked rectangle, and every pixel of the
+    // edge is the canvas's own, so nothing under it needs painting.
+    const int thickness = highlighted ? 4 : 2;
+    const QColor frame(highlighted ? QColor(0x3d, 0x9b, 0xe9) : QColor(0x48, 0x48, 0x48));
+    painter.fillRect(QRect(0, 0, ww, thickness), frame);
+    painter.fillRect(QRect(0, wh - thickness, ww, thickness), frame);
+    painter.fillRect(QRect(0, thickness, thickness, wh - 2 * thickness), frame);
+    painter.fillRect(QRect(ww - thickness, thickness, thickness, wh - 2 * thickness), frame);
 }
 
 void ImageCanvas::hideEvent(QHideEvent *)

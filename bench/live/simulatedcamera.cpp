@@ -1,8 +1,9 @@
 // Added to the program's own entry point for the whole-program measurements: puts a simulated
-// camera on the bus that streams photo-like 1920 x 1080 frames at 30 frames a second, selects that
-// resolution, and prints the wall-clock time (microseconds since the epoch) at which the main
-// window is first painted, as "first paint: T". With TAVOLUX_FRAMES_OUT set to a folder it also
-// writes the camera's frames there as frame0.jpg, frame1.jpg, for a viewer to play beside it.
+// camera on the bus that streams photo-like 1920 x 1080 frames (or the size that
+// TAVOLUX_SIMULATED_SIZE gives as WIDTHxHEIGHT) at 30 frames a second, selects that resolution, and
+// prints the wall-clock time (microseconds since the epoch) at which the main window is first
+// painted, as "first paint: T". With TAVOLUX_FRAMES_OUT set to a folder it also writes the camera's
+// frames there as frame0.jpg, frame1.jpg, for a viewer to play beside it.
 
 #include "app/config.h"
 #include "tests/fakeuvc/fakeuvc.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdio>
@@ -63,10 +65,24 @@ public:
     }
 };
 
+QSize frameSize()
+{
+    const QStringList asked =
+        qEnvironmentVariable("TAVOLUX_SIMULATED_SIZE").split(QLatin1Char('x'));
+    if (asked.size() == 2) {
+        const QSize size(asked[0].toInt(), asked[1].toInt());
+        if (size.width() >= 16 && size.height() >= 16)
+            return size;
+        std::fprintf(stderr, "TAVOLUX_SIMULATED_SIZE: not a size; streaming 1920x1080\n");
+    }
+    return QSize(1920, 1080);
+}
+
 void prepareCamera()
 {
+    const QSize size = frameSize();
     FakeUvc::Camera camera = FakeUvc::supportedCamera();
-    camera.mjpegSizes = {QSize(1920, 1080)};
+    camera.mjpegSizes = {size};
     camera.framesPerSecond = 30;
     camera.huffman = FakeUvc::HuffmanNever;
     camera.pictureCount = 2;
@@ -79,7 +95,7 @@ void prepareCamera()
             file.write(MjpegCodec::encode(camera.picture(i, camera.mjpegSizes.front()),
                                           camera.jpegQuality, true));
     }
-    Config::setResolution(QSize(1920, 1080));
+    Config::setResolution(size);
     qApp->installEventFilter(new FirstPaint);
 }
 

@@ -353,6 +353,8 @@ private slots:
     void maskFollowsZoom();
     void outOfRangeModesApplyNothing();
     void painting();
+    void paintsEveryPixelOfItself_data();
+    void paintsEveryPixelOfItself();
     void screenScalingMatchesSmooth_data();
     void screenScalingMatchesSmooth();
     void screenFollowsPictureAndSize();
@@ -2163,6 +2165,63 @@ void TestCanvas::painting()
     canvas.fillCanvas(Qt::green);
     QCOMPARE(canvas.frameSize, QSize(1280, 720));
     QCOMPARE(canvas.currentImage().pixel(640, 360), qRgb(0, 255, 0));
+}
+
+// The canvas paints with nothing painted under it first: every pixel of it is its own, the
+// outermost row and column too, whatever the picture's shape or the frame.
+void TestCanvas::paintsEveryPixelOfItself_data()
+{
+    QTest::addColumn<QSize>("widgetSize");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<bool>("highlight");
+    QTest::newRow("bars above and below") << QSize(400, 300) << QSize(200, 100) << false;
+    QTest::newRow("bars left and right") << QSize(400, 300) << QSize(100, 200) << false;
+    QTest::newRow("odd size, no bars") << QSize(401, 301) << QSize(401, 301) << false;
+    QTest::newRow("no picture") << QSize(400, 300) << QSize() << false;
+    QTest::newRow("highlighted pane") << QSize(400, 300) << QSize(200, 100) << true;
+    QTest::newRow("highlighted, odd size") << QSize(333, 211) << QSize(640, 480) << true;
+}
+
+void TestCanvas::paintsEveryPixelOfItself()
+{
+    QFETCH(QSize, widgetSize);
+    QFETCH(QSize, pictureSize);
+    QFETCH(bool, highlight);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(widgetSize);
+    QVERIFY(canvas.testAttribute(Qt::WA_OpaquePaintEvent));
+    canvas.highlighted = highlight;
+    if (pictureSize.isValid())
+        feedPlain(canvas, pictureSize.width(), pictureSize.height(), qRgb(0, 128, 255));
+    const QRgb under = qRgb(255, 0, 255);
+    const QImage painted = renderCanvas(canvas, under);
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            QVERIFY2(painted.pixel(x, y) != under,
+                     qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+
+    // The frame is as thick on every side, up to the last pixel.
+    const int thickness = highlight ? 4 : 2;
+    const QRgb frame = highlight ? qRgb(0x3d, 0x9b, 0xe9) : qRgb(0x48, 0x48, 0x48);
+    const int right = widgetSize.width() - 1;
+    const int bottom = widgetSize.height() - 1;
+    const int middleX = widgetSize.width() / 2;
+    const int middleY = widgetSize.height() / 2;
+    for (int i = 0; i < thickness; ++i) {
+        QCOMPARE(painted.pixel(i, middleY), frame);
+        QCOMPARE(painted.pixel(right - i, middleY), frame);
+        QCOMPARE(painted.pixel(middleX, i), frame);
+        QCOMPARE(painted.pixel(middleX, bottom - i), frame);
+    }
+    QVERIFY(painted.pixel(thickness, middleY) != frame);
+    QVERIFY(painted.pixel(right - thickness, middleY) != frame);
+
+    // The drawing board shows the window's background around its page instead.
+    canvas.setDrawingBoardMode(true);
+    QVERIFY(!canvas.testAttribute(Qt::WA_OpaquePaintEvent));
+    canvas.setDrawingBoardMode(false);
+    QVERIFY(canvas.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 // The screen shows the picture averaged (or, enlarged, interpolated), not every n-th pixel:
