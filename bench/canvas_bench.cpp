@@ -396,7 +396,8 @@ void registerCases()
             ->Unit(benchmark::kMillisecond);
     }
     const QList<QSize> screenPictures = {QSize(1920, 1080), QSize(3264, 2448), QSize(3840, 2160)};
-    const QList<QSize> screenAreas = {QSize(900, 580), QSize(1840, 1000)};
+    // The canvas of a window on a 1280 x 800 screen, and of one on a 1920 x 1080 screen.
+    const QList<QSize> screenAreas = {QSize(900, 580), QSize(958, 620), QSize(1840, 1000)};
     for (const QSize &size : screenPictures) {
         for (const QSize &area : screenAreas) {
             const std::string name =

@@ -467,26 +467,48 @@ QImage ImageCanvas::scaledForScreen(const QImage &picture, const QSize &size, QI
     // next picture, in a deque because current points into it while it grows. What is left,
     // less than a halving, is bilinear, which then still takes every source pixel into account.
     // libyuv's own bilinear step is not used: its weights sum to 127/128, which dims white to 253.
+    // A halving that falls short of the size asked for by at most 1 / SCREEN_HALVING_SLACK is
+    // taken too and the bilinear step enlarges that little: cheaper than a pass at twice the
+    // size, and as sharp at the screen's size. Two halvings in a row are one pass, which reads
+    // the picture once and keeps the half it would write in the cache (libyuv's 4 x 4 box is
+    // two 2 x 2 boxes, to the bit).
+    int halvings = 0;
+    for (QSize reduced = source.size();; ++halvings) {
+        const QSize half(reduced.width() / 2, reduced.height() / 2);
+        if (half.width() >= size.width() && half.height() >= size.height()) {
+            reduced = half;
+            continue;
+        }
+        const auto within = [](int made, int asked) {
+            return made * SCREEN_HALVING_SLACK >= asked * (SCREEN_HALVING_SLACK - 1);
+        };
+        if (within(half.width(), size.width()) && within(half.height(), size.height()))
+            ++halvings;
+        break;
+    }
     thread_local std::deque<QImage> halves;
     const QImage *current = &source;
     size_t level = 0;
-    while (current->width() >= 2 * size.width() && current->height() >= 2 * size.height()) {
-        const QSize halfSize(current->width() / 2, current->height() / 2);
-        // A halving that gives the size asked for is written into the result itself.
-        QImage *half = &result;
-        if (halfSize != size) {
+    while (halvings > 0) {
+        const int factor = halvings >= 2 ? 4 : 2;
+        halvings -= factor / 2;
+        const QSize reducedSize(current->width() / factor, current->height() / factor);
+        // A reduction that gives the size asked for is written into the result itself.
+        QImage *reduced = &result;
+        if (reducedSize != size) {
             if (halves.size() <= level)
                 halves.resize(level + 1);
-            half = &halves[level];
-            if (half->size() != halfSize)
-                *half = QImage(halfSize, QImage::Format_RGB32);
-            if (half->isNull())
+            reduced = &halves[level];
+            if (reduced->size() != reducedSize)
+                *reduced = QImage(reducedSize, QImage::Format_RGB32);
+            if (reduced->isNull())
                 return QImage();
         }
-        libyuv::ARGBScale(current->constBits(), current->bytesPerLine(), halfSize.width() * 2,
-                          halfSize.height() * 2, half->bits(), half->bytesPerLine(),
-                          halfSize.width(), halfSize.height(), libyuv::kFilterBox);
-        current = half;
+        libyuv::ARGBScale(current->constBits(), current->bytesPerLine(),
+                          reducedSize.width() * factor, reducedSize.height() * factor,
+                          reduced->bits(), reduced->bytesPerLine(), reducedSize.width(),
+                          reducedSize.height(), libyuv::kFilterBox);
+        current = reduced;
         ++level;
     }
     if (current == &result)

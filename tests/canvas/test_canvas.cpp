@@ -355,6 +355,8 @@ private slots:
     void painting();
     void paintsEveryPixelOfItself_data();
     void paintsEveryPixelOfItself();
+    void screenScalingKeepsPlainColours_data();
+    void screenScalingKeepsPlainColours();
     void screenScalingMatchesSmooth_data();
     void screenScalingMatchesSmooth();
     void screenFollowsPictureAndSize();
@@ -2224,6 +2226,45 @@ void TestCanvas::paintsEveryPixelOfItself()
     QVERIFY(canvas.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+// Every way of scaling for the screen (halvings, two at once, the bilinear rest, a halving
+// enlarged again, an enlargement) keeps a plain picture exactly its colour, to the last row and
+// column: weights that do not sum to one, or a pixel read from the wrong place, show here.
+void TestCanvas::screenScalingKeepsPlainColours_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("one halving") << QSize(1920, 1080) << QSize(960, 540);
+    QTest::newRow("two halvings") << QSize(3840, 2160) << QSize(960, 540);
+    QTest::newRow("three halvings") << QSize(3840, 2160) << QSize(480, 270);
+    QTest::newRow("halving and bilinear") << QSize(1920, 1080) << QSize(955, 537);
+    QTest::newRow("two halvings, enlarged a little") << QSize(3264, 2448) << QSize(826, 620);
+    QTest::newRow("bilinear only") << QSize(1280, 720) << QSize(1001, 563);
+    QTest::newRow("enlarged") << QSize(641, 361) << QSize(745, 419);
+    QTest::newRow("odd sizes") << QSize(1001, 777) << QSize(333, 259);
+}
+
+void TestCanvas::screenScalingKeepsPlainColours()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    for (const QRgb colour : {qRgb(255, 255, 255), qRgb(17, 130, 251), qRgb(0, 0, 0)}) {
+        QImage picture(from, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QImage scaled = ImageCanvas::scaledForScreen(picture, to);
+        QCOMPARE(scaled.size(), to);
+        for (int y = 0; y < to.height(); ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(scaled.constScanLine(y));
+            for (int x = 0; x < to.width(); ++x)
+                if (row[x] != colour)
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2, %3 instead of %4")
+                                         .arg(row[x], 8, 16)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(colour, 8, 16)));
+        }
+    }
+}
+
 // The screen shows the picture averaged (or, enlarged, interpolated), not every n-th pixel:
 // nearest-pixel drawing drops whole lines of the card and fails the bound by far.
 void TestCanvas::screenScalingMatchesSmooth_data()
@@ -2233,6 +2274,8 @@ void TestCanvas::screenScalingMatchesSmooth_data()
     QTest::newRow("1920x1080 reduced") << QSize(1920, 1080) << 5.0;
     QTest::newRow("3264x2448 reduced") << QSize(3264, 2448) << 5.0;
     QTest::newRow("1280x720 reduced a little") << QSize(1280, 720) << 5.0;
+    // Its half is 740 x 575, a little short of the 745 x 578 shown: halved, then enlarged.
+    QTest::newRow("1480x1150 halved and enlarged") << QSize(1480, 1150) << 5.0;
     QTest::newRow("640x360 enlarged") << QSize(640, 360) << 5.0;
     QTest::newRow("745x580 at 1:1") << liveCanvasSize << 0.0;
 }
