@@ -338,7 +338,11 @@ void ImageCanvas::fillCanvas(const QColor &color)
 {
     QImage plain(1280, 720, QImage::Format_RGB888);
     plain.fill(color);
+    plainPageColour = color;
     imageCaptured(plain);
+    // A board not on the screen makes its page when it is shown.
+    if (drawingBoardMode && !isVisible())
+        releasePicture();
 }
 
 void ImageCanvas::autoRefresh()
@@ -606,12 +610,25 @@ void ImageCanvas::paintEvent(QPaintEvent *)
 
 void ImageCanvas::hideEvent(QHideEvent *)
 {
-    QMutexLocker locker(&mutex);
-    paintArea = QSize();
-    // A hidden canvas keeps no picture for a screen it is not on; the next paint scales anew.
-    screenImage = QImage();
-    spareScreenImage = QImage();
-    screenSerial = 0;
+    {
+        QMutexLocker locker(&mutex);
+        paintArea = QSize();
+        // A hidden canvas keeps no picture for a screen it is not on; the next paint scales
+        // anew.
+        screenImage = QImage();
+        spareScreenImage = QImage();
+        screenSerial = 0;
+    }
+    // The drawing board's page is plain: it is made again when the board is shown, and the
+    // drawing, undo and view stay meanwhile.
+    if (drawingBoardMode && plainPageColour.isValid())
+        releasePicture();
+}
+
+void ImageCanvas::showEvent(QShowEvent *)
+{
+    if (drawingBoardMode && plainPageColour.isValid() && isPictureReleased())
+        fillCanvas(plainPageColour);
 }
 
 void ImageCanvas::releasePicture()

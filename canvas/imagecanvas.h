@@ -296,6 +296,9 @@ public:
     quint64 snapshotInterval = 60000;
     quint64 snapshotDuration = 3600000;
     bool drawingBoardMode = false;
+    // The colour of the plain page that fillCanvas() last made: the drawing board's page, which
+    // it lets go while hidden and makes again when shown.
+    QColor plainPageColour;
     bool frozen = false;
     QPoint pressPoint;
     // Left, top, right, bottom (inclusive) in view-picture coordinates; invalid when no clip is
@@ -341,6 +344,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Esc in the text editor burns the text in and ends the editing.
     bool eventFilter(QObject *watched, QEvent *event) override;
 

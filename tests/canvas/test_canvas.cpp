@@ -354,6 +354,8 @@ private slots:
     void outOfRangeModesApplyNothing();
     void painting();
     void paintsEveryPixelOfItself_data();
+    void hiddenBoardLetsItsPageGo_data();
+    void hiddenBoardLetsItsPageGo();
     void paintsEveryPixelOfItself();
     void screenScalingKeepsPlainColours_data();
     void screenScalingKeepsPlainColours();
@@ -2164,6 +2166,8 @@ void TestCanvas::painting()
     QCOMPARE(painted.pixel(200, 30), qRgb(255, 255, 255));
     QCOMPARE(painted.pixel(200, 150), qRgb(0, 128, 255));
 
+    // A board on the screen makes its page at once (one not shown makes it when it shows).
+    host.show();
     canvas.fillCanvas(Qt::green);
     QCOMPARE(canvas.frameSize, QSize(1280, 720));
     QCOMPARE(canvas.currentImage().pixel(640, 360), qRgb(0, 255, 0));
@@ -2224,6 +2228,64 @@ void TestCanvas::paintsEveryPixelOfItself()
     QVERIFY(!canvas.testAttribute(Qt::WA_OpaquePaintEvent));
     canvas.setDrawingBoardMode(false);
     QVERIFY(canvas.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// The drawing board's page is one colour: while another mode shows it holds no picture, and
+// when it shows again the page is made anew under the same drawing, with its undo.
+void TestCanvas::hiddenBoardLetsItsPageGo_data()
+{
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<QColor>("page");
+    QTest::newRow("board, drawn on") << true << true << QColor(Qt::white);
+    QTest::newRow("board, coloured page") << true << false << QColor(30, 60, 90);
+    QTest::newRow("another canvas keeps its picture") << false << true << QColor(Qt::white);
+}
+
+void TestCanvas::hiddenBoardLetsItsPageGo()
+{
+    QFETCH(bool, board);
+    QFETCH(bool, drawn);
+    QFETCH(QColor, page);
+    Host host;
+    host.resize(660, 380);
+    ImageCanvas canvas(&host);
+    canvas.setGeometry(10, 10, 640, 360);
+    canvas.setDrawingBoardMode(board);
+    canvas.fillCanvas(Qt::white);
+    if (page != Qt::white)
+        canvas.changeBackground(page);
+    // Made before the board was ever shown, as the window makes it.
+    QCOMPARE(canvas.isPictureReleased(), board);
+    QCOMPARE(canvas.frameSize, QSize(1280, 720));
+    host.show();
+    if (drawn) {
+        canvas.setMouseMode(ImageCanvas::MouseRectangle);
+        canvas.fillEnabled = true;
+        canvas.fillColor = Qt::red;
+        canvas.lineColor = Qt::red;
+        drag(&canvas, QPoint(100, 100), {QPoint(200, 150)});
+        canvas.autoRefresh();
+    }
+    const QImage before = canvas.currentImage().copy();
+    QCOMPARE(before.size(), QSize(1280, 720));
+    QCOMPARE(before.pixel(10, 10), page.rgb());
+    if (drawn)
+        QCOMPARE(before.pixel(300, 250), qRgb(255, 0, 0));
+
+    canvas.hide();
+    QCOMPARE(canvas.isPictureReleased(), board);
+    QCOMPARE(canvas.currentImage().isNull(), board);
+    canvas.show();
+    QVERIFY(!canvas.isPictureReleased());
+    QCOMPARE(canvas.currentImage(), before);
+
+    // The step before is still there to undo, and undoing it shows on the page made anew.
+    QVERIFY(canvas.canUndo());
+    canvas.undo();
+    canvas.autoRefresh();
+    const QImage undone = canvas.currentImage();
+    QCOMPARE(undone.pixel(300, 250), drawn ? page.rgb() : qRgb(255, 255, 255));
 }
 
 // Every way of scaling for the screen (halvings, two at once, the bilinear rest, a halving

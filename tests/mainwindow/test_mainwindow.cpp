@@ -499,17 +499,20 @@ void TestMainWindow::drawingBoardIsWhiteAndRefreshesOnlyWhileShown()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     ImageCanvas *board = window->drawingBoardCanvas;
     QVERIFY(board->drawingBoardMode);
-    const QImage picture = board->currentImage();
-    QCOMPARE(picture.size(), QSize(1280, 720));
-    QCOMPARE(picture.pixel(0, 0), qRgb(255, 255, 255));
-    QCOMPARE(picture.pixel(1279, 719), qRgb(255, 255, 255));
+    // Not shown yet: the plain page is made when the board shows.
+    QVERIFY(board->isPictureReleased());
     QVERIFY(!board->autoRefreshTimer.isActive());
 
     clickMode(window->drawingBoardButton);
     QVERIFY(board->autoRefreshTimer.isActive());
     QCOMPARE(window->currentCanvas, board);
+    const QImage picture = board->currentImage();
+    QCOMPARE(picture.size(), QSize(1280, 720));
+    QCOMPARE(picture.pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(1279, 719), qRgb(255, 255, 255));
     clickMode(window->photographButton);
     QVERIFY(!board->autoRefreshTimer.isActive());
+    QVERIFY(board->isPictureReleased());
 }
 
 // A tool window stays while its own tool is clicked again and goes with a click on another tool,
