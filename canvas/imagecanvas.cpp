@@ -264,18 +264,22 @@ void ImageCanvas::captureRaw(void *data, int width, int height, bool flipVertica
 
 void ImageCanvas::startAutoRefresh()
 {
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
         autoRefreshTimer.start();
-    else
+        // The board's mode begins: its page is there even while the window is not on the
+        // screen (sharing, the outputs).
+        makePlainPageAgain();
+    } else
         QMetaObject::invokeMethod(&autoRefreshTimer, QOverload<>::of(&QTimer::start),
                                   Qt::QueuedConnection);
 }
 
 void ImageCanvas::stopAutoRefresh()
 {
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
         autoRefreshTimer.stop();
-    else
+        letPlainPageGo();
+    } else
         QMetaObject::invokeMethod(&autoRefreshTimer, &QTimer::stop, Qt::QueuedConnection);
 }
 
@@ -340,9 +344,7 @@ void ImageCanvas::fillCanvas(const QColor &color)
     plain.fill(color);
     plainPageColour = color;
     imageCaptured(plain);
-    // A board not on the screen makes its page when it is shown.
-    if (drawingBoardMode && !isVisible())
-        releasePicture();
+    letPlainPageGo();
 }
 
 void ImageCanvas::autoRefresh()
@@ -619,13 +621,24 @@ void ImageCanvas::hideEvent(QHideEvent *)
         spareScreenImage = QImage();
         screenSerial = 0;
     }
-    // The drawing board's page is plain: it is made again when the board is shown, and the
-    // drawing, undo and view stay meanwhile.
-    if (drawingBoardMode && plainPageColour.isValid())
-        releasePicture();
+    letPlainPageGo();
 }
 
 void ImageCanvas::showEvent(QShowEvent *)
+{
+    makePlainPageAgain();
+}
+
+void ImageCanvas::letPlainPageGo()
+{
+    // The drawing board's page is plain: a board neither on the screen nor the mode shown
+    // holds none, and makes it again when it shows; the drawing, undo and view stay meanwhile.
+    if (drawingBoardMode && plainPageColour.isValid() && !isVisible() &&
+        !autoRefreshTimer.isActive())
+        releasePicture();
+}
+
+void ImageCanvas::makePlainPageAgain()
 {
     if (drawingBoardMode && plainPageColour.isValid() && isPictureReleased())
         fillCanvas(plainPageColour);

@@ -345,6 +345,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // The drawing board's plain page, let go while the board is unused, made again for use.
+    void letPlainPageGo();
+    void makePlainPageAgain();
     // Esc in the text editor burns the text in and ends the editing.
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -2258,6 +2258,13 @@ void TestCanvas::hiddenBoardLetsItsPageGo()
     // Made before the board was ever shown, as the window makes it.
     QCOMPARE(canvas.isPictureReleased(), board);
     QCOMPARE(canvas.frameSize, QSize(1280, 720));
+    // The board's mode, with the window not on the screen (sharing it): the page is there
+    // while the mode lasts.
+    canvas.startAutoRefresh();
+    QVERIFY(!canvas.isPictureReleased());
+    QCOMPARE(canvas.currentImage().pixel(640, 360), page.rgb());
+    canvas.stopAutoRefresh();
+    QCOMPARE(canvas.isPictureReleased(), board);
     host.show();
     if (drawn) {
         canvas.setMouseMode(ImageCanvas::MouseRectangle);
