@@ -6,6 +6,8 @@
 //
 //   identity/WxH   no rotation, no drawing, no effect, best fit, no mask
 //   presenter/WxH  a quarter turn, a dirty drawing layer, black and white, zoom 2, circle mask
+//   presenterOneStep/WxH  the same with one zoom step, as the live benchmark's presenter view
+//                  has it: at 4:3 the turned picture's middle square at its own size, 1:1
 //   blackWhite/WxH, negative/WxH, mosaic/WxH   each effect alone
 //   paint/WxH/AxB   the GUI thread's part of painting a W x H picture into an A x B widget, the
 //                   picture having been scaled for it when it came
@@ -132,6 +134,23 @@ void presenter(ImageCanvas &canvas)
         painter.setPen(QPen(Qt::red, 6));
         painter.drawLine(QPoint(0, 0), QPoint(canvas.actualWidth(), canvas.actualHeight()));
         painter.drawEllipse(QRect(100, 100, 400, 300));
+    }
+    canvas.layerDirty = true;
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    canvas.maskMode = ImageCanvas::MaskCircle;
+}
+
+// The live benchmark's presenter view: one zoom step from the turned best fit, which at 4:3 is
+// the turned picture at its own size, fitted 1:1 between black bars.
+void presenterOneStep(ImageCanvas &canvas)
+{
+    canvas.rotate();
+    canvas.zoomIn();
+    {
+        QPainter painter(&canvas.ensureDrawingLayer());
+        painter.setPen(QPen(Qt::red, 6));
+        for (int i = 0; i < 20; ++i)
+            painter.drawLine(40 * i, 30, 40 * i + 300, 400);
     }
     canvas.layerDirty = true;
     canvas.effectMode = ImageCanvas::EffectBlackWhite;
@@ -323,6 +342,7 @@ void registerCases()
     const QList<QPair<QString, Setup>> cases = {
         {QStringLiteral("identity"), [](ImageCanvas &) {}},
         {QStringLiteral("presenter"), presenter},
+        {QStringLiteral("presenterOneStep"), presenterOneStep},
         {QStringLiteral("blackWhite"),
          [](ImageCanvas &canvas) { canvas.effectMode = ImageCanvas::EffectBlackWhite; }},
         {QStringLiteral("negative"),

@@ -456,14 +456,26 @@ private:
     void publishHistory();
 
     // Byte loops on the RGB32 working pictures (any thread).
-    static void applyEffect(QImage &picture, int effect, bool argbLayout);
+    static void applyEffect(uchar *firstPixel, qint64 bytesPerLine, int width, int height,
+                            int effect, bool argbLayout);
     // The region of source treated into target in one pass, for the effects that treat each
     // pixel alone; false (and nothing done) for the others.
-    static bool applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
-                                   int effect, bool argbLayout);
-    static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask);
+    static bool applyEffectCopying(const QImage &source, const QRect &region, uchar *target,
+                                   qint64 targetStride, int effect, bool argbLayout);
+    // The mask of a width x height view, on its rows fromRow up to (not including) toRow only.
+    static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
+                          int fromRow, int toRow);
     static void fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
-                            QImage &target);
+                            uchar *targetBits, qint64 targetStride);
+    // Turns, draws, treats and masks the region of the turned picture into target at origin,
+    // strip by strip (maskArea, in target pixels, is the view that the mask covers; empty for no
+    // mask); rowsFinished, when set, hears each strip's target rows as soon as they are final.
+    // Lock held.
+    void treatRegion(const QImage &picture, bool argbLayout, int quarterTurns, const QRect &region,
+                     bool layerApplies, QImage &target, QPoint origin, const QRect &maskArea,
+                     const std::function<void(int from, int to)> &rowsFinished);
+    // Black around placement in frame.
+    static void fillBars(QImage &frame, const QRect &placement);
     // rowFinished, when set, hears each target row as soon as it is written.
     static void scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
                              QImage &target, const QRect &placement, std::vector<int> &columnTable,

@@ -85,17 +85,13 @@ EffectRow pixelEffectRow(int effect)
 
 // Blocks of 8 x 8 from the top-left corner, cut at the right and bottom edges; each colour byte
 // of a block becomes its average over the block (integer division).
-void mosaic(QImage &picture)
+void mosaic(uchar *bits, qint64 bytesPerLine, int width, int height)
 {
     constexpr int block = 8;
-    const int width = picture.width();
-    const int height = picture.height();
     const int columns = (width + block - 1) / block;
     const int wholeColumns = width / block;
     std::vector<quint32> sums(size_t(columns) * 3);
     std::vector<quint32> colours(static_cast<size_t>(columns));
-    uchar *bits = picture.bits();
-    const qint64 bytesPerLine = picture.bytesPerLine();
     for (int y0 = 0; y0 < height; y0 += block) {
         const int y1 = std::min(height, y0 + block);
         std::fill(sums.begin(), sums.end(), 0u);
@@ -173,34 +169,34 @@ qint64 integerRoot(qint64 value)
 
 } // namespace
 
-void ImageCanvas::applyEffect(QImage &picture, int effect, bool argbLayout)
+void ImageCanvas::applyEffect(uchar *firstPixel, qint64 bytesPerLine, int width, int height,
+                              int effect, bool argbLayout)
 {
     if (effect == EffectMosaic) {
-        mosaic(picture);
+        mosaic(firstPixel, bytesPerLine, width, height);
         return;
     }
     if (effect == EffectBlackWhite) {
-        uchar *bits = picture.bits();
-        blackWhiteRegion(bits, picture.bytesPerLine(), bits, picture.bytesPerLine(),
-                         picture.width(), picture.height(), argbLayout);
+        blackWhiteRegion(firstPixel, bytesPerLine, firstPixel, bytesPerLine, width, height,
+                         argbLayout);
         return;
     }
     const EffectRow row = pixelEffectRow(effect);
     if (!row)
         return;
-    for (int y = 0; y < picture.height(); ++y) {
-        quint32 *pixels = reinterpret_cast<quint32 *>(picture.scanLine(y));
-        row(pixels, pixels, picture.width());
+    for (int y = 0; y < height; ++y) {
+        quint32 *pixels = reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine);
+        row(pixels, pixels, width);
     }
 }
 
-bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
-                                     int effect, bool argbLayout)
+bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, uchar *target,
+                                     qint64 targetStride, int effect, bool argbLayout)
 {
     if (effect == EffectBlackWhite) {
         blackWhiteRegion(source.constScanLine(region.y()) + qint64(region.x()) * 4,
-                         source.bytesPerLine(), target.bits(), target.bytesPerLine(),
-                         region.width(), region.height(), argbLayout);
+                         source.bytesPerLine(), target, targetStride, region.width(),
+                         region.height(), argbLayout);
         return true;
     }
     const EffectRow row = pixelEffectRow(effect);
@@ -208,12 +204,15 @@ bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, 
         return false;
     for (int y = 0; y < region.height(); ++y)
         row(reinterpret_cast<const quint32 *>(source.constScanLine(region.y() + y)) + region.x(),
-            reinterpret_cast<quint32 *>(target.scanLine(y)), region.width());
+            reinterpret_cast<quint32 *>(target + y * targetStride), region.width());
     return true;
 }
 
-void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask)
+void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
+                            int fromRow, int toRow)
 {
+    fromRow = std::max(0, fromRow);
+    toRow = std::min(height, toRow);
     const int cx = width / 2;
     const int cy = height / 2;
     auto row = [&](int y) { return reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine); };
@@ -222,7 +221,7 @@ void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, i
         // Black where (cx - x)^2 + (cy - y)^2 > r^2: each row keeps the span cx - d .. cx + d.
         const qint64 radius = qint64(std::min(width, height) * 0.48);
         const qint64 radiusSquared = radius * radius;
-        for (int y = 0; y < height; ++y) {
+        for (int y = fromRow; y < toRow; ++y) {
             const qint64 dy = cy - y;
             const qint64 rest = radiusSquared - dy * dy;
             if (rest < 0) {
@@ -238,7 +237,7 @@ void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, i
     case MaskRectangle: {
         const int a = int(width * 0.3);
         const int b = int(height * 0.3);
-        for (int y = 0; y < height; ++y) {
+        for (int y = fromRow; y < toRow; ++y) {
             if (std::abs(y - cy) > b) {
                 blacken(row(y), 0, width);
                 continue;
@@ -249,11 +248,11 @@ void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, i
         break;
     }
     case MaskLeft:
-        for (int y = 0; y < height; ++y)
+        for (int y = fromRow; y < toRow; ++y)
             blacken(row(y), 0, width / 2);
         break;
     case MaskTop:
-        for (int y = 0; y < height / 2; ++y)
+        for (int y = fromRow; y < std::min(toRow, height / 2); ++y)
             blacken(row(y), 0, width);
         break;
     default:

@@ -301,62 +301,73 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
                        QPoint(std::min(tW, (left + cw + 7) / 8 * 8) - 1,
                               std::min(tH, (top + ch + 7) / 8 * 8) - 1));
 
+    const bool treated = r != 0 || layerApplies || effectApplies || maskApplies;
+    const bool fills = cw == W && ch == H;
+    const bool mayWriteBack = intake.writeBack && QSize(intake.width, intake.height) == QSize(W, H);
+
+    // The fit: the largest whole view that the frame holds, between black bars.
+    int sw = W;
+    int sh = H;
+    if (!fills) {
+        const double f = std::min(double(W) / cw, double(H) / ch);
+        sw = std::min(W, int(cw * f));
+        sh = std::min(H, int(ch * f));
+        if (sw <= 0 || sh <= 0)
+            return QImage();
+    }
+    const QRect placement((W - sw) / 2, (H - sh) / 2, sw, sh);
+
+    // A fit at the view's own size (one zoom step of a turned 4:3 picture shows its middle
+    // square 1:1): the view is treated straight into its place in the frame, with no picture of
+    // its own and no scaling pass.
+    if (treated && !fills && sw == cw && sh == ch && region == cut) {
+        if (!ensureWorking(fitImage, W, H))
+            return QImage();
+        viewImage = QImage();
+        fillBars(fitImage, placement);
+        std::function<void(int, int)> rowsFinished;
+        if (mayWriteBack) {
+            writeBackRows(fitImage, intake, 0, placement.top());
+            writeBackRows(fitImage, intake, placement.bottom() + 1, H);
+            rowsFinished = [this, &intake](int from, int to) {
+                writeBackRows(fitImage, intake, from, to);
+            };
+            *writtenBack = true;
+        }
+        treatRegion(picture, argbLayout, r, region, layerApplies, fitImage, placement.topLeft(),
+                    maskApplies ? placement : QRect(), rowsFinished);
+        return fitImage;
+    }
+
     const QImage *view = &picture;
     QPoint cutInView = cut.topLeft();
-    if (r != 0 || layerApplies || effectApplies || maskApplies) {
+    if (treated) {
         if (!ensureWorking(viewImage, region.width(), region.height()))
             return QImage();
-        // Unturned and without drawing, a per-pixel effect is the pass that copies the region.
-        if (r != 0 || layerApplies ||
-            !applyEffectCopying(picture, region, viewImage, effectMode, argbLayout)) {
-            fetchTurned(picture, r, region, viewImage);
-            if (layerApplies) {
-                QPainter painter(&viewImage);
-                painter.drawImage(QPoint(0, 0), drawingLayer, region);
-            }
-            applyEffect(viewImage, effectMode, argbLayout);
-        }
-        if (maskApplies)
-            applyMask(viewImage.bits() + qint64(cut.y() - region.y()) * viewImage.bytesPerLine() +
-                          qint64(cut.x() - region.x()) * 4,
-                      viewImage.bytesPerLine(), cw, ch, maskMode);
-        view = &viewImage;
         cutInView = cut.topLeft() - region.topLeft();
+        treatRegion(picture, argbLayout, r, region, layerApplies, viewImage, QPoint(0, 0),
+                    maskApplies ? QRect(cutInView, cut.size()) : QRect(), {});
+        view = &viewImage;
     } else {
         // A working picture is kept only while the view needs it: back at the plain picture, a
         // turn, drawing, effect or mask no longer holds a picture's worth of memory.
         viewImage = QImage();
     }
 
-    if (cw == W && ch == H) {
+    if (fills) {
         fitImage = QImage();
         if (view->size() == cut.size())
             return *view;
         return view->copy(QRect(cutInView, cut.size()));
     }
 
-    const double f = std::min(double(W) / cw, double(H) / ch);
-    const int sw = std::min(W, int(cw * f));
-    const int sh = std::min(H, int(ch * f));
-    if (sw <= 0 || sh <= 0 || !ensureWorking(fitImage, W, H))
+    if (!ensureWorking(fitImage, W, H))
         return QImage();
-    const QRect placement((W - sw) / 2, (H - sh) / 2, sw, sh);
-    if (sw < W || sh < H) {
-        // Opaque black bars around the fitted view.
-        uchar *bits = fitImage.bits();
-        const qint64 bpl = fitImage.bytesPerLine();
-        const quint32 black = 0xff000000u;
-        fillWords(bits, bpl, W, placement.top(), black);
-        fillWords(bits + qint64(placement.bottom() + 1) * bpl, bpl, W, H - placement.bottom() - 1,
-                  black);
-        fillWords(bits + qint64(placement.top()) * bpl, bpl, placement.left(), sh, black);
-        fillWords(bits + qint64(placement.top()) * bpl + qint64(placement.right() + 1) * 4, bpl,
-                  W - placement.right() - 1, sh, black);
-    }
+    fillBars(fitImage, placement);
     const uchar *cutPixels = view->constBits() + qint64(cutInView.y()) * view->bytesPerLine() +
                              qint64(cutInView.x()) * 4;
     std::function<void(int)> rowFinished;
-    if (intake.writeBack && QSize(intake.width, intake.height) == QSize(W, H)) {
+    if (mayWriteBack) {
         // The bars' rows above and below go back now, each scaled row as it is finished.
         writeBackRows(fitImage, intake, 0, placement.top());
         writeBackRows(fitImage, intake, placement.bottom() + 1, H);
@@ -366,6 +377,68 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
     scaleNearest(cutPixels, view->bytesPerLine(), cw, ch, fitImage, placement, columnTable,
                  rowFinished);
     return fitImage;
+}
+
+void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarterTurns,
+                              const QRect &region, bool layerApplies, QImage &target,
+                              QPoint origin, const QRect &maskArea,
+                              const std::function<void(int from, int to)> &rowsFinished)
+{
+    // Strips of rows go through every step while they are still in the cache, instead of one
+    // pass over the whole view per step. A strip's height is a multiple of the turn's 4 x 4 and
+    // the mosaic's 8 x 8 blocks, so that every block starts where it would in the whole view.
+    constexpr int stripRows = 32;
+    uchar *targetBits = target.bits();
+    const qint64 stride = target.bytesPerLine();
+    const int rw = region.width();
+    // Unturned and without drawing, a per-pixel effect is the pass that copies the region.
+    const bool effectCopies = quarterTurns == 0 && !layerApplies;
+    QPainter painter;
+    if (layerApplies)
+        painter.begin(&target);
+    for (int y0 = 0; y0 < region.height(); y0 += stripRows) {
+        const int rows = std::min(stripRows, region.height() - y0);
+        const QRect strip(region.x(), region.y() + y0, rw, rows);
+        const int top = origin.y() + y0;
+        uchar *out = targetBits + qint64(top) * stride + qint64(origin.x()) * 4;
+        if (!effectCopies ||
+            !applyEffectCopying(picture, strip, out, stride, effectMode, argbLayout)) {
+            fetchTurned(picture, quarterTurns, strip, out, stride);
+            if (layerApplies)
+                painter.drawImage(QPoint(origin.x(), top), drawingLayer, strip);
+            applyEffect(out, stride, rw, rows, effectMode, argbLayout);
+        }
+        if (!maskArea.isEmpty()) {
+            const int from = std::max(top, maskArea.top());
+            const int to = std::min(top + rows, maskArea.bottom() + 1);
+            if (from < to)
+                applyMask(targetBits + qint64(maskArea.top()) * stride +
+                              qint64(maskArea.left()) * 4,
+                          stride, maskArea.width(), maskArea.height(), maskMode,
+                          from - maskArea.top(), to - maskArea.top());
+        }
+        if (rowsFinished)
+            rowsFinished(top, top + rows);
+    }
+}
+
+void ImageCanvas::fillBars(QImage &frame, const QRect &placement)
+{
+    const int W = frame.width();
+    const int H = frame.height();
+    if (placement == frame.rect())
+        return;
+    // Opaque black bars around the fitted view.
+    uchar *bits = frame.bits();
+    const qint64 bpl = frame.bytesPerLine();
+    const quint32 black = 0xff000000u;
+    fillWords(bits, bpl, W, placement.top(), black);
+    fillWords(bits + qint64(placement.bottom() + 1) * bpl, bpl, W, H - placement.bottom() - 1,
+              black);
+    fillWords(bits + qint64(placement.top()) * bpl, bpl, placement.left(), placement.height(),
+              black);
+    fillWords(bits + qint64(placement.top()) * bpl + qint64(placement.right() + 1) * 4, bpl,
+              W - placement.right() - 1, placement.height(), black);
 }
 
 void ImageCanvas::writeBack(const QImage &result, const Intake &intake)
@@ -406,14 +479,12 @@ void ImageCanvas::setCallerAlpha(const Intake &intake)
 }
 
 void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
-                              QImage &target)
+                              uchar *targetBits, qint64 targetStride)
 {
     const int W = source.width();
     const int H = source.height();
     const uchar *sourceBits = source.constBits();
     const qint64 sourceStride = source.bytesPerLine();
-    uchar *targetBits = target.bits();
-    const qint64 targetStride = target.bytesPerLine();
     const int rw = region.width();
     const int rh = region.height();
     auto sourceRow = [&](int y) {
@@ -439,8 +510,11 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
         return;
     }
     // A quarter turn walks the source by columns. Blocks of 4 x 4 pixels are turned in SIMD
-    // registers (four rows of the source become four columns of the target), and tiles of
-    // blocks keep both sides in the cache; the edges that fill no whole block go pixel by pixel.
+    // registers (four rows of the source become four columns of the target). Bands of up to 32
+    // target rows are done four target columns at a time, each step reading one contiguous run
+    // of the band's height from each of four source rows while the band's rows stay in the
+    // cache; the source rows a few steps ahead are asked for early, as the hardware cannot guess
+    // a walk across rows. The edges that fill no whole block go pixel by pixel.
     auto turnedPixel = [&](int x, int y) {
         const int tx = region.x() + x;
         const int ty = region.y() + y;
@@ -450,33 +524,48 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
     };
     const int blockWidth = rw & ~3;
     const int blockHeight = rh & ~3;
-    constexpr int tile = 32;
-    for (int y0 = 0; y0 < blockHeight; y0 += tile) {
-        const int y1 = std::min(blockHeight, y0 + tile);
-        for (int x0 = 0; x0 < blockWidth; x0 += tile) {
-            const int x1 = std::min(blockWidth, x0 + tile);
-            for (int y = y0; y < y1; y += 4) {
-                const int ty = region.y() + y;
-                for (int x = x0; x < x1; x += 4) {
-                    // lanes[i] holds turned column x + i, rows y .. y + 3.
-                    __m128 lanes[4];
-                    for (int i = 0; i < 4; ++i) {
-                        const int tx = region.x() + x + i;
-                        if (quarterTurns == 1) {
-                            lanes[i] = _mm_castsi128_ps(_mm_loadu_si128(
-                                reinterpret_cast<const __m128i *>(sourceRow(H - 1 - tx) + ty)));
-                        } else {
-                            const __m128i backwards = _mm_loadu_si128(
-                                reinterpret_cast<const __m128i *>(sourceRow(tx) + W - 4 - ty));
-                            lanes[i] = _mm_castsi128_ps(
-                                _mm_shuffle_epi32(backwards, _MM_SHUFFLE(0, 1, 2, 3)));
-                        }
-                    }
-                    _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
-                    for (int j = 0; j < 4; ++j)
-                        _mm_storeu_si128(reinterpret_cast<__m128i *>(targetRow(y + j) + x),
-                                         _mm_castps_si128(lanes[j]));
+    constexpr int band = 32;
+    constexpr int prefetchAhead = 8;
+    // The source row that turned column tx comes from, and the first source pixel of turned rows
+    // ty .. ty + 3 in it (backwards for three quarters).
+    auto columnSource = [&](int tx) {
+        return quarterTurns == 1 ? sourceRow(H - 1 - tx) : sourceRow(tx);
+    };
+    auto firstInRow = [&](int ty) { return quarterTurns == 1 ? ty : W - 4 - ty; };
+    for (int y0 = 0; y0 < blockHeight; y0 += band) {
+        const int y1 = std::min(blockHeight, y0 + band);
+        const int firstTy = region.y() + y0;
+        const int lastTy = region.y() + y1 - 1;
+        const int runStart = std::min(firstInRow(firstTy), firstInRow(lastTy - 3));
+        const int runLength = y1 - y0;
+        for (int x = 0; x < blockWidth; x += 4) {
+            const int tx = region.x() + x;
+            if (x + prefetchAhead < blockWidth) {
+                for (int i = 0; i < 4; ++i) {
+                    const quint32 *ahead = columnSource(tx + prefetchAhead + i) + runStart;
+                    for (int p = 0; p < runLength; p += 16)
+                        _mm_prefetch(reinterpret_cast<const char *>(ahead + p), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char *>(ahead + runLength - 1),
+                                 _MM_HINT_T0);
                 }
+            }
+            const quint32 *rows[4] = {columnSource(tx), columnSource(tx + 1),
+                                      columnSource(tx + 2), columnSource(tx + 3)};
+            for (int y = y0; y < y1; y += 4) {
+                const int first = firstInRow(region.y() + y);
+                // lanes[i] holds turned column x + i, rows y .. y + 3.
+                __m128 lanes[4];
+                for (int i = 0; i < 4; ++i) {
+                    const __m128i words =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[i] + first));
+                    lanes[i] = _mm_castsi128_ps(
+                        quarterTurns == 1 ? words
+                                          : _mm_shuffle_epi32(words, _MM_SHUFFLE(0, 1, 2, 3)));
+                }
+                _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
+                for (int j = 0; j < 4; ++j)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(targetRow(y + j) + x),
+                                     _mm_castps_si128(lanes[j]));
             }
         }
     }
@@ -516,7 +605,9 @@ void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int
             std::memcpy(out, previousOut, size_t(sw) * 4);
         } else {
             const quint32 *in = reinterpret_cast<const quint32 *>(firstPixel + sy * bytesPerLine);
-            if (factor == 2)
+            if (factor == 1)
+                std::memcpy(out, in, size_t(sw) * 4);
+            else if (factor == 2)
                 doubleRow(in, out, width);
             else if (factor > 2)
                 repeatRow(in, out, width, factor);

@@ -209,6 +209,58 @@ QImage referencePipeline(const QImage &frame, int rotation, const QImage &layer,
     return view.scaled(frame.size(), Qt::KeepAspectRatio, Qt::FastTransformation);
 }
 
+// The pipeline's steps one after the other over whole RGB32 pictures: turn, drawing, effect
+// (black and white with the caller's weights: R, G, B for a packed frame or a camera picture,
+// B, G, R in memory for a 4-byte frame), the view's cut-out, mask, then each pixel of the frame
+// taking the view pixel under its centre in the largest fit of the view, black around it.
+QImage referenceFrame(const QImage &frame, int rotation, const QImage &layer, int effect,
+                      QRect cut, int mask, bool argbWeights)
+{
+    QImage picture = frame.convertToFormat(QImage::Format_RGB32);
+    if (rotation)
+        picture = picture.transformed(QTransform().rotate(90 * rotation), Qt::FastTransformation);
+    if (!layer.isNull()) {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, layer);
+    }
+    if (effect == ImageCanvas::EffectMosaic) {
+        // referencePipeline's mosaic, on a packed copy.
+        picture = referencePipeline(picture, 0, QImage(), effect, picture.rect(), 0)
+                      .convertToFormat(QImage::Format_RGB32);
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int first = argbWeights ? qBlue(p) : qRed(p);
+            const int third = argbWeights ? qRed(p) : qBlue(p);
+            if (effect == ImageCanvas::EffectBlackWhite) {
+                const int grey = (5 * first + 9 * qGreen(p) + 2 * third) >> 4;
+                picture.setPixel(x, y, qRgb(grey, grey, grey));
+            } else if (effect == ImageCanvas::EffectNegative) {
+                picture.setPixel(x, y, qRgb(255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p)));
+            }
+        }
+    }
+    const QImage masked = referencePipeline(picture.copy(cut), 0, QImage(), ImageCanvas::EffectColor,
+                                            QRect(QPoint(0, 0), cut.size()), mask);
+    // referencePipeline scales its result to its own size, which is the cut-out's here.
+    const QImage view = masked.convertToFormat(QImage::Format_RGB32);
+    const int W = frame.width();
+    const int H = frame.height();
+    const double f = std::min(double(W) / cut.width(), double(H) / cut.height());
+    const int sw = std::min(W, int(cut.width() * f));
+    const int sh = std::min(H, int(cut.height() * f));
+    const QRect placement((W - sw) / 2, (H - sh) / 2, sw, sh);
+    QImage result(frame.size(), QImage::Format_RGB32);
+    result.fill(Qt::black);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            result.setPixel(placement.x() + x, placement.y() + y,
+                            view.pixel(int(qint64(2 * x + 1) * cut.width() / (2 * sw)),
+                                       int(qint64(2 * y + 1) * cut.height() / (2 * sh))));
+    return result;
+}
+
 // A fine test card: one-pixel black and white lines across and down, a diagonal and rows of
 // text drawn 8 pixels high.
 QImage testCard(const QSize &size)
@@ -309,6 +361,8 @@ private slots:
     void pipelineMatchesPlainQt();
     void turnsMatchQt_data();
     void turnsMatchQt();
+    void viewMatchesWholePictureSteps_data();
+    void viewMatchesWholePictureSteps();
     void mouseMappingLetterboxed_data();
     void mouseMappingLetterboxed();
     void shapes_data();
@@ -861,6 +915,147 @@ void TestCanvas::turnsMatchQt()
     feed(canvas, frame, size, size);
     QCOMPARE(canvas.currentImage(),
              picture.transformed(QTransform().rotate(90 * rotation), Qt::FastTransformation));
+}
+
+void TestCanvas::viewMatchesWholePictureSteps_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QPoint>("pan");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("drawing");
+    // 0: the camera's decoded picture, 3: a packed frame, 4: a 4-byte frame upside down; the
+    // frames get the result written back.
+    QTest::addColumn<int>("intake");
+    using C = ImageCanvas;
+    const QSize fourThree(132, 99);
+    const QSize wide(170, 96);
+    // One zoom step of a turned 4:3 or 16:9 frame shows the turned picture 1:1 between bars,
+    // as the presenter's view does: rows and columns that fill no whole 4 x 4 block or strip.
+    for (const int turn : {1, 3}) {
+        for (const int intake : {0, 3, 4}) {
+            QTest::addRow("1:1, %d quarters, black and white, circle, drawing, intake %d", turn,
+                          intake)
+                << fourThree << turn << 1 << QPoint(0, 20) << int(C::EffectBlackWhite)
+                << int(C::MaskCircle) << true << intake;
+        }
+        QTest::addRow("1:1, %d quarters, negative, rectangle", turn)
+            << fourThree << turn << 1 << QPoint(0, 32) << int(C::EffectNegative)
+            << int(C::MaskRectangle) << false << 3;
+        QTest::addRow("1:1, %d quarters, plain, top", turn)
+            << wide << turn << 1 << QPoint(0, 41) << int(C::EffectColor) << int(C::MaskTop)
+            << true << 0;
+        QTest::addRow("1:1, %d quarters, mosaic, left", turn)
+            << fourThree << turn << 1 << QPoint(0, 13) << int(C::EffectMosaic) << int(C::MaskLeft)
+            << true << 3;
+        QTest::addRow("1:1, %d quarters, wide, black and white, no mask", turn)
+            << wide << turn << 1 << QPoint(0, 7) << int(C::EffectBlackWhite) << int(C::MaskNone)
+            << false << 4;
+        QTest::addRow("zoom 2, %d quarters, black and white, circle, drawing", turn)
+            << fourThree << turn << 2 << QPoint(17, 30) << int(C::EffectBlackWhite)
+            << int(C::MaskCircle) << true << 3;
+        QTest::addRow("best fit, %d quarters, negative, circle", turn)
+            << fourThree << turn << 0 << QPoint() << int(C::EffectNegative) << int(C::MaskCircle)
+            << true << 4;
+        QTest::addRow("zoom 3, %d quarters, mosaic, circle", turn)
+            << wide << turn << 2 << QPoint(9, 21) << int(C::EffectMosaic) << int(C::MaskCircle)
+            << false << 0;
+    }
+    QTest::newRow("half turn, zoom 2, black and white, circle, drawing")
+        << fourThree << 2 << 1 << QPoint(31, 17) << int(C::EffectBlackWhite)
+        << int(C::MaskCircle) << true << 3;
+    QTest::newRow("unturned, zoom 2, negative") << fourThree << 0 << 1 << QPoint(5, 60)
+                                                << int(C::EffectNegative) << int(C::MaskNone)
+                                                << false << 4;
+    QTest::newRow("unturned, zoom 3, black and white, rectangle")
+        << wide << 0 << 2 << QPoint(40, 11) << int(C::EffectBlackWhite) << int(C::MaskRectangle)
+        << false << 0;
+    QTest::newRow("unturned, best fit, drawing, top") << wide << 0 << 0 << QPoint()
+                                                      << int(C::EffectColor) << int(C::MaskTop)
+                                                      << true << 3;
+}
+
+// Frames of odd sizes through every kind of view: the pipeline, which treats only the view's
+// part of the turned picture, strip by strip and in place where the fit is 1:1, gives the
+// frame that the steps done one after the other over whole pictures give, to the pixel, and
+// writes it back into a caller's frame whole.
+void TestCanvas::viewMatchesWholePictureSteps()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, rotation);
+    QFETCH(int, zoomSteps);
+    QFETCH(QPoint, pan);
+    QFETCH(int, effect);
+    QFETCH(int, mask);
+    QFETCH(bool, drawing);
+    QFETCH(int, intake);
+    const int w = size.width();
+    const int h = size.height();
+    QRandomGenerator random(7);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    const bool argb32 = intake == 4;
+
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(w, h);
+    // Hands the picture in as the intake says; the caller's frame comes back in frame.
+    QByteArray frame;
+    auto hand = [&] {
+        if (intake == 0) {
+            QImage decoded = picture.copy();
+            return canvas.cameraPictureCaptured(decoded);
+        }
+        // Upside down, the frame's first row is the picture's last.
+        frame = makeFrame(
+            w, h, [&](int x, int y) { return picture.pixel(x, argb32 ? h - 1 - y : y); }, argb32,
+            255);
+        canvas.imageCaptured(frame.data(), w, h, argb32, argb32);
+        return canvas.currentImage();
+    };
+    hand();
+    for (int i = 0; i < rotation; ++i)
+        canvas.rotate();
+    for (int i = 0; i < zoomSteps; ++i)
+        canvas.zoomIn();
+    canvas.setViewport(pan.x(), pan.y());
+    QImage layer;
+    if (drawing) {
+        // Across strip and block edges: a half-transparent bar and an opaque square.
+        QPainter painter(&canvas.ensureDrawingLayer());
+        painter.fillRect(QRect(3, 29, 60, 7), QColor(0, 255, 0, 128));
+        painter.fillRect(QRect(40, 60, 33, 11), QColor(255, 0, 255));
+        painter.end();
+        canvas.layerDirty = true;
+        layer = canvas.drawingLayer.copy();
+    }
+    canvas.effectMode = ImageCanvas::EffectMode(effect);
+    canvas.maskMode = ImageCanvas::MaskMode(mask);
+    // Twice: the second frame goes into the working pictures that the first left.
+    hand();
+    const QImage shown = hand().convertToFormat(QImage::Format_RGB32);
+
+    const double s = canvas.zoomScale();
+    const QSize turned = rotation % 2 ? size.transposed() : size;
+    const int cw = std::max(1, int(std::min<double>(turned.width(), w / s)));
+    const int ch = std::max(1, int(std::min<double>(turned.height(), h / s)));
+    const QRect cut(
+        int(std::clamp(canvas.viewportOffset.x() / s, 0.0, double(turned.width() - cw))),
+        int(std::clamp(canvas.viewportOffset.y() / s, 0.0, double(turned.height() - ch))), cw,
+        ch);
+    const QImage expected = referenceFrame(picture, rotation, layer, effect, cut, mask, argb32);
+    QCOMPARE(shown, expected);
+    QCOMPARE(canvas.currentImage().convertToFormat(QImage::Format_RGB32), expected);
+    if (intake != 0) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (framePixel(frame, w, x, argb32 ? h - 1 - y : y, argb32) != expected.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("written back (%1, %2) differs").arg(x).arg(y)));
+    }
 }
 
 void TestCanvas::mouseMappingLetterboxed_data()
