@@ -380,8 +380,8 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
 }
 
 void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarterTurns,
-                              const QRect &region, bool layerApplies, QImage &target,
-                              QPoint origin, const QRect &maskArea,
+                              const QRect &region, bool layerApplies, QImage &target, QPoint origin,
+                              const QRect &maskArea,
                               const std::function<void(int from, int to)> &rowsFinished)
 {
     // Strips of rows go through every step while they are still in the cache, instead of one
@@ -549,8 +549,8 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
                                  _MM_HINT_T0);
                 }
             }
-            const quint32 *rows[4] = {columnSource(tx), columnSource(tx + 1),
-                                      columnSource(tx + 2), columnSource(tx + 3)};
+            const quint32 *rows[4] = {columnSource(tx), columnSource(tx + 1), columnSource(tx + 2),
+                                      columnSource(tx + 3)};
             for (int y = y0; y < y1; y += 4) {
                 const int first = firstInRow(region.y() + y);
                 // lanes[i] holds turned column x + i, rows y .. y + 3.

@@ -213,8 +213,8 @@ QImage referencePipeline(const QImage &frame, int rotation, const QImage &layer,
 // (black and white with the caller's weights: R, G, B for a packed frame or a camera picture,
 // B, G, R in memory for a 4-byte frame), the view's cut-out, mask, then each pixel of the frame
 // taking the view pixel under its centre in the largest fit of the view, black around it.
-QImage referenceFrame(const QImage &frame, int rotation, const QImage &layer, int effect,
-                      QRect cut, int mask, bool argbWeights)
+QImage referenceFrame(const QImage &frame, int rotation, const QImage &layer, int effect, QRect cut,
+                      int mask, bool argbWeights)
 {
     QImage picture = frame.convertToFormat(QImage::Format_RGB32);
     if (rotation)
@@ -241,8 +241,9 @@ QImage referenceFrame(const QImage &frame, int rotation, const QImage &layer, in
             }
         }
     }
-    const QImage masked = referencePipeline(picture.copy(cut), 0, QImage(), ImageCanvas::EffectColor,
-                                            QRect(QPoint(0, 0), cut.size()), mask);
+    const QImage masked =
+        referencePipeline(picture.copy(cut), 0, QImage(), ImageCanvas::EffectColor,
+                          QRect(QPoint(0, 0), cut.size()), mask);
     // referencePipeline scales its result to its own size, which is the cut-out's here.
     const QImage view = masked.convertToFormat(QImage::Format_RGB32);
     const int W = frame.width();
@@ -945,8 +946,8 @@ void TestCanvas::viewMatchesWholePictureSteps_data()
             << fourThree << turn << 1 << QPoint(0, 32) << int(C::EffectNegative)
             << int(C::MaskRectangle) << false << 3;
         QTest::addRow("1:1, %d quarters, plain, top", turn)
-            << wide << turn << 1 << QPoint(0, 41) << int(C::EffectColor) << int(C::MaskTop)
-            << true << 0;
+            << wide << turn << 1 << QPoint(0, 41) << int(C::EffectColor) << int(C::MaskTop) << true
+            << 0;
         QTest::addRow("1:1, %d quarters, mosaic, left", turn)
             << fourThree << turn << 1 << QPoint(0, 13) << int(C::EffectMosaic) << int(C::MaskLeft)
             << true << 3;
@@ -964,17 +965,16 @@ void TestCanvas::viewMatchesWholePictureSteps_data()
             << false << 0;
     }
     QTest::newRow("half turn, zoom 2, black and white, circle, drawing")
-        << fourThree << 2 << 1 << QPoint(31, 17) << int(C::EffectBlackWhite)
-        << int(C::MaskCircle) << true << 3;
-    QTest::newRow("unturned, zoom 2, negative") << fourThree << 0 << 1 << QPoint(5, 60)
-                                                << int(C::EffectNegative) << int(C::MaskNone)
-                                                << false << 4;
+        << fourThree << 2 << 1 << QPoint(31, 17) << int(C::EffectBlackWhite) << int(C::MaskCircle)
+        << true << 3;
+    QTest::newRow("unturned, zoom 2, negative")
+        << fourThree << 0 << 1 << QPoint(5, 60) << int(C::EffectNegative) << int(C::MaskNone)
+        << false << 4;
     QTest::newRow("unturned, zoom 3, black and white, rectangle")
         << wide << 0 << 2 << QPoint(40, 11) << int(C::EffectBlackWhite) << int(C::MaskRectangle)
         << false << 0;
-    QTest::newRow("unturned, best fit, drawing, top") << wide << 0 << 0 << QPoint()
-                                                      << int(C::EffectColor) << int(C::MaskTop)
-                                                      << true << 3;
+    QTest::newRow("unturned, best fit, drawing, top")
+        << wide << 0 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskTop) << true << 3;
 }
 
 // Frames of odd sizes through every kind of view: the pipeline, which treats only the view's
@@ -1045,8 +1045,7 @@ void TestCanvas::viewMatchesWholePictureSteps()
     const int ch = std::max(1, int(std::min<double>(turned.height(), h / s)));
     const QRect cut(
         int(std::clamp(canvas.viewportOffset.x() / s, 0.0, double(turned.width() - cw))),
-        int(std::clamp(canvas.viewportOffset.y() / s, 0.0, double(turned.height() - ch))), cw,
-        ch);
+        int(std::clamp(canvas.viewportOffset.y() / s, 0.0, double(turned.height() - ch))), cw, ch);
     const QImage expected = referenceFrame(picture, rotation, layer, effect, cut, mask, argb32);
     QCOMPARE(shown, expected);
     QCOMPARE(canvas.currentImage().convertToFormat(QImage::Format_RGB32), expected);
@@ -1054,7 +1053,8 @@ void TestCanvas::viewMatchesWholePictureSteps()
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (framePixel(frame, w, x, argb32 ? h - 1 - y : y, argb32) != expected.pixel(x, y))
-                    QFAIL(qPrintable(QStringLiteral("written back (%1, %2) differs").arg(x).arg(y)));
+                    QFAIL(
+                        qPrintable(QStringLiteral("written back (%1, %2) differs").arg(x).arg(y)));
     }
 }
 
