@@ -474,8 +474,9 @@ private:
     void treatRegion(const QImage &picture, bool argbLayout, int quarterTurns, const QRect &region,
                      bool layerApplies, QImage &target, QPoint origin, const QRect &maskArea,
                      const std::function<void(int from, int to)> &rowsFinished);
-    // Black around placement in frame.
-    static void fillBars(QImage &frame, const QRect &placement);
+    // Black around placement in fitImage, unless its buffer is the previous frame's (fresh
+    // unset) and has the bars of the same placement already. Lock held.
+    void ensureBars(const QRect &placement, bool fresh);
     // rowFinished, when set, hears each target row as soon as it is written.
     static void scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
                              QImage &target, const QRect &placement, std::vector<int> &columnTable,
@@ -514,6 +515,8 @@ private:
     // Working pictures reused from frame to frame (lock held).
     QImage viewImage;
     QImage fitImage;
+    // The placement whose black bars fitImage's buffer holds.
+    QRect barsPlacement;
     std::vector<int> columnTable;
     // Whether sourceImage came in the caller's ARGB32 layout (for a frozen picture's weights).
     bool sourceArgbLayout = false;

@@ -36,12 +36,16 @@ namespace {
 constexpr qint64 largestPictureBytes = INT_MAX;
 
 // Makes picture a width x height RGB32 picture held by nobody else, reusing its buffer when it
-// already is one (so that no frame pays for a fresh allocation). False if it cannot be allocated.
-bool ensureWorking(QImage &picture, int width, int height)
+// already is one (so that no frame pays for a fresh allocation); fresh, when given, says whether
+// the buffer is a new one. False if it cannot be allocated.
+bool ensureWorking(QImage &picture, int width, int height, bool *fresh = nullptr)
 {
-    if (picture.width() != width || picture.height() != height ||
-        picture.format() != QImage::Format_RGB32 || !picture.isDetached())
+    const bool reused = picture.width() == width && picture.height() == height &&
+                        picture.format() == QImage::Format_RGB32 && picture.isDetached();
+    if (!reused)
         picture = QImage(width, height, QImage::Format_RGB32);
+    if (fresh)
+        *fresh = !reused;
     return !picture.isNull();
 }
 
@@ -316,15 +320,16 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
             return QImage();
     }
     const QRect placement((W - sw) / 2, (H - sh) / 2, sw, sh);
+    bool fitFresh = false;
 
     // A fit at the view's own size (one zoom step of a turned 4:3 picture shows its middle
     // square 1:1): the view is treated straight into its place in the frame, with no picture of
     // its own and no scaling pass.
     if (treated && !fills && sw == cw && sh == ch && region == cut) {
-        if (!ensureWorking(fitImage, W, H))
+        if (!ensureWorking(fitImage, W, H, &fitFresh))
             return QImage();
         viewImage = QImage();
-        fillBars(fitImage, placement);
+        ensureBars(placement, fitFresh);
         std::function<void(int, int)> rowsFinished;
         if (mayWriteBack) {
             writeBackRows(fitImage, intake, 0, placement.top());
@@ -361,9 +366,9 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
         return view->copy(QRect(cutInView, cut.size()));
     }
 
-    if (!ensureWorking(fitImage, W, H))
+    if (!ensureWorking(fitImage, W, H, &fitFresh))
         return QImage();
-    fillBars(fitImage, placement);
+    ensureBars(placement, fitFresh);
     const uchar *cutPixels = view->constBits() + qint64(cutInView.y()) * view->bytesPerLine() +
                              qint64(cutInView.x()) * 4;
     std::function<void(int)> rowFinished;
@@ -422,15 +427,20 @@ void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarte
     }
 }
 
-void ImageCanvas::fillBars(QImage &frame, const QRect &placement)
+void ImageCanvas::ensureBars(const QRect &placement, bool fresh)
 {
-    const int W = frame.width();
-    const int H = frame.height();
-    if (placement == frame.rect())
+    // The pipeline alone writes into the fit picture, and only inside the placement: bars drawn
+    // for the same placement into the same buffer are there still.
+    if (!fresh && barsPlacement == placement)
+        return;
+    barsPlacement = placement;
+    const int W = fitImage.width();
+    const int H = fitImage.height();
+    if (placement == fitImage.rect())
         return;
     // Opaque black bars around the fitted view.
-    uchar *bits = frame.bits();
-    const qint64 bpl = frame.bytesPerLine();
+    uchar *bits = fitImage.bits();
+    const qint64 bpl = fitImage.bytesPerLine();
     const quint32 black = 0xff000000u;
     fillWords(bits, bpl, W, placement.top(), black);
     fillWords(bits + qint64(placement.bottom() + 1) * bpl, bpl, W, H - placement.bottom() - 1,

@@ -262,6 +262,19 @@ QImage referenceFrame(const QImage &frame, int rotation, const QImage &layer, in
     return result;
 }
 
+// The part of the turned picture that the canvas's view shows, in turned-picture pixels.
+QRect viewCut(const ImageCanvas &canvas, const QSize &size, int rotation)
+{
+    const double s = canvas.zoomScale();
+    const QSize turned = rotation % 2 ? size.transposed() : size;
+    const int cw = std::max(1, int(std::min<double>(turned.width(), size.width() / s)));
+    const int ch = std::max(1, int(std::min<double>(turned.height(), size.height() / s)));
+    return QRect(
+        int(std::clamp(canvas.viewportOffset.x() / s, 0.0, double(turned.width() - cw))),
+        int(std::clamp(canvas.viewportOffset.y() / s, 0.0, double(turned.height() - ch))), cw,
+        ch);
+}
+
 // A fine test card: one-pixel black and white lines across and down, a diagonal and rows of
 // text drawn 8 pixels high.
 QImage testCard(const QSize &size)
@@ -364,6 +377,8 @@ private slots:
     void turnsMatchQt();
     void viewMatchesWholePictureSteps_data();
     void viewMatchesWholePictureSteps();
+    void barsFollowEachFit_data();
+    void barsFollowEachFit();
     void mouseMappingLetterboxed_data();
     void mouseMappingLetterboxed();
     void shapes_data();
@@ -1039,13 +1054,7 @@ void TestCanvas::viewMatchesWholePictureSteps()
     hand();
     const QImage shown = hand().convertToFormat(QImage::Format_RGB32);
 
-    const double s = canvas.zoomScale();
-    const QSize turned = rotation % 2 ? size.transposed() : size;
-    const int cw = std::max(1, int(std::min<double>(turned.width(), w / s)));
-    const int ch = std::max(1, int(std::min<double>(turned.height(), h / s)));
-    const QRect cut(
-        int(std::clamp(canvas.viewportOffset.x() / s, 0.0, double(turned.width() - cw))),
-        int(std::clamp(canvas.viewportOffset.y() / s, 0.0, double(turned.height() - ch))), cw, ch);
+    const QRect cut = viewCut(canvas, size, rotation);
     const QImage expected = referenceFrame(picture, rotation, layer, effect, cut, mask, argb32);
     QCOMPARE(shown, expected);
     QCOMPARE(canvas.currentImage().convertToFormat(QImage::Format_RGB32), expected);
@@ -1055,6 +1064,60 @@ void TestCanvas::viewMatchesWholePictureSteps()
                 if (framePixel(frame, w, x, argb32 ? h - 1 - y : y, argb32) != expected.pixel(x, y))
                     QFAIL(
                         qPrintable(QStringLiteral("written back (%1, %2) differs").arg(x).arg(y)));
+    }
+}
+
+void TestCanvas::barsFollowEachFit_data()
+{
+    QTest::addColumn<QVector<int>>("turns");
+    QTest::addColumn<QVector<int>>("zoomSteps");
+    QTest::addColumn<int>("effect");
+    // Turned: best fit (narrow bars at the sides), 1:1 (wide bars), zoom 2 (a row at the
+    // bottom); unturned at best fit there are none.
+    QTest::newRow("in, in, out, out")
+        << QVector<int>{1, 1, 1, 1, 1} << QVector<int>{0, 1, 2, 1, 0}
+        << int(ImageCanvas::EffectNegative);
+    QTest::newRow("1:1 to zoom 2 and back, mosaic")
+        << QVector<int>{3, 3, 3, 3} << QVector<int>{1, 2, 1, 2} << int(ImageCanvas::EffectMosaic);
+    QTest::newRow("turned back and forth")
+        << QVector<int>{1, 0, 1, 0} << QVector<int>{1, 0, 1, 0}
+        << int(ImageCanvas::EffectBlackWhite);
+}
+
+// One frame after another into the same working pictures while the fit changes: every frame
+// has black bars just where its own fit leaves them, none left over from the frame before.
+void TestCanvas::barsFollowEachFit()
+{
+    QFETCH(QVector<int>, turns);
+    QFETCH(QVector<int>, zoomSteps);
+    QFETCH(int, effect);
+    const QSize size(132, 99);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, distinctColour(x, y) | 0xff808080u);
+    Host host;
+    ImageCanvas canvas(&host);
+    auto hand = [&] {
+        QImage decoded = picture.copy();
+        return canvas.cameraPictureCaptured(decoded);
+    };
+    hand();
+    canvas.effectMode = ImageCanvas::EffectMode(effect);
+    int turn = 0;
+    for (int frame = 0; frame < zoomSteps.size(); ++frame) {
+        while (turn != turns.at(frame)) {
+            canvas.rotate();
+            turn = (turn + 1) % 4;
+        }
+        canvas.zoomReset();
+        for (int i = 0; i < zoomSteps.at(frame); ++i)
+            canvas.zoomIn();
+        const QImage shown = hand().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = referenceFrame(picture, turn, QImage(), effect,
+                                               viewCut(canvas, size, turn), ImageCanvas::MaskNone,
+                                               false);
+        QVERIFY2(shown == expected, qPrintable(QStringLiteral("frame %1").arg(frame)));
     }
 }
 
