@@ -465,6 +465,10 @@ private:
     // The mask of a width x height view, on its rows fromRow up to (not including) toRow only.
     static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
                           int fromRow, int toRow);
+    // The columns from .. to (not including) of a width x height view that the mask leaves
+    // visible in any of its rows fromRow .. toRow (not including); outside them all those rows
+    // are black. from >= to: black all over.
+    static QPair<int, int> maskKept(int width, int height, int mask, int fromRow, int toRow);
     static void fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
                             uchar *targetBits, qint64 targetStride);
     // Turns, draws, treats and masks the region of the turned picture into target at origin,

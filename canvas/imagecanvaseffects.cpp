@@ -208,6 +208,57 @@ bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, 
     return true;
 }
 
+QPair<int, int> ImageCanvas::maskKept(int width, int height, int mask, int fromRow, int toRow)
+{
+    // The same spans as applyMask() keeps, joined over the rows.
+    const int cx = width / 2;
+    const int cy = height / 2;
+    fromRow = std::max(0, fromRow);
+    toRow = std::min(height, toRow);
+    int from = width;
+    int to = 0;
+    auto keep = [&](qint64 first, qint64 last) {
+        from = int(std::min<qint64>(from, std::max<qint64>(0, first)));
+        to = int(std::max<qint64>(to, std::min<qint64>(width, last)));
+    };
+    switch (mask) {
+    case MaskCircle: {
+        const qint64 radius = qint64(std::min(width, height) * 0.48);
+        const qint64 radiusSquared = radius * radius;
+        for (int y = fromRow; y < toRow; ++y) {
+            const qint64 dy = cy - y;
+            const qint64 rest = radiusSquared - dy * dy;
+            if (rest < 0)
+                continue;
+            const qint64 d = integerRoot(rest);
+            keep(cx - d, cx + d + 1);
+        }
+        break;
+    }
+    case MaskRectangle: {
+        const int a = int(width * 0.3);
+        const int b = int(height * 0.3);
+        for (int y = fromRow; y < toRow; ++y)
+            if (std::abs(y - cy) <= b)
+                keep(cx - a, cx + a + 1);
+        break;
+    }
+    case MaskLeft:
+        if (fromRow < toRow)
+            keep(width / 2, width);
+        break;
+    case MaskTop:
+        if (std::max(fromRow, height / 2) < toRow)
+            keep(0, width);
+        break;
+    default:
+        if (fromRow < toRow)
+            keep(0, width);
+        break;
+    }
+    return qMakePair(from, to);
+}
+
 void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
                             int fromRow, int toRow)
 {

@@ -32,6 +32,8 @@
 
 namespace {
 
+constexpr quint32 opaqueBlack = 0xff000000u;
+
 // The largest picture the pipeline takes: its RGB32 buffer must be allocatable as one QImage.
 constexpr qint64 largestPictureBytes = INT_MAX;
 
@@ -398,20 +400,38 @@ void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarte
     const int rw = region.width();
     // Unturned and without drawing, a per-pixel effect is the pass that copies the region.
     const bool effectCopies = quarterTurns == 0 && !layerApplies;
+    // Where the mask blackens a strip's columns in every one of its rows, they are only made
+    // black: a view that is the masked area itself (no mosaic, whose blocks would then average
+    // other pixels) is turned, drawn and treated in the columns that the mask leaves alone.
+    const bool narrows = !maskArea.isEmpty() && maskArea.size() == region.size() &&
+                         effectMode != EffectMosaic;
     QPainter painter;
     if (layerApplies)
         painter.begin(&target);
     for (int y0 = 0; y0 < region.height(); y0 += stripRows) {
         const int rows = std::min(stripRows, region.height() - y0);
-        const QRect strip(region.x(), region.y() + y0, rw, rows);
         const int top = origin.y() + y0;
         uchar *out = targetBits + qint64(top) * stride + qint64(origin.x()) * 4;
-        if (!effectCopies ||
-            !applyEffectCopying(picture, strip, out, stride, effectMode, argbLayout)) {
-            fetchTurned(picture, quarterTurns, strip, out, stride);
+        int keptFrom = 0;
+        int keptTo = rw;
+        if (narrows) {
+            const QPair<int, int> kept =
+                maskKept(rw, region.height(), maskMode, y0, y0 + rows);
+            keptFrom = kept.first;
+            keptTo = std::max(kept.first, kept.second);
+            fillWords(out, stride, keptFrom, rows, opaqueBlack);
+            fillWords(out + qint64(keptTo) * 4, stride, rw - keptTo, rows, opaqueBlack);
+        }
+        const QRect strip(region.x() + keptFrom, region.y() + y0, keptTo - keptFrom, rows);
+        uchar *stripOut = out + qint64(keptFrom) * 4;
+        if (strip.isEmpty()) {
+            // Black all over: nothing to turn, draw, treat or mask.
+        } else if (!effectCopies || !applyEffectCopying(picture, strip, stripOut, stride,
+                                                        effectMode, argbLayout)) {
+            fetchTurned(picture, quarterTurns, strip, stripOut, stride);
             if (layerApplies)
-                painter.drawImage(QPoint(origin.x(), top), drawingLayer, strip);
-            applyEffect(out, stride, rw, rows, effectMode, argbLayout);
+                painter.drawImage(QPoint(origin.x() + keptFrom, top), drawingLayer, strip);
+            applyEffect(stripOut, stride, strip.width(), rows, effectMode, argbLayout);
         }
         if (!maskArea.isEmpty()) {
             const int from = std::max(top, maskArea.top());
@@ -441,7 +461,7 @@ void ImageCanvas::ensureBars(const QRect &placement, bool fresh)
     // Opaque black bars around the fitted view.
     uchar *bits = fitImage.bits();
     const qint64 bpl = fitImage.bytesPerLine();
-    const quint32 black = 0xff000000u;
+    const quint32 black = opaqueBlack;
     fillWords(bits, bpl, W, placement.top(), black);
     fillWords(bits + qint64(placement.bottom() + 1) * bpl, bpl, W, H - placement.bottom() - 1,
               black);
