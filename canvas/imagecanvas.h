@@ -478,6 +478,9 @@ private:
     void treatRegion(const QImage &picture, bool argbLayout, int quarterTurns, const QRect &region,
                      bool layerApplies, QImage &target, QPoint origin, const QRect &maskArea,
                      const std::function<void(int from, int to)> &rowsFinished);
+    // The bounds of the drawing layer's ink (words other than 0) within part of it, empty for
+    // none: the rows' ink is looked for once for each state of the layer. Lock held.
+    QRect inkWithin(const QRect &part);
     // Black around placement in fitImage, unless its buffer is the previous frame's (fresh
     // unset) and has the bars of the same placement already. Lock held.
     void ensureBars(const QRect &placement, bool fresh);
@@ -521,6 +524,11 @@ private:
     QImage fitImage;
     // The placement whose black bars fitImage's buffer holds.
     QRect barsPlacement;
+    // For each row of the drawing layer whose cache key is layerInkKey, the columns from .. to
+    // (not including) that hold ink, for the rows marked known.
+    std::vector<QPair<int, int>> layerInk;
+    std::vector<bool> layerInkKnown;
+    qint64 layerInkKey = 0;
     std::vector<int> columnTable;
     // Whether sourceImage came in the caller's ARGB32 layout (for a frozen picture's weights).
     bool sourceArgbLayout = false;

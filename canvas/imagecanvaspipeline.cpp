@@ -133,6 +133,30 @@ void repeatRow(const quint32 *in, quint32 *out, int width, int factor)
     }
 }
 
+// The columns from .. to (not including) of a premultiplied row that hold any word other than
+// 0, which is all that drawing it over a picture changes; (0, 0) for a row without any.
+QPair<int, int> inkSpan(const quint32 *row, int width)
+{
+    const __m128i zero = _mm_setzero_si128();
+    auto blank = [&](const quint32 *words) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(
+                   _mm_loadu_si128(reinterpret_cast<const __m128i *>(words)), zero)) == 0xffff;
+    };
+    int first = 0;
+    while (first + 4 <= width && blank(row + first))
+        first += 4;
+    while (first < width && row[first] == 0)
+        ++first;
+    if (first == width)
+        return qMakePair(0, 0);
+    int last = width;
+    while (last - 4 >= first && blank(row + last - 4))
+        last -= 4;
+    while (row[last - 1] == 0)
+        --last;
+    return qMakePair(first, last);
+}
+
 } // namespace
 
 void ImageCanvas::runPipeline(const Intake &intake)
@@ -429,8 +453,9 @@ void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarte
         } else if (!effectCopies || !applyEffectCopying(picture, strip, stripOut, stride,
                                                         effectMode, argbLayout)) {
             fetchTurned(picture, quarterTurns, strip, stripOut, stride);
-            if (layerApplies)
-                painter.drawImage(QPoint(origin.x() + keptFrom, top), drawingLayer, strip);
+            const QRect ink = layerApplies ? inkWithin(strip) : QRect();
+            if (!ink.isEmpty())
+                painter.drawImage(origin + ink.topLeft() - region.topLeft(), drawingLayer, ink);
             applyEffect(stripOut, stride, strip.width(), rows, effectMode, argbLayout);
         }
         if (!maskArea.isEmpty()) {
@@ -445,6 +470,40 @@ void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarte
         if (rowsFinished)
             rowsFinished(top, top + rows);
     }
+}
+
+QRect ImageCanvas::inkWithin(const QRect &part)
+{
+    if (drawingLayer.cacheKey() != layerInkKey || layerInk.size() != size_t(drawingLayer.height())) {
+        layerInkKey = drawingLayer.cacheKey();
+        layerInk.assign(size_t(drawingLayer.height()), qMakePair(0, 0));
+        layerInkKnown.assign(size_t(drawingLayer.height()), false);
+    }
+    const QRect rows = part & drawingLayer.rect();
+    int from = INT_MAX;
+    int to = INT_MIN;
+    int firstRow = INT_MAX;
+    int lastRow = INT_MIN;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        if (!layerInkKnown[size_t(y)]) {
+            layerInk[size_t(y)] = inkSpan(
+                reinterpret_cast<const quint32 *>(drawingLayer.constScanLine(y)),
+                drawingLayer.width());
+            layerInkKnown[size_t(y)] = true;
+        }
+        const QPair<int, int> span = layerInk[size_t(y)];
+        const int first = std::max(span.first, rows.left());
+        const int last = std::min(span.second, rows.right() + 1);
+        if (first >= last)
+            continue;
+        from = std::min(from, first);
+        to = std::max(to, last);
+        firstRow = std::min(firstRow, y);
+        lastRow = y;
+    }
+    if (from >= to)
+        return QRect();
+    return QRect(QPoint(from, firstRow), QPoint(to - 1, lastRow));
 }
 
 void ImageCanvas::ensureBars(const QRect &placement, bool fresh)

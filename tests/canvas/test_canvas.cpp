@@ -379,6 +379,8 @@ private slots:
     void viewMatchesWholePictureSteps();
     void barsFollowEachFit_data();
     void barsFollowEachFit();
+    void inkBetweenFramesShows_data();
+    void inkBetweenFramesShows();
     void mouseMappingLetterboxed_data();
     void mouseMappingLetterboxed();
     void shapes_data();
@@ -1118,6 +1120,86 @@ void TestCanvas::barsFollowEachFit()
                                                viewCut(canvas, size, turn), ImageCanvas::MaskNone,
                                                false);
         QVERIFY2(shown == expected, qPrintable(QStringLiteral("frame %1").arg(frame)));
+    }
+}
+
+void TestCanvas::inkBetweenFramesShows_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("line in rows without ink") << 0;
+    QTest::newRow("line widening inked rows") << 1;
+    QTest::newRow("eraser stroke undone and redone") << 2;
+    QTest::newRow("erase all undone") << 3;
+}
+
+// The drawing as it is at each frame of the presenter's view: ink that a stroke, an undo or a
+// redo brings into rows and columns which held none at the frame before shows in the next one,
+// and ink taken away goes.
+void TestCanvas::inkBetweenFramesShows()
+{
+    QFETCH(int, change);
+    const QSize size(132, 99);
+    QRandomGenerator random(11);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    Host host;
+    host.resize(size);
+    ImageCanvas canvas(&host);
+    canvas.resize(size);
+    host.show();
+    auto hand = [&] {
+        QImage decoded = picture.copy();
+        return canvas.cameraPictureCaptured(decoded).convertToFormat(QImage::Format_RGB32);
+    };
+    hand();
+    canvas.rotate();
+    canvas.zoomIn();
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    canvas.maskMode = ImageCanvas::MaskCircle;
+    auto showsLayer = [&] {
+        const QImage shown = hand();
+        return shown == referenceFrame(picture, 1,
+                                       canvas.layerDirty ? canvas.drawingLayer.copy() : QImage(),
+                                       ImageCanvas::EffectBlackWhite, viewCut(canvas, size, 1),
+                                       ImageCanvas::MaskCircle, false);
+    };
+    // A first drawing: a filled rectangle in the middle of the view.
+    canvas.setMouseMode(ImageCanvas::MouseRectangle);
+    canvas.fillEnabled = true;
+    canvas.fillColor = Qt::blue;
+    drag(&canvas, QPoint(55, 40), {QPoint(80, 60)});
+    canvas.fillEnabled = false;
+    canvas.lineColor = Qt::red;
+    canvas.lineWidth = 3;
+    QVERIFY2(showsLayer(), "first drawing");
+    switch (change) {
+    case 0:
+        canvas.setMouseMode(ImageCanvas::MouseLine);
+        drag(&canvas, QPoint(20, 15), {QPoint(110, 17)});
+        QVERIFY2(showsLayer(), "line");
+        break;
+    case 1:
+        canvas.setMouseMode(ImageCanvas::MouseLine);
+        drag(&canvas, QPoint(20, 50), {QPoint(112, 52)});
+        QVERIFY2(showsLayer(), "line");
+        break;
+    case 2:
+        canvas.setMouseMode(ImageCanvas::MouseEraser);
+        drag(&canvas, QPoint(50, 50), {QPoint(90, 50)});
+        QVERIFY2(showsLayer(), "eraser");
+        canvas.undo();
+        QVERIFY2(showsLayer(), "undo");
+        canvas.redo();
+        QVERIFY2(showsLayer(), "redo");
+        break;
+    case 3:
+        canvas.clearPainting();
+        QVERIFY2(showsLayer(), "erase all");
+        canvas.undo();
+        QVERIFY2(showsLayer(), "undo");
+        break;
     }
 }
 
