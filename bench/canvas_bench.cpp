@@ -16,7 +16,8 @@
 //   effectRow/KIND/WxH   one pass of a per-pixel effect from one RGB32 picture into another, the
 //                   ways it could be done side by side with memcpy of the same bytes: grey by a
 //                   shift-and-add loop (hand), by libyuv's ARGBColorMatrix with the same weights
-//                   (exact) and by libyuv's ARGBGrayTo (other weights, for reference); negative
+//                   (exact), by SSSE3 byte shuffles as the canvas has it where it can (exact)
+//                   and by libyuv's ARGBGrayTo (other weights, for reference); negative
 //                   by an exclusive-or loop (hand) and by libyuv's ARGBColorTable (in place)
 //   filmYuv/MATRIX/WxH   a decoded 4:2:0 film frame converted into an RGB32 picture as the film
 //                   canvas takes it (BT.709 in limited range with the table that restores its
@@ -34,6 +35,8 @@
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
 #include <libyuv/planar_functions.h>
+
+#include <tmmintrin.h>
 
 #include <cstring>
 #include <functional>
@@ -200,9 +203,32 @@ enum EffectWay
     EffectWayHandGrey,
     EffectWayMatrixGrey,
     EffectWayLibyuvGrey,
+    EffectWayShuffleGrey,
     EffectWayHandNegative,
     EffectWayTableNegative
 };
+
+// The canvas's grey where the processor has SSSE3: four words a step, weighed and added by
+// pmaddubsw and pmaddwd, spread over the colour bytes by pshufb.
+__attribute__((target("ssse3"))) void shuffleGrey(const QImage &picture, QImage &target)
+{
+    const __m128i weights = _mm_setr_epi8(2, 9, 5, 0, 2, 9, 5, 0, 2, 9, 5, 0, 2, 9, 5, 0);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        const quint32 *in = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
+        quint32 *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        for (int x = 0; x + 4 <= width; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+            const __m128i sums = _mm_madd_epi16(_mm_maddubs_epi16(pixels, weights), ones);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
+                             _mm_or_si128(_mm_shuffle_epi8(_mm_srli_epi32(sums, 4), spread),
+                                          _mm_and_si128(pixels, alpha)));
+        }
+    }
+}
 
 void effectRow(benchmark::State &state, QSize size, EffectWay way)
 {
@@ -245,6 +271,9 @@ void effectRow(benchmark::State &state, QSize size, EffectWay way)
         case EffectWayLibyuvGrey:
             libyuv::ARGBGrayTo(picture.constBits(), int(picture.bytesPerLine()), target.bits(),
                                int(target.bytesPerLine()), width, height);
+            break;
+        case EffectWayShuffleGrey:
+            shuffleGrey(picture, target);
             break;
         case EffectWayHandNegative:
             for (int y = 0; y < height; ++y) {
@@ -374,6 +403,7 @@ void registerCases()
         {QStringLiteral("handGrey"), EffectWayHandGrey},
         {QStringLiteral("matrixGrey"), EffectWayMatrixGrey},
         {QStringLiteral("libyuvGrey"), EffectWayLibyuvGrey},
+        {QStringLiteral("shuffleGrey"), EffectWayShuffleGrey},
         {QStringLiteral("handNegative"), EffectWayHandNegative},
         {QStringLiteral("tableNegative"), EffectWayTableNegative},
     };

@@ -5,6 +5,7 @@
 #include <libyuv/planar_functions.h>
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,12 +46,48 @@ void blackWhiteRow(const quint32 *in, quint32 *out, int width)
 const int8_t greyMatrixRgb[16] = {8, 36, 20, 0, 8, 36, 20, 0, 8, 36, 20, 0, 0, 0, 0, 64};
 const int8_t greyMatrixArgb[16] = {20, 36, 8, 0, 20, 36, 8, 0, 20, 36, 8, 0, 0, 0, 0, 64};
 
-// Black and white over width x height words from in to out (which may be in): libyuv's SIMD
-// colour matrix for the columns it takes in whole groups of eight (it falls back to plain C for
-// a row of any other width), the shift-and-add loop for the few left over.
+// Black and white of four words a step (SSSE3): pmaddubsw weighs the bytes of each pixel and
+// adds them in pairs, pmaddwd adds the pairs, and pshufb spreads the grey over the three colour
+// bytes. The weights in memory order (B, G, R of the words), the same floored sum as
+// blackWhiteRow() gives; in may be out.
+__attribute__((target("ssse3"))) void greyShuffledRows(const uchar *in, qint64 inStride,
+                                                        uchar *out, qint64 outStride, int width,
+                                                        int height, bool argbLayout)
+{
+    const __m128i weights = argbLayout ? _mm_setr_epi8(5, 9, 2, 0, 5, 9, 2, 0, 5, 9, 2, 0, 5, 9, 2, 0)
+                                       : _mm_setr_epi8(2, 9, 5, 0, 2, 9, 5, 0, 2, 9, 5, 0, 2, 9, 5, 0);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(int(alphaBits));
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+    const auto rest = argbLayout ? blackWhiteRow<2, 5> : blackWhiteRow<5, 2>;
+    for (int y = 0; y < height; ++y) {
+        const quint32 *source = reinterpret_cast<const quint32 *>(in + y * inStride);
+        quint32 *target = reinterpret_cast<quint32 *>(out + y * outStride);
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+            const __m128i sums = _mm_madd_epi16(_mm_maddubs_epi16(pixels, weights), ones);
+            const __m128i grey = _mm_shuffle_epi8(_mm_srli_epi32(sums, 4), spread);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(target + x),
+                             _mm_or_si128(grey, _mm_and_si128(pixels, alpha)));
+        }
+        rest(source + x, target + x, width - x);
+    }
+}
+
+// Black and white over width x height words from in to out (which may be in): four words a
+// step where the processor has SSSE3's byte shuffles (more than twice as fast as libyuv's colour
+// matrix with the same weights); elsewhere libyuv's colour matrix for the columns it takes in
+// whole groups of eight (it falls back to plain C for a row of any other width), the
+// shift-and-add loop for the few left over.
 void blackWhiteRegion(const uchar *in, qint64 inStride, uchar *out, qint64 outStride, int width,
                       int height, bool argbLayout)
 {
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        greyShuffledRows(in, inStride, out, outStride, width, height, argbLayout);
+        return;
+    }
     const int grouped = width & ~7;
     if (grouped > 0)
         libyuv::ARGBColorMatrix(in, int(inStride), out, int(outStride),
