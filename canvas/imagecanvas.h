@@ -462,9 +462,10 @@ private:
     // pixel alone; false (and nothing done) for the others.
     static bool applyEffectCopying(const QImage &source, const QRect &region, uchar *target,
                                    qint64 targetStride, int effect, bool argbLayout);
-    // The mask of a width x height view, on its rows fromRow up to (not including) toRow only.
+    // The mask of a width x height view, on its rows fromRow up to (not including) toRow and
+    // columns fromColumn up to toColumn only.
     static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
-                          int fromRow, int toRow);
+                          int fromRow, int toRow, int fromColumn, int toColumn);
     // The columns from .. to (not including) of a width x height view that the mask leaves
     // visible in any of its rows fromRow .. toRow (not including); outside them all those rows
     // are black. from >= to: black all over.
@@ -473,11 +474,12 @@ private:
                             uchar *targetBits, qint64 targetStride);
     // Turns, draws, treats and masks the region of the turned picture into target at origin,
     // strip by strip (maskArea, in target pixels, is the view that the mask covers; empty for no
-    // mask); rowsFinished, when set, hears each strip's target rows as soon as they are final.
-    // Lock held.
+    // mask; blackKept: target is black already where the mask blackens whole columns of strips);
+    // rowsFinished, when set, hears each strip's target rows as soon as they are final. Lock
+    // held.
     void treatRegion(const QImage &picture, bool argbLayout, int quarterTurns, const QRect &region,
                      bool layerApplies, QImage &target, QPoint origin, const QRect &maskArea,
-                     const std::function<void(int from, int to)> &rowsFinished);
+                     bool blackKept, const std::function<void(int from, int to)> &rowsFinished);
     // The bounds of the drawing layer's ink (words other than 0) within part of it, empty for
     // none: the rows' ink is looked for once for each state of the layer. Lock held.
     QRect inkWithin(const QRect &part);
@@ -522,8 +524,11 @@ private:
     // Working pictures reused from frame to frame (lock held).
     QImage viewImage;
     QImage fitImage;
-    // The placement whose black bars fitImage's buffer holds.
+    // The placement whose black bars fitImage's buffer holds, and the mask (its area in
+    // fitImage and mode) whose black it holds where a 1:1 view went straight into it.
     QRect barsPlacement;
+    QRect maskBlackArea;
+    int maskBlackMode = MaskNone;
     // For each row of the drawing layer whose cache key is layerInkKey, the columns from .. to
     // (not including) that hold ink, for the rows marked known.
     std::vector<QPair<int, int>> layerInk;

@@ -187,7 +187,7 @@ void mosaic(uchar *bits, qint64 bytesPerLine, int width, int height)
     }
 }
 
-void blacken(quint32 *row, int from, int to)
+void blackenRun(quint32 *row, int from, int to)
 {
     for (int x = std::max(0, from); x < to; ++x)
         row[x] &= alphaBits;
@@ -297,13 +297,17 @@ QPair<int, int> ImageCanvas::maskKept(int width, int height, int mask, int fromR
 }
 
 void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
-                            int fromRow, int toRow)
+                            int fromRow, int toRow, int fromColumn, int toColumn)
 {
     fromRow = std::max(0, fromRow);
     toRow = std::min(height, toRow);
     const int cx = width / 2;
     const int cy = height / 2;
     auto row = [&](int y) { return reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine); };
+    // Only the columns asked for are touched.
+    auto blacken = [fromColumn, toColumn](quint32 *pixels, int from, int to) {
+        blackenRun(pixels, std::max(from, fromColumn), std::min(to, toColumn));
+    };
     switch (mask) {
     case MaskCircle: {
         // Black where (cx - x)^2 + (cy - y)^2 > r^2: each row keeps the span cx - d .. cx + d.

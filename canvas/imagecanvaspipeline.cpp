@@ -365,8 +365,14 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
             };
             *writtenBack = true;
         }
+        // Where the mask blackens whole columns of strips, the previous frame's buffer with the
+        // same mask over the same place is black already.
+        const bool blackKept = maskApplies && !fitFresh && maskBlackArea == placement &&
+                               maskBlackMode == maskMode;
         treatRegion(picture, argbLayout, r, region, layerApplies, fitImage, placement.topLeft(),
-                    maskApplies ? placement : QRect(), rowsFinished);
+                    maskApplies ? placement : QRect(), blackKept, rowsFinished);
+        maskBlackArea = maskApplies ? placement : QRect();
+        maskBlackMode = maskMode;
         return fitImage;
     }
 
@@ -377,7 +383,7 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
             return QImage();
         cutInView = cut.topLeft() - region.topLeft();
         treatRegion(picture, argbLayout, r, region, layerApplies, viewImage, QPoint(0, 0),
-                    maskApplies ? QRect(cutInView, cut.size()) : QRect(), {});
+                    maskApplies ? QRect(cutInView, cut.size()) : QRect(), false, {});
         view = &viewImage;
     } else {
         // A working picture is kept only while the view needs it: back at the plain picture, a
@@ -395,6 +401,7 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
     if (!ensureWorking(fitImage, W, H, &fitFresh))
         return QImage();
     ensureBars(placement, fitFresh);
+    maskBlackArea = QRect();
     const uchar *cutPixels = view->constBits() + qint64(cutInView.y()) * view->bytesPerLine() +
                              qint64(cutInView.x()) * 4;
     std::function<void(int)> rowFinished;
@@ -412,7 +419,7 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
 
 void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarterTurns,
                               const QRect &region, bool layerApplies, QImage &target, QPoint origin,
-                              const QRect &maskArea,
+                              const QRect &maskArea, bool blackKept,
                               const std::function<void(int from, int to)> &rowsFinished)
 {
     // Strips of rows go through every step while they are still in the cache, instead of one
@@ -443,8 +450,10 @@ void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarte
                 maskKept(rw, region.height(), maskMode, y0, y0 + rows);
             keptFrom = kept.first;
             keptTo = std::max(kept.first, kept.second);
-            fillWords(out, stride, keptFrom, rows, opaqueBlack);
-            fillWords(out + qint64(keptTo) * 4, stride, rw - keptTo, rows, opaqueBlack);
+            if (!blackKept) {
+                fillWords(out, stride, keptFrom, rows, opaqueBlack);
+                fillWords(out + qint64(keptTo) * 4, stride, rw - keptTo, rows, opaqueBlack);
+            }
         }
         const QRect strip(region.x() + keptFrom, region.y() + y0, keptTo - keptFrom, rows);
         uchar *stripOut = out + qint64(keptFrom) * 4;
@@ -465,7 +474,7 @@ void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarte
                 applyMask(targetBits + qint64(maskArea.top()) * stride +
                               qint64(maskArea.left()) * 4,
                           stride, maskArea.width(), maskArea.height(), maskMode,
-                          from - maskArea.top(), to - maskArea.top());
+                          from - maskArea.top(), to - maskArea.top(), keptFrom, keptTo);
         }
         if (rowsFinished)
             rowsFinished(top, top + rows);

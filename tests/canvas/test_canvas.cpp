@@ -1073,25 +1073,44 @@ void TestCanvas::barsFollowEachFit_data()
 {
     QTest::addColumn<QVector<int>>("turns");
     QTest::addColumn<QVector<int>>("zoomSteps");
+    QTest::addColumn<QVector<int>>("masks");
     QTest::addColumn<int>("effect");
+    using C = ImageCanvas;
+    const int none = C::MaskNone;
+    const int circle = C::MaskCircle;
     // Turned: best fit (narrow bars at the sides), 1:1 (wide bars), zoom 2 (a row at the
     // bottom); unturned at best fit there are none.
     QTest::newRow("in, in, out, out")
         << QVector<int>{1, 1, 1, 1, 1} << QVector<int>{0, 1, 2, 1, 0}
-        << int(ImageCanvas::EffectNegative);
+        << QVector<int>{none, none, none, none, none} << int(C::EffectNegative);
     QTest::newRow("1:1 to zoom 2 and back, mosaic")
-        << QVector<int>{3, 3, 3, 3} << QVector<int>{1, 2, 1, 2} << int(ImageCanvas::EffectMosaic);
+        << QVector<int>{3, 3, 3, 3} << QVector<int>{1, 2, 1, 2}
+        << QVector<int>{none, none, none, none} << int(C::EffectMosaic);
     QTest::newRow("turned back and forth")
         << QVector<int>{1, 0, 1, 0} << QVector<int>{1, 0, 1, 0}
-        << int(ImageCanvas::EffectBlackWhite);
+        << QVector<int>{none, none, none, none} << int(C::EffectBlackWhite);
+    // What a mask blackened at 1:1 stays black only while the same mask covers the same place.
+    QTest::newRow("masks changing at 1:1")
+        << QVector<int>{1, 1, 1, 1, 1, 1} << QVector<int>{1, 1, 1, 1, 1, 1}
+        << QVector<int>{circle, circle, int(C::MaskRectangle), none, int(C::MaskTop), circle}
+        << int(C::EffectBlackWhite);
+    QTest::newRow("circle through the zoom steps")
+        << QVector<int>{1, 1, 1, 1, 1, 1} << QVector<int>{1, 1, 2, 1, 0, 1}
+        << QVector<int>{circle, circle, circle, circle, circle, circle} << int(C::EffectColor);
+    QTest::newRow("circle turned back and forth")
+        << QVector<int>{1, 1, 2, 3, 3, 1} << QVector<int>{1, 1, 1, 1, 1, 1}
+        << QVector<int>{circle, circle, circle, circle, circle, circle}
+        << int(C::EffectNegative);
 }
 
-// One frame after another into the same working pictures while the fit changes: every frame
-// has black bars just where its own fit leaves them, none left over from the frame before.
+// One frame after another into the same working pictures while the fit or the mask changes:
+// every frame has black bars and masked black just where its own view leaves them, none left
+// over from the frame before.
 void TestCanvas::barsFollowEachFit()
 {
     QFETCH(QVector<int>, turns);
     QFETCH(QVector<int>, zoomSteps);
+    QFETCH(QVector<int>, masks);
     QFETCH(int, effect);
     const QSize size(132, 99);
     QImage picture(size, QImage::Format_RGB32);
@@ -1115,10 +1134,10 @@ void TestCanvas::barsFollowEachFit()
         canvas.zoomReset();
         for (int i = 0; i < zoomSteps.at(frame); ++i)
             canvas.zoomIn();
+        canvas.maskMode = ImageCanvas::MaskMode(masks.at(frame));
         const QImage shown = hand().convertToFormat(QImage::Format_RGB32);
         const QImage expected = referenceFrame(picture, turn, QImage(), effect,
-                                               viewCut(canvas, size, turn), ImageCanvas::MaskNone,
-                                               false);
+                                               viewCut(canvas, size, turn), masks.at(frame), false);
         QVERIFY2(shown == expected, qPrintable(QStringLiteral("frame %1").arg(frame)));
     }
 }
