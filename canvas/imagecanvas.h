@@ -470,8 +470,10 @@ private:
     // visible in any of its rows fromRow .. toRow (not including); outside them all those rows
     // are black. from >= to: black all over.
     static QPair<int, int> maskKept(int width, int height, int mask, int fromRow, int toRow);
-    static void fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
-                            uchar *targetBits, qint64 targetStride);
+    // The region of the turned picture into target; a quarter turn gives black and white or
+    // the negative (effect) as it goes and says so, true.
+    static bool fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
+                            uchar *targetBits, qint64 targetStride, int effect, bool argbLayout);
     // Turns, draws, treats and masks the region of the turned picture into target at origin,
     // strip by strip (maskArea, in target pixels, is the view that the mask covers; empty for no
     // mask; blackKept: target is black already where the mask blackens whole columns of strips);

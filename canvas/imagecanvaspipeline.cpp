@@ -461,11 +461,15 @@ void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarte
             // Black all over: nothing to turn, draw, treat or mask.
         } else if (!effectCopies || !applyEffectCopying(picture, strip, stripOut, stride,
                                                         effectMode, argbLayout)) {
-            fetchTurned(picture, quarterTurns, strip, stripOut, stride);
+            // Without ink to lay over it first, a per-pixel effect goes on as the strip is turned.
             const QRect ink = layerApplies ? inkWithin(strip) : QRect();
+            const bool treated =
+                fetchTurned(picture, quarterTurns, strip, stripOut, stride,
+                            ink.isEmpty() ? effectMode : int(EffectColor), argbLayout);
             if (!ink.isEmpty())
                 painter.drawImage(origin + ink.topLeft() - region.topLeft(), drawingLayer, ink);
-            applyEffect(stripOut, stride, strip.width(), rows, effectMode, argbLayout);
+            if (!treated)
+                applyEffect(stripOut, stride, strip.width(), rows, effectMode, argbLayout);
         }
         if (!maskArea.isEmpty()) {
             const int from = std::max(top, maskArea.top());
@@ -576,8 +580,8 @@ void ImageCanvas::setCallerAlpha(const Intake &intake)
         intake.writeBack[offset] = 255;
 }
 
-void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
-                              uchar *targetBits, qint64 targetStride)
+bool ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
+                              uchar *targetBits, qint64 targetStride, int effect, bool argbLayout)
 {
     const int W = source.width();
     const int H = source.height();
@@ -595,7 +599,7 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
     if (quarterTurns == 0) {
         for (int y = 0; y < rh; ++y)
             std::memcpy(targetRow(y), sourceRow(region.y() + y) + region.x(), size_t(rw) * 4);
-        return;
+        return false;
     }
     if (quarterTurns == 2) {
         // turned (tx, ty) = source (W - 1 - tx, H - 1 - ty)
@@ -605,7 +609,7 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
             for (int x = 0; x < rw; ++x)
                 out[x] = *(in - x);
         }
-        return;
+        return false;
     }
     // A quarter turn walks the source by columns. Blocks of 4 x 4 pixels are turned in SIMD
     // registers (four rows of the source become four columns of the target). Bands of up to 32
@@ -630,6 +634,29 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
         return quarterTurns == 1 ? sourceRow(H - 1 - tx) : sourceRow(tx);
     };
     auto firstInRow = [&](int ty) { return quarterTurns == 1 ? ty : W - 4 - ty; };
+    // Black and white or the negative goes on the words while they are in registers, in SSE2
+    // (its weights and floor as everywhere else); the edges get it after them.
+    const bool greys = effect == EffectBlackWhite;
+    const bool negates = effect == EffectNegative;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i greyWeights = argbLayout ? _mm_setr_epi16(5, 9, 2, 0, 5, 9, 2, 0)
+                                           : _mm_setr_epi16(2, 9, 5, 0, 2, 9, 5, 0);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i colours = _mm_set1_epi32(0x00ffffff);
+    auto treated = [&](__m128i words) {
+        if (negates)
+            return _mm_xor_si128(words, colours);
+        if (!greys)
+            return words;
+        // Each pixel's two weighed pairs, packed to 16 bits and added: (w0 b0 + w1 b1 + w2 b2).
+        const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(words, zero), greyWeights);
+        const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(words, zero), greyWeights);
+        const __m128i grey =
+            _mm_srli_epi32(_mm_madd_epi16(_mm_packs_epi32(low, high), ones), 4);
+        return _mm_or_si128(_mm_or_si128(grey, _mm_slli_epi32(grey, 8)),
+                            _mm_or_si128(_mm_slli_epi32(grey, 16), _mm_and_si128(words, alpha)));
+    };
     for (int y0 = 0; y0 < blockHeight; y0 += band) {
         const int y1 = std::min(blockHeight, y0 + band);
         const int firstTy = region.y() + y0;
@@ -663,7 +690,7 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
                 _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
                 for (int j = 0; j < 4; ++j)
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(targetRow(y + j) + x),
-                                     _mm_castps_si128(lanes[j]));
+                                     treated(_mm_castps_si128(lanes[j])));
             }
         }
     }
@@ -673,6 +700,13 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
     for (int y = blockHeight; y < rh; ++y)
         for (int x = 0; x < blockWidth; ++x)
             targetRow(y)[x] = turnedPixel(x, y);
+    if (greys || negates) {
+        applyEffect(targetBits + qint64(blockWidth) * 4, targetStride, rw - blockWidth, rh, effect,
+                    argbLayout);
+        applyEffect(targetBits + qint64(blockHeight) * targetStride, targetStride, blockWidth,
+                    rh - blockHeight, effect, argbLayout);
+    }
+    return greys || negates;
 }
 
 void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
