@@ -8,6 +8,8 @@
 //   presenter/WxH  a quarter turn, a dirty drawing layer, black and white, zoom 2, circle mask
 //   presenterOneStep/WxH  the same with one zoom step, as the live benchmark's presenter view
 //                  has it: at 4:3 the turned picture's middle square at its own size, 1:1
+//   turnOneStep/WxH  only the quarter turn at that zoom step, the canvas's own turning;
+//                  turnLibyuv/3264x2448 the same square turned by libyuv's ARGBRotate instead
 //   blackWhite/WxH, negative/WxH, mosaic/WxH   each effect alone
 //   paint/WxH/AxB   the GUI thread's part of painting a W x H picture into an A x B widget, the
 //                   picture having been scaled for it when it came
@@ -35,9 +37,11 @@
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
 #include <libyuv/planar_functions.h>
+#include <libyuv/rotate_argb.h>
 
 #include <tmmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -158,6 +162,31 @@ void presenterOneStep(ImageCanvas &canvas)
     canvas.layerDirty = true;
     canvas.effectMode = ImageCanvas::EffectBlackWhite;
     canvas.maskMode = ImageCanvas::MaskCircle;
+}
+
+// A quarter turn and one zoom step alone: the canvas's own turning of the view into the frame.
+void turnOneStep(ImageCanvas &canvas)
+{
+    canvas.rotate();
+    canvas.zoomIn();
+}
+
+// The same turn by libyuv's ARGBRotate: the source columns that the view shows, turned a quarter
+// clockwise into their place in a frame-sized picture.
+void turnLibyuv(benchmark::State &state, QSize size)
+{
+    const QImage picture = framePicture(size);
+    QImage frame(size, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    const int side = std::min(size.width(), size.height());
+    const int left = (size.width() - side) / 2;
+    for (auto _ : state) {
+        libyuv::ARGBRotate(picture.constBits() + qint64(left) * 4, int(picture.bytesPerLine()),
+                           frame.bits() + qint64(left) * 4, int(frame.bytesPerLine()), side,
+                           side, libyuv::kRotate90);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * side * side * 4);
 }
 
 void paintPicture(benchmark::State &state, QSize size, QSize area)
@@ -372,6 +401,7 @@ void registerCases()
         {QStringLiteral("identity"), [](ImageCanvas &) {}},
         {QStringLiteral("presenter"), presenter},
         {QStringLiteral("presenterOneStep"), presenterOneStep},
+        {QStringLiteral("turnOneStep"), turnOneStep},
         {QStringLiteral("blackWhite"),
          [](ImageCanvas &canvas) { canvas.effectMode = ImageCanvas::EffectBlackWhite; }},
         {QStringLiteral("negative"),
@@ -398,6 +428,8 @@ void registerCases()
                                          runPipeline, size, entry.second, true)
                 ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("turnLibyuv/3264x2448", turnLibyuv, QSize(3264, 2448))
+        ->Unit(benchmark::kMillisecond);
     const QList<QPair<QString, EffectWay>> effectWays = {
         {QStringLiteral("memcpy"), EffectWayMemcpy},
         {QStringLiteral("handGrey"), EffectWayHandGrey},
