@@ -6,6 +6,10 @@
 //
 //   identity/WxH   no rotation, no drawing, no effect, best fit, no mask
 //   presenter/WxH  a quarter turn, a dirty drawing layer, black and white, zoom 2, circle mask
+//   presenterOneStep/WxH  the same with one zoom step, as the live benchmark's presenter view
+//                  has it: at 4:3 the turned picture's middle square at its own size, 1:1
+//   turnOneStep/WxH  only the quarter turn at that zoom step, the canvas's own turning;
+//                  turnLibyuv/3264x2448 the same square turned by libyuv's ARGBRotate instead
 //   blackWhite/WxH, negative/WxH, mosaic/WxH   each effect alone
 //   paint/WxH/AxB   the GUI thread's part of painting a W x H picture into an A x B widget, the
 //                   picture having been scaled for it when it came
@@ -14,7 +18,8 @@
 //   effectRow/KIND/WxH   one pass of a per-pixel effect from one RGB32 picture into another, the
 //                   ways it could be done side by side with memcpy of the same bytes: grey by a
 //                   shift-and-add loop (hand), by libyuv's ARGBColorMatrix with the same weights
-//                   (exact) and by libyuv's ARGBGrayTo (other weights, for reference); negative
+//                   (exact), by SSSE3 byte shuffles as the canvas has it where it can (exact)
+//                   and by libyuv's ARGBGrayTo (other weights, for reference); negative
 //                   by an exclusive-or loop (hand) and by libyuv's ARGBColorTable (in place)
 //   filmYuv/MATRIX/WxH   a decoded 4:2:0 film frame converted into an RGB32 picture as the film
 //                   canvas takes it (BT.709 in limited range with the table that restores its
@@ -34,7 +39,11 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <libyuv/planar_functions.h>
+#include <libyuv/rotate_argb.h>
 
+#include <tmmintrin.h>
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -140,6 +149,48 @@ void presenter(ImageCanvas &canvas)
     canvas.maskMode = ImageCanvas::MaskCircle;
 }
 
+// The live benchmark's presenter view: one zoom step from the turned best fit, which at 4:3 is
+// the turned picture at its own size, fitted 1:1 between black bars.
+void presenterOneStep(ImageCanvas &canvas)
+{
+    canvas.rotate();
+    canvas.zoomIn();
+    {
+        QPainter painter(&canvas.ensureDrawingLayer());
+        painter.setPen(QPen(Qt::red, 6));
+        for (int i = 0; i < 20; ++i)
+            painter.drawLine(40 * i, 30, 40 * i + 300, 400);
+    }
+    canvas.layerDirty = true;
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    canvas.maskMode = ImageCanvas::MaskCircle;
+}
+
+// A quarter turn and one zoom step alone: the canvas's own turning of the view into the frame.
+void turnOneStep(ImageCanvas &canvas)
+{
+    canvas.rotate();
+    canvas.zoomIn();
+}
+
+// The same turn by libyuv's ARGBRotate: the source columns that the view shows, turned a quarter
+// clockwise into their place in a frame-sized picture.
+void turnLibyuv(benchmark::State &state, QSize size)
+{
+    const QImage picture = framePicture(size);
+    QImage frame(size, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    const int side = std::min(size.width(), size.height());
+    const int left = (size.width() - side) / 2;
+    for (auto _ : state) {
+        libyuv::ARGBRotate(picture.constBits() + qint64(left) * 4, int(picture.bytesPerLine()),
+                           frame.bits() + qint64(left) * 4, int(frame.bytesPerLine()), side,
+                           side, libyuv::kRotate90);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * side * side * 4);
+}
+
 void paintPicture(benchmark::State &state, QSize size, QSize area)
 {
     Host host;
@@ -199,9 +250,32 @@ enum EffectWay
     EffectWayHandGrey,
     EffectWayMatrixGrey,
     EffectWayLibyuvGrey,
+    EffectWayShuffleGrey,
     EffectWayHandNegative,
     EffectWayTableNegative
 };
+
+// The canvas's grey where the processor has SSSE3: four words a step, weighed and added by
+// pmaddubsw and pmaddwd, spread over the colour bytes by pshufb.
+__attribute__((target("ssse3"))) void shuffleGrey(const QImage &picture, QImage &target)
+{
+    const __m128i weights = _mm_setr_epi8(2, 9, 5, 0, 2, 9, 5, 0, 2, 9, 5, 0, 2, 9, 5, 0);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        const quint32 *in = reinterpret_cast<const quint32 *>(picture.constScanLine(y));
+        quint32 *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        for (int x = 0; x + 4 <= width; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+            const __m128i sums = _mm_madd_epi16(_mm_maddubs_epi16(pixels, weights), ones);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
+                             _mm_or_si128(_mm_shuffle_epi8(_mm_srli_epi32(sums, 4), spread),
+                                          _mm_and_si128(pixels, alpha)));
+        }
+    }
+}
 
 void effectRow(benchmark::State &state, QSize size, EffectWay way)
 {
@@ -244,6 +318,9 @@ void effectRow(benchmark::State &state, QSize size, EffectWay way)
         case EffectWayLibyuvGrey:
             libyuv::ARGBGrayTo(picture.constBits(), int(picture.bytesPerLine()), target.bits(),
                                int(target.bytesPerLine()), width, height);
+            break;
+        case EffectWayShuffleGrey:
+            shuffleGrey(picture, target);
             break;
         case EffectWayHandNegative:
             for (int y = 0; y < height; ++y) {
@@ -341,6 +418,8 @@ void registerCases()
     const QList<QPair<QString, Setup>> cases = {
         {QStringLiteral("identity"), [](ImageCanvas &) {}},
         {QStringLiteral("presenter"), presenter},
+        {QStringLiteral("presenterOneStep"), presenterOneStep},
+        {QStringLiteral("turnOneStep"), turnOneStep},
         {QStringLiteral("blackWhite"),
          [](ImageCanvas &canvas) { canvas.effectMode = ImageCanvas::EffectBlackWhite; }},
         {QStringLiteral("negative"),
@@ -367,11 +446,14 @@ void registerCases()
                                          runPipeline, size, entry.second, true)
                 ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("turnLibyuv/3264x2448", turnLibyuv, QSize(3264, 2448))
+        ->Unit(benchmark::kMillisecond);
     const QList<QPair<QString, EffectWay>> effectWays = {
         {QStringLiteral("memcpy"), EffectWayMemcpy},
         {QStringLiteral("handGrey"), EffectWayHandGrey},
         {QStringLiteral("matrixGrey"), EffectWayMatrixGrey},
         {QStringLiteral("libyuvGrey"), EffectWayLibyuvGrey},
+        {QStringLiteral("shuffleGrey"), EffectWayShuffleGrey},
         {QStringLiteral("handNegative"), EffectWayHandNegative},
         {QStringLiteral("tableNegative"), EffectWayTableNegative},
     };

@@ -465,14 +465,38 @@ private:
     void publishHistory();
 
     // Byte loops on the RGB32 working pictures (any thread).
-    static void applyEffect(QImage &picture, int effect, bool argbLayout);
+    static void applyEffect(uchar *firstPixel, qint64 bytesPerLine, int width, int height,
+                            int effect, bool argbLayout);
     // The region of source treated into target in one pass, for the effects that treat each
     // pixel alone; false (and nothing done) for the others.
-    static bool applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
-                                   int effect, bool argbLayout);
-    static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask);
-    static void fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
-                            QImage &target);
+    static bool applyEffectCopying(const QImage &source, const QRect &region, uchar *target,
+                                   qint64 targetStride, int effect, bool argbLayout);
+    // The mask of a width x height view, on its rows fromRow up to (not including) toRow and
+    // columns fromColumn up to toColumn only.
+    static void applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
+                          int fromRow, int toRow, int fromColumn, int toColumn);
+    // The columns from .. to (not including) of a width x height view that the mask leaves
+    // visible in any of its rows fromRow .. toRow (not including); outside them all those rows
+    // are black. from >= to: black all over.
+    static QPair<int, int> maskKept(int width, int height, int mask, int fromRow, int toRow);
+    // The region of the turned picture into target; a quarter turn gives black and white or
+    // the negative (effect) as it goes and says so, true.
+    static bool fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
+                            uchar *targetBits, qint64 targetStride, int effect, bool argbLayout);
+    // Turns, draws, treats and masks the region of the turned picture into target at origin,
+    // strip by strip (maskArea, in target pixels, is the view that the mask covers; empty for no
+    // mask; blackKept: target is black already where the mask blackens whole columns of strips);
+    // rowsFinished, when set, hears each strip's target rows as soon as they are final. Lock
+    // held.
+    void treatRegion(const QImage &picture, bool argbLayout, int quarterTurns, const QRect &region,
+                     bool layerApplies, QImage &target, QPoint origin, const QRect &maskArea,
+                     bool blackKept, const std::function<void(int from, int to)> &rowsFinished);
+    // The bounds of the drawing layer's ink (words other than 0) within part of it, empty for
+    // none: the rows' ink is looked for once for each state of the layer. Lock held.
+    QRect inkWithin(const QRect &part);
+    // Black around placement in fitImage, unless its buffer is the previous frame's (fresh
+    // unset) and has the bars of the same placement already. Lock held.
+    void ensureBars(const QRect &placement, bool fresh);
     // rowFinished, when set, hears each target row as soon as it is written.
     static void scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
                              QImage &target, const QRect &placement, std::vector<int> &columnTable,
@@ -511,6 +535,16 @@ private:
     // Working pictures reused from frame to frame (lock held).
     QImage viewImage;
     QImage fitImage;
+    // The placement whose black bars fitImage's buffer holds, and the mask (its area in
+    // fitImage and mode) whose black it holds where a 1:1 view went straight into it.
+    QRect barsPlacement;
+    QRect maskBlackArea;
+    int maskBlackMode = MaskNone;
+    // For each row of the drawing layer whose cache key is layerInkKey, the columns from .. to
+    // (not including) that hold ink, for the rows marked known.
+    std::vector<QPair<int, int>> layerInk;
+    std::vector<bool> layerInkKnown;
+    qint64 layerInkKey = 0;
     std::vector<int> columnTable;
     // Whether sourceImage came in the caller's ARGB32 layout (for a frozen picture's weights).
     bool sourceArgbLayout = false;

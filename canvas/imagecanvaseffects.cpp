@@ -5,6 +5,7 @@
 #include <libyuv/planar_functions.h>
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,12 +46,48 @@ void blackWhiteRow(const quint32 *in, quint32 *out, int width)
 const int8_t greyMatrixRgb[16] = {8, 36, 20, 0, 8, 36, 20, 0, 8, 36, 20, 0, 0, 0, 0, 64};
 const int8_t greyMatrixArgb[16] = {20, 36, 8, 0, 20, 36, 8, 0, 20, 36, 8, 0, 0, 0, 0, 64};
 
-// Black and white over width x height words from in to out (which may be in): libyuv's SIMD
-// colour matrix for the columns it takes in whole groups of eight (it falls back to plain C for
-// a row of any other width), the shift-and-add loop for the few left over.
+// Black and white of four words a step (SSSE3): pmaddubsw weighs the bytes of each pixel and
+// adds them in pairs, pmaddwd adds the pairs, and pshufb spreads the grey over the three colour
+// bytes. The weights in memory order (B, G, R of the words), the same floored sum as
+// blackWhiteRow() gives; in may be out.
+__attribute__((target("ssse3"))) void greyShuffledRows(const uchar *in, qint64 inStride,
+                                                        uchar *out, qint64 outStride, int width,
+                                                        int height, bool argbLayout)
+{
+    const __m128i weights = argbLayout ? _mm_setr_epi8(5, 9, 2, 0, 5, 9, 2, 0, 5, 9, 2, 0, 5, 9, 2, 0)
+                                       : _mm_setr_epi8(2, 9, 5, 0, 2, 9, 5, 0, 2, 9, 5, 0, 2, 9, 5, 0);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(int(alphaBits));
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+    const auto rest = argbLayout ? blackWhiteRow<2, 5> : blackWhiteRow<5, 2>;
+    for (int y = 0; y < height; ++y) {
+        const quint32 *source = reinterpret_cast<const quint32 *>(in + y * inStride);
+        quint32 *target = reinterpret_cast<quint32 *>(out + y * outStride);
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+            const __m128i sums = _mm_madd_epi16(_mm_maddubs_epi16(pixels, weights), ones);
+            const __m128i grey = _mm_shuffle_epi8(_mm_srli_epi32(sums, 4), spread);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(target + x),
+                             _mm_or_si128(grey, _mm_and_si128(pixels, alpha)));
+        }
+        rest(source + x, target + x, width - x);
+    }
+}
+
+// Black and white over width x height words from in to out (which may be in): four words a
+// step where the processor has SSSE3's byte shuffles (more than twice as fast as libyuv's colour
+// matrix with the same weights); elsewhere libyuv's colour matrix for the columns it takes in
+// whole groups of eight (it falls back to plain C for a row of any other width), the
+// shift-and-add loop for the few left over.
 void blackWhiteRegion(const uchar *in, qint64 inStride, uchar *out, qint64 outStride, int width,
                       int height, bool argbLayout)
 {
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        greyShuffledRows(in, inStride, out, outStride, width, height, argbLayout);
+        return;
+    }
     const int grouped = width & ~7;
     if (grouped > 0)
         libyuv::ARGBColorMatrix(in, int(inStride), out, int(outStride),
@@ -85,17 +122,13 @@ EffectRow pixelEffectRow(int effect)
 
 // Blocks of 8 x 8 from the top-left corner, cut at the right and bottom edges; each colour byte
 // of a block becomes its average over the block (integer division).
-void mosaic(QImage &picture)
+void mosaic(uchar *bits, qint64 bytesPerLine, int width, int height)
 {
     constexpr int block = 8;
-    const int width = picture.width();
-    const int height = picture.height();
     const int columns = (width + block - 1) / block;
     const int wholeColumns = width / block;
     std::vector<quint32> sums(size_t(columns) * 3);
     std::vector<quint32> colours(static_cast<size_t>(columns));
-    uchar *bits = picture.bits();
-    const qint64 bytesPerLine = picture.bytesPerLine();
     for (int y0 = 0; y0 < height; y0 += block) {
         const int y1 = std::min(height, y0 + block);
         std::fill(sums.begin(), sums.end(), 0u);
@@ -154,7 +187,7 @@ void mosaic(QImage &picture)
     }
 }
 
-void blacken(quint32 *row, int from, int to)
+void blackenRun(quint32 *row, int from, int to)
 {
     for (int x = std::max(0, from); x < to; ++x)
         row[x] &= alphaBits;
@@ -173,34 +206,34 @@ qint64 integerRoot(qint64 value)
 
 } // namespace
 
-void ImageCanvas::applyEffect(QImage &picture, int effect, bool argbLayout)
+void ImageCanvas::applyEffect(uchar *firstPixel, qint64 bytesPerLine, int width, int height,
+                              int effect, bool argbLayout)
 {
     if (effect == EffectMosaic) {
-        mosaic(picture);
+        mosaic(firstPixel, bytesPerLine, width, height);
         return;
     }
     if (effect == EffectBlackWhite) {
-        uchar *bits = picture.bits();
-        blackWhiteRegion(bits, picture.bytesPerLine(), bits, picture.bytesPerLine(),
-                         picture.width(), picture.height(), argbLayout);
+        blackWhiteRegion(firstPixel, bytesPerLine, firstPixel, bytesPerLine, width, height,
+                         argbLayout);
         return;
     }
     const EffectRow row = pixelEffectRow(effect);
     if (!row)
         return;
-    for (int y = 0; y < picture.height(); ++y) {
-        quint32 *pixels = reinterpret_cast<quint32 *>(picture.scanLine(y));
-        row(pixels, pixels, picture.width());
+    for (int y = 0; y < height; ++y) {
+        quint32 *pixels = reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine);
+        row(pixels, pixels, width);
     }
 }
 
-bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, QImage &target,
-                                     int effect, bool argbLayout)
+bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, uchar *target,
+                                     qint64 targetStride, int effect, bool argbLayout)
 {
     if (effect == EffectBlackWhite) {
         blackWhiteRegion(source.constScanLine(region.y()) + qint64(region.x()) * 4,
-                         source.bytesPerLine(), target.bits(), target.bytesPerLine(),
-                         region.width(), region.height(), argbLayout);
+                         source.bytesPerLine(), target, targetStride, region.width(),
+                         region.height(), argbLayout);
         return true;
     }
     const EffectRow row = pixelEffectRow(effect);
@@ -208,21 +241,79 @@ bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, 
         return false;
     for (int y = 0; y < region.height(); ++y)
         row(reinterpret_cast<const quint32 *>(source.constScanLine(region.y() + y)) + region.x(),
-            reinterpret_cast<quint32 *>(target.scanLine(y)), region.width());
+            reinterpret_cast<quint32 *>(target + y * targetStride), region.width());
     return true;
 }
 
-void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask)
+QPair<int, int> ImageCanvas::maskKept(int width, int height, int mask, int fromRow, int toRow)
 {
+    // The same spans as applyMask() keeps, joined over the rows.
+    const int cx = width / 2;
+    const int cy = height / 2;
+    fromRow = std::max(0, fromRow);
+    toRow = std::min(height, toRow);
+    int from = width;
+    int to = 0;
+    auto keep = [&](qint64 first, qint64 last) {
+        from = int(std::min<qint64>(from, std::max<qint64>(0, first)));
+        to = int(std::max<qint64>(to, std::min<qint64>(width, last)));
+    };
+    switch (mask) {
+    case MaskCircle: {
+        const qint64 radius = qint64(std::min(width, height) * 0.48);
+        const qint64 radiusSquared = radius * radius;
+        for (int y = fromRow; y < toRow; ++y) {
+            const qint64 dy = cy - y;
+            const qint64 rest = radiusSquared - dy * dy;
+            if (rest < 0)
+                continue;
+            const qint64 d = integerRoot(rest);
+            keep(cx - d, cx + d + 1);
+        }
+        break;
+    }
+    case MaskRectangle: {
+        const int a = int(width * 0.3);
+        const int b = int(height * 0.3);
+        for (int y = fromRow; y < toRow; ++y)
+            if (std::abs(y - cy) <= b)
+                keep(cx - a, cx + a + 1);
+        break;
+    }
+    case MaskLeft:
+        if (fromRow < toRow)
+            keep(width / 2, width);
+        break;
+    case MaskTop:
+        if (std::max(fromRow, height / 2) < toRow)
+            keep(0, width);
+        break;
+    default:
+        if (fromRow < toRow)
+            keep(0, width);
+        break;
+    }
+    return qMakePair(from, to);
+}
+
+void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
+                            int fromRow, int toRow, int fromColumn, int toColumn)
+{
+    fromRow = std::max(0, fromRow);
+    toRow = std::min(height, toRow);
     const int cx = width / 2;
     const int cy = height / 2;
     auto row = [&](int y) { return reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine); };
+    // Only the columns asked for are touched.
+    auto blacken = [fromColumn, toColumn](quint32 *pixels, int from, int to) {
+        blackenRun(pixels, std::max(from, fromColumn), std::min(to, toColumn));
+    };
     switch (mask) {
     case MaskCircle: {
         // Black where (cx - x)^2 + (cy - y)^2 > r^2: each row keeps the span cx - d .. cx + d.
         const qint64 radius = qint64(std::min(width, height) * 0.48);
         const qint64 radiusSquared = radius * radius;
-        for (int y = 0; y < height; ++y) {
+        for (int y = fromRow; y < toRow; ++y) {
             const qint64 dy = cy - y;
             const qint64 rest = radiusSquared - dy * dy;
             if (rest < 0) {
@@ -238,7 +329,7 @@ void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, i
     case MaskRectangle: {
         const int a = int(width * 0.3);
         const int b = int(height * 0.3);
-        for (int y = 0; y < height; ++y) {
+        for (int y = fromRow; y < toRow; ++y) {
             if (std::abs(y - cy) > b) {
                 blacken(row(y), 0, width);
                 continue;
@@ -249,11 +340,11 @@ void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, i
         break;
     }
     case MaskLeft:
-        for (int y = 0; y < height; ++y)
+        for (int y = fromRow; y < toRow; ++y)
             blacken(row(y), 0, width / 2);
         break;
     case MaskTop:
-        for (int y = 0; y < height / 2; ++y)
+        for (int y = fromRow; y < std::min(toRow, height / 2); ++y)
             blacken(row(y), 0, width);
         break;
     default:

@@ -32,16 +32,22 @@
 
 namespace {
 
+constexpr quint32 opaqueBlack = 0xff000000u;
+
 // The largest picture the pipeline takes: its RGB32 buffer must be allocatable as one QImage.
 constexpr qint64 largestPictureBytes = INT_MAX;
 
 // Makes picture a width x height RGB32 picture held by nobody else, reusing its buffer when it
-// already is one (so that no frame pays for a fresh allocation). False if it cannot be allocated.
-bool ensureWorking(QImage &picture, int width, int height)
+// already is one (so that no frame pays for a fresh allocation); fresh, when given, says whether
+// the buffer is a new one. False if it cannot be allocated.
+bool ensureWorking(QImage &picture, int width, int height, bool *fresh = nullptr)
 {
-    if (picture.width() != width || picture.height() != height ||
-        picture.format() != QImage::Format_RGB32 || !picture.isDetached())
+    const bool reused = picture.width() == width && picture.height() == height &&
+                        picture.format() == QImage::Format_RGB32 && picture.isDetached();
+    if (!reused)
         picture = QImage(width, height, QImage::Format_RGB32);
+    if (fresh)
+        *fresh = !reused;
     return !picture.isNull();
 }
 
@@ -125,6 +131,30 @@ void repeatRow(const quint32 *in, quint32 *out, int width, int factor)
         for (; i < factor; ++i)
             out[i] = in[x];
     }
+}
+
+// The columns from .. to (not including) of a premultiplied row that hold any word other than
+// 0, which is all that drawing it over a picture changes; (0, 0) for a row without any.
+QPair<int, int> inkSpan(const quint32 *row, int width)
+{
+    const __m128i zero = _mm_setzero_si128();
+    auto blank = [&](const quint32 *words) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(
+                   _mm_loadu_si128(reinterpret_cast<const __m128i *>(words)), zero)) == 0xffff;
+    };
+    int first = 0;
+    while (first + 4 <= width && blank(row + first))
+        first += 4;
+    while (first < width && row[first] == 0)
+        ++first;
+    if (first == width)
+        return qMakePair(0, 0);
+    int last = width;
+    while (last - 4 >= first && blank(row + last - 4))
+        last -= 4;
+    while (row[last - 1] == 0)
+        --last;
+    return qMakePair(first, last);
 }
 
 } // namespace
@@ -301,62 +331,81 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
                        QPoint(std::min(tW, (left + cw + 7) / 8 * 8) - 1,
                               std::min(tH, (top + ch + 7) / 8 * 8) - 1));
 
+    const bool treated = r != 0 || layerApplies || effectApplies || maskApplies;
+    const bool fills = cw == W && ch == H;
+    const bool mayWriteBack = intake.writeBack && QSize(intake.width, intake.height) == QSize(W, H);
+
+    // The fit: the largest whole view that the frame holds, between black bars.
+    int sw = W;
+    int sh = H;
+    if (!fills) {
+        const double f = std::min(double(W) / cw, double(H) / ch);
+        sw = std::min(W, int(cw * f));
+        sh = std::min(H, int(ch * f));
+        if (sw <= 0 || sh <= 0)
+            return QImage();
+    }
+    const QRect placement((W - sw) / 2, (H - sh) / 2, sw, sh);
+    bool fitFresh = false;
+
+    // A fit at the view's own size (one zoom step of a turned 4:3 picture shows its middle
+    // square 1:1): the view is treated straight into its place in the frame, with no picture of
+    // its own and no scaling pass.
+    if (treated && !fills && sw == cw && sh == ch && region == cut) {
+        if (!ensureWorking(fitImage, W, H, &fitFresh))
+            return QImage();
+        viewImage = QImage();
+        ensureBars(placement, fitFresh);
+        std::function<void(int, int)> rowsFinished;
+        if (mayWriteBack) {
+            writeBackRows(fitImage, intake, 0, placement.top());
+            writeBackRows(fitImage, intake, placement.bottom() + 1, H);
+            rowsFinished = [this, &intake](int from, int to) {
+                writeBackRows(fitImage, intake, from, to);
+            };
+            *writtenBack = true;
+        }
+        // Where the mask blackens whole columns of strips, the previous frame's buffer with the
+        // same mask over the same place is black already.
+        const bool blackKept = maskApplies && !fitFresh && maskBlackArea == placement &&
+                               maskBlackMode == maskMode;
+        treatRegion(picture, argbLayout, r, region, layerApplies, fitImage, placement.topLeft(),
+                    maskApplies ? placement : QRect(), blackKept, rowsFinished);
+        maskBlackArea = maskApplies ? placement : QRect();
+        maskBlackMode = maskMode;
+        return fitImage;
+    }
+
     const QImage *view = &picture;
     QPoint cutInView = cut.topLeft();
-    if (r != 0 || layerApplies || effectApplies || maskApplies) {
+    if (treated) {
         if (!ensureWorking(viewImage, region.width(), region.height()))
             return QImage();
-        // Unturned and without drawing, a per-pixel effect is the pass that copies the region.
-        if (r != 0 || layerApplies ||
-            !applyEffectCopying(picture, region, viewImage, effectMode, argbLayout)) {
-            fetchTurned(picture, r, region, viewImage);
-            if (layerApplies) {
-                QPainter painter(&viewImage);
-                painter.drawImage(QPoint(0, 0), drawingLayer, region);
-            }
-            applyEffect(viewImage, effectMode, argbLayout);
-        }
-        if (maskApplies)
-            applyMask(viewImage.bits() + qint64(cut.y() - region.y()) * viewImage.bytesPerLine() +
-                          qint64(cut.x() - region.x()) * 4,
-                      viewImage.bytesPerLine(), cw, ch, maskMode);
-        view = &viewImage;
         cutInView = cut.topLeft() - region.topLeft();
+        treatRegion(picture, argbLayout, r, region, layerApplies, viewImage, QPoint(0, 0),
+                    maskApplies ? QRect(cutInView, cut.size()) : QRect(), false, {});
+        view = &viewImage;
     } else {
         // A working picture is kept only while the view needs it: back at the plain picture, a
         // turn, drawing, effect or mask no longer holds a picture's worth of memory.
         viewImage = QImage();
     }
 
-    if (cw == W && ch == H) {
+    if (fills) {
         fitImage = QImage();
         if (view->size() == cut.size())
             return *view;
         return view->copy(QRect(cutInView, cut.size()));
     }
 
-    const double f = std::min(double(W) / cw, double(H) / ch);
-    const int sw = std::min(W, int(cw * f));
-    const int sh = std::min(H, int(ch * f));
-    if (sw <= 0 || sh <= 0 || !ensureWorking(fitImage, W, H))
+    if (!ensureWorking(fitImage, W, H, &fitFresh))
         return QImage();
-    const QRect placement((W - sw) / 2, (H - sh) / 2, sw, sh);
-    if (sw < W || sh < H) {
-        // Opaque black bars around the fitted view.
-        uchar *bits = fitImage.bits();
-        const qint64 bpl = fitImage.bytesPerLine();
-        const quint32 black = 0xff000000u;
-        fillWords(bits, bpl, W, placement.top(), black);
-        fillWords(bits + qint64(placement.bottom() + 1) * bpl, bpl, W, H - placement.bottom() - 1,
-                  black);
-        fillWords(bits + qint64(placement.top()) * bpl, bpl, placement.left(), sh, black);
-        fillWords(bits + qint64(placement.top()) * bpl + qint64(placement.right() + 1) * 4, bpl,
-                  W - placement.right() - 1, sh, black);
-    }
+    ensureBars(placement, fitFresh);
+    maskBlackArea = QRect();
     const uchar *cutPixels = view->constBits() + qint64(cutInView.y()) * view->bytesPerLine() +
                              qint64(cutInView.x()) * 4;
     std::function<void(int)> rowFinished;
-    if (intake.writeBack && QSize(intake.width, intake.height) == QSize(W, H)) {
+    if (mayWriteBack) {
         // The bars' rows above and below go back now, each scaled row as it is finished.
         writeBackRows(fitImage, intake, 0, placement.top());
         writeBackRows(fitImage, intake, placement.bottom() + 1, H);
@@ -366,6 +415,132 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
     scaleNearest(cutPixels, view->bytesPerLine(), cw, ch, fitImage, placement, columnTable,
                  rowFinished);
     return fitImage;
+}
+
+void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarterTurns,
+                              const QRect &region, bool layerApplies, QImage &target, QPoint origin,
+                              const QRect &maskArea, bool blackKept,
+                              const std::function<void(int from, int to)> &rowsFinished)
+{
+    // Strips of rows go through every step while they are still in the cache, instead of one
+    // pass over the whole view per step. A strip's height is a multiple of the turn's 4 x 4 and
+    // the mosaic's 8 x 8 blocks, so that every block starts where it would in the whole view.
+    constexpr int stripRows = 32;
+    uchar *targetBits = target.bits();
+    const qint64 stride = target.bytesPerLine();
+    const int rw = region.width();
+    // Unturned and without drawing, a per-pixel effect is the pass that copies the region.
+    const bool effectCopies = quarterTurns == 0 && !layerApplies;
+    // Where the mask blackens a strip's columns in every one of its rows, they are only made
+    // black: a view that is the masked area itself (no mosaic, whose blocks would then average
+    // other pixels) is turned, drawn and treated in the columns that the mask leaves alone.
+    const bool narrows = !maskArea.isEmpty() && maskArea.size() == region.size() &&
+                         effectMode != EffectMosaic;
+    QPainter painter;
+    if (layerApplies)
+        painter.begin(&target);
+    for (int y0 = 0; y0 < region.height(); y0 += stripRows) {
+        const int rows = std::min(stripRows, region.height() - y0);
+        const int top = origin.y() + y0;
+        uchar *out = targetBits + qint64(top) * stride + qint64(origin.x()) * 4;
+        int keptFrom = 0;
+        int keptTo = rw;
+        if (narrows) {
+            const QPair<int, int> kept =
+                maskKept(rw, region.height(), maskMode, y0, y0 + rows);
+            keptFrom = kept.first;
+            keptTo = std::max(kept.first, kept.second);
+            if (!blackKept) {
+                fillWords(out, stride, keptFrom, rows, opaqueBlack);
+                fillWords(out + qint64(keptTo) * 4, stride, rw - keptTo, rows, opaqueBlack);
+            }
+        }
+        const QRect strip(region.x() + keptFrom, region.y() + y0, keptTo - keptFrom, rows);
+        uchar *stripOut = out + qint64(keptFrom) * 4;
+        if (strip.isEmpty()) {
+            // Black all over: nothing to turn, draw, treat or mask.
+        } else if (!effectCopies || !applyEffectCopying(picture, strip, stripOut, stride,
+                                                        effectMode, argbLayout)) {
+            // Without ink to lay over it first, a per-pixel effect goes on as the strip is turned.
+            const QRect ink = layerApplies ? inkWithin(strip) : QRect();
+            const bool treated =
+                fetchTurned(picture, quarterTurns, strip, stripOut, stride,
+                            ink.isEmpty() ? effectMode : int(EffectColor), argbLayout);
+            if (!ink.isEmpty())
+                painter.drawImage(origin + ink.topLeft() - region.topLeft(), drawingLayer, ink);
+            if (!treated)
+                applyEffect(stripOut, stride, strip.width(), rows, effectMode, argbLayout);
+        }
+        if (!maskArea.isEmpty()) {
+            const int from = std::max(top, maskArea.top());
+            const int to = std::min(top + rows, maskArea.bottom() + 1);
+            if (from < to)
+                applyMask(targetBits + qint64(maskArea.top()) * stride +
+                              qint64(maskArea.left()) * 4,
+                          stride, maskArea.width(), maskArea.height(), maskMode,
+                          from - maskArea.top(), to - maskArea.top(), keptFrom, keptTo);
+        }
+        if (rowsFinished)
+            rowsFinished(top, top + rows);
+    }
+}
+
+QRect ImageCanvas::inkWithin(const QRect &part)
+{
+    if (drawingLayer.cacheKey() != layerInkKey || layerInk.size() != size_t(drawingLayer.height())) {
+        layerInkKey = drawingLayer.cacheKey();
+        layerInk.assign(size_t(drawingLayer.height()), qMakePair(0, 0));
+        layerInkKnown.assign(size_t(drawingLayer.height()), false);
+    }
+    const QRect rows = part & drawingLayer.rect();
+    int from = INT_MAX;
+    int to = INT_MIN;
+    int firstRow = INT_MAX;
+    int lastRow = INT_MIN;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        if (!layerInkKnown[size_t(y)]) {
+            layerInk[size_t(y)] = inkSpan(
+                reinterpret_cast<const quint32 *>(drawingLayer.constScanLine(y)),
+                drawingLayer.width());
+            layerInkKnown[size_t(y)] = true;
+        }
+        const QPair<int, int> span = layerInk[size_t(y)];
+        const int first = std::max(span.first, rows.left());
+        const int last = std::min(span.second, rows.right() + 1);
+        if (first >= last)
+            continue;
+        from = std::min(from, first);
+        to = std::max(to, last);
+        firstRow = std::min(firstRow, y);
+        lastRow = y;
+    }
+    if (from >= to)
+        return QRect();
+    return QRect(QPoint(from, firstRow), QPoint(to - 1, lastRow));
+}
+
+void ImageCanvas::ensureBars(const QRect &placement, bool fresh)
+{
+    // The pipeline alone writes into the fit picture, and only inside the placement: bars drawn
+    // for the same placement into the same buffer are there still.
+    if (!fresh && barsPlacement == placement)
+        return;
+    barsPlacement = placement;
+    const int W = fitImage.width();
+    const int H = fitImage.height();
+    if (placement == fitImage.rect())
+        return;
+    // Opaque black bars around the fitted view.
+    uchar *bits = fitImage.bits();
+    const qint64 bpl = fitImage.bytesPerLine();
+    const quint32 black = opaqueBlack;
+    fillWords(bits, bpl, W, placement.top(), black);
+    fillWords(bits + qint64(placement.bottom() + 1) * bpl, bpl, W, H - placement.bottom() - 1,
+              black);
+    fillWords(bits + qint64(placement.top()) * bpl, bpl, placement.left(), placement.height(),
+              black);
+    fillWords(bits + qint64(placement.top()) * bpl + qint64(placement.right() + 1) * 4, bpl,
+              W - placement.right() - 1, placement.height(), black);
 }
 
 void ImageCanvas::writeBack(const QImage &result, const Intake &intake)
@@ -405,15 +580,13 @@ void ImageCanvas::setCallerAlpha(const Intake &intake)
         intake.writeBack[offset] = 255;
 }
 
-void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
-                              QImage &target)
+bool ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRect &region,
+                              uchar *targetBits, qint64 targetStride, int effect, bool argbLayout)
 {
     const int W = source.width();
     const int H = source.height();
     const uchar *sourceBits = source.constBits();
     const qint64 sourceStride = source.bytesPerLine();
-    uchar *targetBits = target.bits();
-    const qint64 targetStride = target.bytesPerLine();
     const int rw = region.width();
     const int rh = region.height();
     auto sourceRow = [&](int y) {
@@ -426,7 +599,7 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
     if (quarterTurns == 0) {
         for (int y = 0; y < rh; ++y)
             std::memcpy(targetRow(y), sourceRow(region.y() + y) + region.x(), size_t(rw) * 4);
-        return;
+        return false;
     }
     if (quarterTurns == 2) {
         // turned (tx, ty) = source (W - 1 - tx, H - 1 - ty)
@@ -436,11 +609,14 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
             for (int x = 0; x < rw; ++x)
                 out[x] = *(in - x);
         }
-        return;
+        return false;
     }
     // A quarter turn walks the source by columns. Blocks of 4 x 4 pixels are turned in SIMD
-    // registers (four rows of the source become four columns of the target), and tiles of
-    // blocks keep both sides in the cache; the edges that fill no whole block go pixel by pixel.
+    // registers (four rows of the source become four columns of the target). Bands of up to 32
+    // target rows are done four target columns at a time, each step reading one contiguous run
+    // of the band's height from each of four source rows while the band's rows stay in the
+    // cache; the source rows a few steps ahead are asked for early, as the hardware cannot guess
+    // a walk across rows. The edges that fill no whole block go pixel by pixel.
     auto turnedPixel = [&](int x, int y) {
         const int tx = region.x() + x;
         const int ty = region.y() + y;
@@ -450,33 +626,71 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
     };
     const int blockWidth = rw & ~3;
     const int blockHeight = rh & ~3;
-    constexpr int tile = 32;
-    for (int y0 = 0; y0 < blockHeight; y0 += tile) {
-        const int y1 = std::min(blockHeight, y0 + tile);
-        for (int x0 = 0; x0 < blockWidth; x0 += tile) {
-            const int x1 = std::min(blockWidth, x0 + tile);
-            for (int y = y0; y < y1; y += 4) {
-                const int ty = region.y() + y;
-                for (int x = x0; x < x1; x += 4) {
-                    // lanes[i] holds turned column x + i, rows y .. y + 3.
-                    __m128 lanes[4];
-                    for (int i = 0; i < 4; ++i) {
-                        const int tx = region.x() + x + i;
-                        if (quarterTurns == 1) {
-                            lanes[i] = _mm_castsi128_ps(_mm_loadu_si128(
-                                reinterpret_cast<const __m128i *>(sourceRow(H - 1 - tx) + ty)));
-                        } else {
-                            const __m128i backwards = _mm_loadu_si128(
-                                reinterpret_cast<const __m128i *>(sourceRow(tx) + W - 4 - ty));
-                            lanes[i] = _mm_castsi128_ps(
-                                _mm_shuffle_epi32(backwards, _MM_SHUFFLE(0, 1, 2, 3)));
-                        }
-                    }
-                    _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
-                    for (int j = 0; j < 4; ++j)
-                        _mm_storeu_si128(reinterpret_cast<__m128i *>(targetRow(y + j) + x),
-                                         _mm_castps_si128(lanes[j]));
+    constexpr int band = 32;
+    constexpr int prefetchAhead = 8;
+    // The source row that turned column tx comes from, and the first source pixel of turned rows
+    // ty .. ty + 3 in it (backwards for three quarters).
+    auto columnSource = [&](int tx) {
+        return quarterTurns == 1 ? sourceRow(H - 1 - tx) : sourceRow(tx);
+    };
+    auto firstInRow = [&](int ty) { return quarterTurns == 1 ? ty : W - 4 - ty; };
+    // Black and white or the negative goes on the words while they are in registers, in SSE2
+    // (its weights and floor as everywhere else); the edges get it after them.
+    const bool greys = effect == EffectBlackWhite;
+    const bool negates = effect == EffectNegative;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i greyWeights = argbLayout ? _mm_setr_epi16(5, 9, 2, 0, 5, 9, 2, 0)
+                                           : _mm_setr_epi16(2, 9, 5, 0, 2, 9, 5, 0);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i colours = _mm_set1_epi32(0x00ffffff);
+    auto treated = [&](__m128i words) {
+        if (negates)
+            return _mm_xor_si128(words, colours);
+        if (!greys)
+            return words;
+        // Each pixel's two weighed pairs, packed to 16 bits and added: (w0 b0 + w1 b1 + w2 b2).
+        const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(words, zero), greyWeights);
+        const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(words, zero), greyWeights);
+        const __m128i grey =
+            _mm_srli_epi32(_mm_madd_epi16(_mm_packs_epi32(low, high), ones), 4);
+        return _mm_or_si128(_mm_or_si128(grey, _mm_slli_epi32(grey, 8)),
+                            _mm_or_si128(_mm_slli_epi32(grey, 16), _mm_and_si128(words, alpha)));
+    };
+    for (int y0 = 0; y0 < blockHeight; y0 += band) {
+        const int y1 = std::min(blockHeight, y0 + band);
+        const int firstTy = region.y() + y0;
+        const int lastTy = region.y() + y1 - 1;
+        const int runStart = std::min(firstInRow(firstTy), firstInRow(lastTy - 3));
+        const int runLength = y1 - y0;
+        for (int x = 0; x < blockWidth; x += 4) {
+            const int tx = region.x() + x;
+            if (x + prefetchAhead < blockWidth) {
+                for (int i = 0; i < 4; ++i) {
+                    const quint32 *ahead = columnSource(tx + prefetchAhead + i) + runStart;
+                    for (int p = 0; p < runLength; p += 16)
+                        _mm_prefetch(reinterpret_cast<const char *>(ahead + p), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char *>(ahead + runLength - 1),
+                                 _MM_HINT_T0);
                 }
+            }
+            const quint32 *rows[4] = {columnSource(tx), columnSource(tx + 1), columnSource(tx + 2),
+                                      columnSource(tx + 3)};
+            for (int y = y0; y < y1; y += 4) {
+                const int first = firstInRow(region.y() + y);
+                // lanes[i] holds turned column x + i, rows y .. y + 3.
+                __m128 lanes[4];
+                for (int i = 0; i < 4; ++i) {
+                    const __m128i words =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[i] + first));
+                    lanes[i] = _mm_castsi128_ps(
+                        quarterTurns == 1 ? words
+                                          : _mm_shuffle_epi32(words, _MM_SHUFFLE(0, 1, 2, 3)));
+                }
+                _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
+                for (int j = 0; j < 4; ++j)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(targetRow(y + j) + x),
+                                     treated(_mm_castps_si128(lanes[j])));
             }
         }
     }
@@ -486,6 +700,13 @@ void ImageCanvas::fetchTurned(const QImage &source, int quarterTurns, const QRec
     for (int y = blockHeight; y < rh; ++y)
         for (int x = 0; x < blockWidth; ++x)
             targetRow(y)[x] = turnedPixel(x, y);
+    if (greys || negates) {
+        applyEffect(targetBits + qint64(blockWidth) * 4, targetStride, rw - blockWidth, rh, effect,
+                    argbLayout);
+        applyEffect(targetBits + qint64(blockHeight) * targetStride, targetStride, blockWidth,
+                    rh - blockHeight, effect, argbLayout);
+    }
+    return greys || negates;
 }
 
 void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int width, int height,
@@ -516,7 +737,9 @@ void ImageCanvas::scaleNearest(const uchar *firstPixel, qint64 bytesPerLine, int
             std::memcpy(out, previousOut, size_t(sw) * 4);
         } else {
             const quint32 *in = reinterpret_cast<const quint32 *>(firstPixel + sy * bytesPerLine);
-            if (factor == 2)
+            if (factor == 1)
+                std::memcpy(out, in, size_t(sw) * 4);
+            else if (factor == 2)
                 doubleRow(in, out, width);
             else if (factor > 2)
                 repeatRow(in, out, width, factor);

@@ -209,6 +209,72 @@ QImage referencePipeline(const QImage &frame, int rotation, const QImage &layer,
     return view.scaled(frame.size(), Qt::KeepAspectRatio, Qt::FastTransformation);
 }
 
+// The pipeline's steps one after the other over whole RGB32 pictures: turn, drawing, effect
+// (black and white with the caller's weights: R, G, B for a packed frame or a camera picture,
+// B, G, R in memory for a 4-byte frame), the view's cut-out, mask, then each pixel of the frame
+// taking the view pixel under its centre in the largest fit of the view, black around it.
+QImage referenceFrame(const QImage &frame, int rotation, const QImage &layer, int effect, QRect cut,
+                      int mask, bool argbWeights)
+{
+    QImage picture = frame.convertToFormat(QImage::Format_RGB32);
+    if (rotation)
+        picture = picture.transformed(QTransform().rotate(90 * rotation), Qt::FastTransformation);
+    if (!layer.isNull()) {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, layer);
+    }
+    if (effect == ImageCanvas::EffectMosaic) {
+        // referencePipeline's mosaic, on a packed copy.
+        picture = referencePipeline(picture, 0, QImage(), effect, picture.rect(), 0)
+                      .convertToFormat(QImage::Format_RGB32);
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int first = argbWeights ? qBlue(p) : qRed(p);
+            const int third = argbWeights ? qRed(p) : qBlue(p);
+            if (effect == ImageCanvas::EffectBlackWhite) {
+                const int grey = (5 * first + 9 * qGreen(p) + 2 * third) >> 4;
+                picture.setPixel(x, y, qRgb(grey, grey, grey));
+            } else if (effect == ImageCanvas::EffectNegative) {
+                picture.setPixel(x, y, qRgb(255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p)));
+            }
+        }
+    }
+    const QImage masked =
+        referencePipeline(picture.copy(cut), 0, QImage(), ImageCanvas::EffectColor,
+                          QRect(QPoint(0, 0), cut.size()), mask);
+    // referencePipeline scales its result to its own size, which is the cut-out's here.
+    const QImage view = masked.convertToFormat(QImage::Format_RGB32);
+    const int W = frame.width();
+    const int H = frame.height();
+    const double f = std::min(double(W) / cut.width(), double(H) / cut.height());
+    const int sw = std::min(W, int(cut.width() * f));
+    const int sh = std::min(H, int(cut.height() * f));
+    const QRect placement((W - sw) / 2, (H - sh) / 2, sw, sh);
+    QImage result(frame.size(), QImage::Format_RGB32);
+    result.fill(Qt::black);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            result.setPixel(placement.x() + x, placement.y() + y,
+                            view.pixel(int(qint64(2 * x + 1) * cut.width() / (2 * sw)),
+                                       int(qint64(2 * y + 1) * cut.height() / (2 * sh))));
+    return result;
+}
+
+// The part of the turned picture that the canvas's view shows, in turned-picture pixels.
+QRect viewCut(const ImageCanvas &canvas, const QSize &size, int rotation)
+{
+    const double s = canvas.zoomScale();
+    const QSize turned = rotation % 2 ? size.transposed() : size;
+    const int cw = std::max(1, int(std::min<double>(turned.width(), size.width() / s)));
+    const int ch = std::max(1, int(std::min<double>(turned.height(), size.height() / s)));
+    return QRect(
+        int(std::clamp(canvas.viewportOffset.x() / s, 0.0, double(turned.width() - cw))),
+        int(std::clamp(canvas.viewportOffset.y() / s, 0.0, double(turned.height() - ch))), cw,
+        ch);
+}
+
 // A fine test card: one-pixel black and white lines across and down, a diagonal and rows of
 // text drawn 8 pixels high.
 QImage testCard(const QSize &size)
@@ -309,6 +375,12 @@ private slots:
     void pipelineMatchesPlainQt();
     void turnsMatchQt_data();
     void turnsMatchQt();
+    void viewMatchesWholePictureSteps_data();
+    void viewMatchesWholePictureSteps();
+    void barsFollowEachFit_data();
+    void barsFollowEachFit();
+    void inkBetweenFramesShows_data();
+    void inkBetweenFramesShows();
     void mouseMappingLetterboxed_data();
     void mouseMappingLetterboxed();
     void shapes_data();
@@ -867,6 +939,293 @@ void TestCanvas::turnsMatchQt()
     feed(canvas, frame, size, size);
     QCOMPARE(canvas.currentImage(),
              picture.transformed(QTransform().rotate(90 * rotation), Qt::FastTransformation));
+}
+
+void TestCanvas::viewMatchesWholePictureSteps_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QPoint>("pan");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("drawing");
+    // 0: the camera's decoded picture, 3: a packed frame, 4: a 4-byte frame upside down; the
+    // frames get the result written back.
+    QTest::addColumn<int>("intake");
+    using C = ImageCanvas;
+    const QSize fourThree(132, 99);
+    const QSize wide(170, 96);
+    // One zoom step of a turned 4:3 or 16:9 frame shows the turned picture 1:1 between bars,
+    // as the presenter's view does: rows and columns that fill no whole 4 x 4 block or strip.
+    for (const int turn : {1, 3}) {
+        for (const int intake : {0, 3, 4}) {
+            QTest::addRow("1:1, %d quarters, black and white, circle, drawing, intake %d", turn,
+                          intake)
+                << fourThree << turn << 1 << QPoint(0, 20) << int(C::EffectBlackWhite)
+                << int(C::MaskCircle) << true << intake;
+        }
+        QTest::addRow("1:1, %d quarters, negative, rectangle", turn)
+            << fourThree << turn << 1 << QPoint(0, 32) << int(C::EffectNegative)
+            << int(C::MaskRectangle) << false << 3;
+        QTest::addRow("1:1, %d quarters, plain, top", turn)
+            << wide << turn << 1 << QPoint(0, 41) << int(C::EffectColor) << int(C::MaskTop) << true
+            << 0;
+        QTest::addRow("1:1, %d quarters, mosaic, left", turn)
+            << fourThree << turn << 1 << QPoint(0, 13) << int(C::EffectMosaic) << int(C::MaskLeft)
+            << true << 3;
+        QTest::addRow("1:1, %d quarters, wide, black and white, no mask", turn)
+            << wide << turn << 1 << QPoint(0, 7) << int(C::EffectBlackWhite) << int(C::MaskNone)
+            << false << 4;
+        QTest::addRow("zoom 2, %d quarters, black and white, circle, drawing", turn)
+            << fourThree << turn << 2 << QPoint(17, 30) << int(C::EffectBlackWhite)
+            << int(C::MaskCircle) << true << 3;
+        QTest::addRow("best fit, %d quarters, negative, circle", turn)
+            << fourThree << turn << 0 << QPoint() << int(C::EffectNegative) << int(C::MaskCircle)
+            << true << 4;
+        QTest::addRow("zoom 3, %d quarters, mosaic, circle", turn)
+            << wide << turn << 2 << QPoint(9, 21) << int(C::EffectMosaic) << int(C::MaskCircle)
+            << false << 0;
+    }
+    QTest::newRow("half turn, zoom 2, black and white, circle, drawing")
+        << fourThree << 2 << 1 << QPoint(31, 17) << int(C::EffectBlackWhite) << int(C::MaskCircle)
+        << true << 3;
+    QTest::newRow("unturned, zoom 2, negative")
+        << fourThree << 0 << 1 << QPoint(5, 60) << int(C::EffectNegative) << int(C::MaskNone)
+        << false << 4;
+    QTest::newRow("unturned, zoom 3, black and white, rectangle")
+        << wide << 0 << 2 << QPoint(40, 11) << int(C::EffectBlackWhite) << int(C::MaskRectangle)
+        << false << 0;
+    QTest::newRow("unturned, best fit, drawing, top")
+        << wide << 0 << 0 << QPoint() << int(C::EffectColor) << int(C::MaskTop) << true << 3;
+}
+
+// Frames of odd sizes through every kind of view: the pipeline, which treats only the view's
+// part of the turned picture, strip by strip and in place where the fit is 1:1, gives the
+// frame that the steps done one after the other over whole pictures give, to the pixel, and
+// writes it back into a caller's frame whole.
+void TestCanvas::viewMatchesWholePictureSteps()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, rotation);
+    QFETCH(int, zoomSteps);
+    QFETCH(QPoint, pan);
+    QFETCH(int, effect);
+    QFETCH(int, mask);
+    QFETCH(bool, drawing);
+    QFETCH(int, intake);
+    const int w = size.width();
+    const int h = size.height();
+    QRandomGenerator random(7);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    const bool argb32 = intake == 4;
+
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(w, h);
+    // Hands the picture in as the intake says; the caller's frame comes back in frame.
+    QByteArray frame;
+    auto hand = [&] {
+        if (intake == 0) {
+            QImage decoded = picture.copy();
+            return canvas.cameraPictureCaptured(decoded);
+        }
+        // Upside down, the frame's first row is the picture's last.
+        frame = makeFrame(
+            w, h, [&](int x, int y) { return picture.pixel(x, argb32 ? h - 1 - y : y); }, argb32,
+            255);
+        canvas.imageCaptured(frame.data(), w, h, argb32, argb32);
+        return canvas.currentImage();
+    };
+    hand();
+    for (int i = 0; i < rotation; ++i)
+        canvas.rotate();
+    for (int i = 0; i < zoomSteps; ++i)
+        canvas.zoomIn();
+    canvas.setViewport(pan.x(), pan.y());
+    QImage layer;
+    if (drawing) {
+        // Across strip and block edges: a half-transparent bar and an opaque square.
+        QPainter painter(&canvas.ensureDrawingLayer());
+        painter.fillRect(QRect(3, 29, 60, 7), QColor(0, 255, 0, 128));
+        painter.fillRect(QRect(40, 60, 33, 11), QColor(255, 0, 255));
+        painter.end();
+        canvas.layerDirty = true;
+        layer = canvas.drawingLayer.copy();
+    }
+    canvas.effectMode = ImageCanvas::EffectMode(effect);
+    canvas.maskMode = ImageCanvas::MaskMode(mask);
+    // Twice: the second frame goes into the working pictures that the first left.
+    hand();
+    const QImage shown = hand().convertToFormat(QImage::Format_RGB32);
+
+    const QRect cut = viewCut(canvas, size, rotation);
+    const QImage expected = referenceFrame(picture, rotation, layer, effect, cut, mask, argb32);
+    QCOMPARE(shown, expected);
+    QCOMPARE(canvas.currentImage().convertToFormat(QImage::Format_RGB32), expected);
+    if (intake != 0) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (framePixel(frame, w, x, argb32 ? h - 1 - y : y, argb32) != expected.pixel(x, y))
+                    QFAIL(
+                        qPrintable(QStringLiteral("written back (%1, %2) differs").arg(x).arg(y)));
+    }
+}
+
+void TestCanvas::barsFollowEachFit_data()
+{
+    QTest::addColumn<QVector<int>>("turns");
+    QTest::addColumn<QVector<int>>("zoomSteps");
+    QTest::addColumn<QVector<int>>("masks");
+    QTest::addColumn<int>("effect");
+    using C = ImageCanvas;
+    const int none = C::MaskNone;
+    const int circle = C::MaskCircle;
+    // Turned: best fit (narrow bars at the sides), 1:1 (wide bars), zoom 2 (a row at the
+    // bottom); unturned at best fit there are none.
+    QTest::newRow("in, in, out, out")
+        << QVector<int>{1, 1, 1, 1, 1} << QVector<int>{0, 1, 2, 1, 0}
+        << QVector<int>{none, none, none, none, none} << int(C::EffectNegative);
+    QTest::newRow("1:1 to zoom 2 and back, mosaic")
+        << QVector<int>{3, 3, 3, 3} << QVector<int>{1, 2, 1, 2}
+        << QVector<int>{none, none, none, none} << int(C::EffectMosaic);
+    QTest::newRow("turned back and forth")
+        << QVector<int>{1, 0, 1, 0} << QVector<int>{1, 0, 1, 0}
+        << QVector<int>{none, none, none, none} << int(C::EffectBlackWhite);
+    // What a mask blackened at 1:1 stays black only while the same mask covers the same place.
+    QTest::newRow("masks changing at 1:1")
+        << QVector<int>{1, 1, 1, 1, 1, 1} << QVector<int>{1, 1, 1, 1, 1, 1}
+        << QVector<int>{circle, circle, int(C::MaskRectangle), none, int(C::MaskTop), circle}
+        << int(C::EffectBlackWhite);
+    QTest::newRow("circle through the zoom steps")
+        << QVector<int>{1, 1, 1, 1, 1, 1} << QVector<int>{1, 1, 2, 1, 0, 1}
+        << QVector<int>{circle, circle, circle, circle, circle, circle} << int(C::EffectColor);
+    QTest::newRow("circle turned back and forth")
+        << QVector<int>{1, 1, 2, 3, 3, 1} << QVector<int>{1, 1, 1, 1, 1, 1}
+        << QVector<int>{circle, circle, circle, circle, circle, circle}
+        << int(C::EffectNegative);
+}
+
+// One frame after another into the same working pictures while the fit or the mask changes:
+// every frame has black bars and masked black just where its own view leaves them, none left
+// over from the frame before.
+void TestCanvas::barsFollowEachFit()
+{
+    QFETCH(QVector<int>, turns);
+    QFETCH(QVector<int>, zoomSteps);
+    QFETCH(QVector<int>, masks);
+    QFETCH(int, effect);
+    const QSize size(132, 99);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, distinctColour(x, y) | 0xff808080u);
+    Host host;
+    ImageCanvas canvas(&host);
+    auto hand = [&] {
+        QImage decoded = picture.copy();
+        return canvas.cameraPictureCaptured(decoded);
+    };
+    hand();
+    canvas.effectMode = ImageCanvas::EffectMode(effect);
+    int turn = 0;
+    for (int frame = 0; frame < zoomSteps.size(); ++frame) {
+        while (turn != turns.at(frame)) {
+            canvas.rotate();
+            turn = (turn + 1) % 4;
+        }
+        canvas.zoomReset();
+        for (int i = 0; i < zoomSteps.at(frame); ++i)
+            canvas.zoomIn();
+        canvas.maskMode = ImageCanvas::MaskMode(masks.at(frame));
+        const QImage shown = hand().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = referenceFrame(picture, turn, QImage(), effect,
+                                               viewCut(canvas, size, turn), masks.at(frame), false);
+        QVERIFY2(shown == expected, qPrintable(QStringLiteral("frame %1").arg(frame)));
+    }
+}
+
+void TestCanvas::inkBetweenFramesShows_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("line in rows without ink") << 0;
+    QTest::newRow("line widening inked rows") << 1;
+    QTest::newRow("eraser stroke undone and redone") << 2;
+    QTest::newRow("erase all undone") << 3;
+}
+
+// The drawing as it is at each frame of the presenter's view: ink that a stroke, an undo or a
+// redo brings into rows and columns which held none at the frame before shows in the next one,
+// and ink taken away goes.
+void TestCanvas::inkBetweenFramesShows()
+{
+    QFETCH(int, change);
+    const QSize size(132, 99);
+    QRandomGenerator random(11);
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    Host host;
+    host.resize(size);
+    ImageCanvas canvas(&host);
+    canvas.resize(size);
+    host.show();
+    auto hand = [&] {
+        QImage decoded = picture.copy();
+        return canvas.cameraPictureCaptured(decoded).convertToFormat(QImage::Format_RGB32);
+    };
+    hand();
+    canvas.rotate();
+    canvas.zoomIn();
+    canvas.effectMode = ImageCanvas::EffectBlackWhite;
+    canvas.maskMode = ImageCanvas::MaskCircle;
+    auto showsLayer = [&] {
+        const QImage shown = hand();
+        return shown == referenceFrame(picture, 1,
+                                       canvas.layerDirty ? canvas.drawingLayer.copy() : QImage(),
+                                       ImageCanvas::EffectBlackWhite, viewCut(canvas, size, 1),
+                                       ImageCanvas::MaskCircle, false);
+    };
+    // A first drawing: a filled rectangle in the middle of the view.
+    canvas.setMouseMode(ImageCanvas::MouseRectangle);
+    canvas.fillEnabled = true;
+    canvas.fillColor = Qt::blue;
+    drag(&canvas, QPoint(55, 40), {QPoint(80, 60)});
+    canvas.fillEnabled = false;
+    canvas.lineColor = Qt::red;
+    canvas.lineWidth = 3;
+    QVERIFY2(showsLayer(), "first drawing");
+    switch (change) {
+    case 0:
+        canvas.setMouseMode(ImageCanvas::MouseLine);
+        drag(&canvas, QPoint(20, 15), {QPoint(110, 17)});
+        QVERIFY2(showsLayer(), "line");
+        break;
+    case 1:
+        canvas.setMouseMode(ImageCanvas::MouseLine);
+        drag(&canvas, QPoint(20, 50), {QPoint(112, 52)});
+        QVERIFY2(showsLayer(), "line");
+        break;
+    case 2:
+        canvas.setMouseMode(ImageCanvas::MouseEraser);
+        drag(&canvas, QPoint(50, 50), {QPoint(90, 50)});
+        QVERIFY2(showsLayer(), "eraser");
+        canvas.undo();
+        QVERIFY2(showsLayer(), "undo");
+        canvas.redo();
+        QVERIFY2(showsLayer(), "redo");
+        break;
+    case 3:
+        canvas.clearPainting();
+        QVERIFY2(showsLayer(), "erase all");
+        canvas.undo();
+        QVERIFY2(showsLayer(), "undo");
+        break;
+    }
 }
 
 void TestCanvas::mouseMappingLetterboxed_data()
