@@ -418,7 +418,7 @@ private slots:
     void saveScan(bool choose);
     void scanSaved(bool ok, const QString &path, const QString &errorString);
     // The pages of an unfinished scan have been taken up (or could not be).
-    void scanRestored(bool ok);
+    void scanRestored(bool ok, int pagesTakenUp);
     // Asks whether the pages of a scan that a crash or a kill cut short are taken up again.
     void offerScanLeft();
 

@@ -365,7 +365,7 @@ void MainWindow::scanSaved(bool ok, const QString &path, const QString &errorStr
     flashNotice(said);
 }
 
-void MainWindow::scanRestored(bool ok)
+void MainWindow::scanRestored(bool ok, int pagesTakenUp)
 {
     if (!ok) {
         QMessageBox::critical(this, tr("Error"),
@@ -373,7 +373,8 @@ void MainWindow::scanRestored(bool ok)
                                   .arg(QDir::toNativeSeparators(scanFolder())));
         return;
     }
-    flashNotice(tr("The %1 pages of the last scan are back.").arg(scanDocument->pageCount()));
+    // The pages taken up, not those taken while they were being read.
+    flashNotice(tr("The %1 pages of the last scan are back.").arg(pagesTakenUp));
 }
 
 void MainWindow::offerScanLeft()

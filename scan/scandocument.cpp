@@ -285,7 +285,7 @@ void ScanDocument::takeRestored(const QList<ScannedPage> &found, const QStringLi
     restoring = false;
     restoringList = QJsonArray();
     if (found.isEmpty()) {
-        emit restored(false);
+        emit restored(false, 0);
         return;
     }
     QList<Page> taken;
@@ -303,7 +303,7 @@ void ScanDocument::takeRestored(const QList<ScannedPage> &found, const QStringLi
     for (const Page &page : qAsConst(taken))
         read(page);
     emit pagesChanged();
-    emit restored(true);
+    emit restored(true, taken.size());
 }
 
 void ScanDocument::clear()

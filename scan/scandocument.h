@@ -60,9 +60,9 @@ signals:
     void pagesChanged();
     void pageRead(int index);
     void saved(bool ok, const QString &path, const QString &errorString);
-    // restore() has ended: ok when pages were taken up, false when none were left or none of
-    // them could be read.
-    void restored(bool ok);
+    // restore() has ended: ok when pages were taken up (pagesTakenUp of them, before the ones
+    // taken meanwhile), false when none were left or none of them could be read.
+    void restored(bool ok, int pagesTakenUp);
 
 private:
     struct Page

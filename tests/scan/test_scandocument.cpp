@@ -141,6 +141,8 @@ void TestScanDocument::pagesTakenUpAgainKeepTheirFiles()
         QVERIFY(document.addPage(pageOf(a4)));
         QVERIFY(!restored.isEmpty() || restored.wait(60000));
         QVERIFY(restored.first().at(0).toBool());
+        // Two pages were taken up; the one taken meanwhile is not one of them.
+        QCOMPARE(restored.first().at(1).toInt(), 2);
         QCOMPARE(paperNames(document), QStringList({"Letter", "other", "A4"}));
         QVERIFY(document.addPage(pageOf(card)));
         QCOMPARE(paperNames(document), QStringList({"Letter", "other", "A4", "other"}));
