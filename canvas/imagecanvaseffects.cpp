@@ -204,6 +204,40 @@ qint64 integerRoot(qint64 value)
     return root;
 }
 
+// The run [first, last) of row y that mask keeps in a width x height picture (it may reach past
+// the edges); first >= last where the mask blackens the whole row.
+QPair<qint64, qint64> keptRun(int mask, int width, int height, int y)
+{
+    const qint64 cx = width / 2;
+    const qint64 cy = height / 2;
+    switch (mask) {
+    case ImageCanvas::MaskCircle: {
+        // Black where (cx - x)^2 + (cy - y)^2 > r^2: the row keeps cx - d .. cx + d.
+        const qint64 radius = qint64(std::min(width, height) * 0.48);
+        const qint64 rest = radius * radius - (cy - y) * (cy - y);
+        if (rest < 0)
+            return qMakePair(qint64(0), qint64(0));
+        const qint64 d = integerRoot(rest);
+        return qMakePair(cx - d, cx + d + 1);
+    }
+    case ImageCanvas::MaskRectangle: {
+        const qint64 a = qint64(width * 0.3);
+        const qint64 b = qint64(height * 0.3);
+        if (std::abs(y - cy) > b)
+            return qMakePair(qint64(0), qint64(0));
+        return qMakePair(cx - a, cx + a + 1);
+    }
+    case ImageCanvas::MaskLeft:
+        return qMakePair(qint64(width / 2), qint64(width));
+    case ImageCanvas::MaskTop:
+        if (y < height / 2)
+            return qMakePair(qint64(0), qint64(0));
+        return qMakePair(qint64(0), qint64(width));
+    default:
+        return qMakePair(qint64(0), qint64(width));
+    }
+}
+
 } // namespace
 
 void ImageCanvas::applyEffect(uchar *firstPixel, qint64 bytesPerLine, int width, int height,
@@ -247,51 +281,15 @@ bool ImageCanvas::applyEffectCopying(const QImage &source, const QRect &region, 
 
 QPair<int, int> ImageCanvas::maskKept(int width, int height, int mask, int fromRow, int toRow)
 {
-    // The same spans as applyMask() keeps, joined over the rows.
-    const int cx = width / 2;
-    const int cy = height / 2;
-    fromRow = std::max(0, fromRow);
-    toRow = std::min(height, toRow);
+    // The runs that applyMask() keeps, joined over the rows.
     int from = width;
     int to = 0;
-    auto keep = [&](qint64 first, qint64 last) {
-        from = int(std::min<qint64>(from, std::max<qint64>(0, first)));
-        to = int(std::max<qint64>(to, std::min<qint64>(width, last)));
-    };
-    switch (mask) {
-    case MaskCircle: {
-        const qint64 radius = qint64(std::min(width, height) * 0.48);
-        const qint64 radiusSquared = radius * radius;
-        for (int y = fromRow; y < toRow; ++y) {
-            const qint64 dy = cy - y;
-            const qint64 rest = radiusSquared - dy * dy;
-            if (rest < 0)
-                continue;
-            const qint64 d = integerRoot(rest);
-            keep(cx - d, cx + d + 1);
-        }
-        break;
-    }
-    case MaskRectangle: {
-        const int a = int(width * 0.3);
-        const int b = int(height * 0.3);
-        for (int y = fromRow; y < toRow; ++y)
-            if (std::abs(y - cy) <= b)
-                keep(cx - a, cx + a + 1);
-        break;
-    }
-    case MaskLeft:
-        if (fromRow < toRow)
-            keep(width / 2, width);
-        break;
-    case MaskTop:
-        if (std::max(fromRow, height / 2) < toRow)
-            keep(0, width);
-        break;
-    default:
-        if (fromRow < toRow)
-            keep(0, width);
-        break;
+    for (int y = std::max(0, fromRow); y < std::min(height, toRow); ++y) {
+        const QPair<qint64, qint64> run = keptRun(mask, width, height, y);
+        if (run.first >= run.second)
+            continue;
+        from = int(std::min<qint64>(from, std::max<qint64>(0, run.first)));
+        to = int(std::max<qint64>(to, std::min<qint64>(width, run.second)));
     }
     return qMakePair(from, to);
 }
@@ -299,55 +297,19 @@ QPair<int, int> ImageCanvas::maskKept(int width, int height, int mask, int fromR
 void ImageCanvas::applyMask(uchar *firstPixel, qint64 bytesPerLine, int width, int height, int mask,
                             int fromRow, int toRow, int fromColumn, int toColumn)
 {
-    fromRow = std::max(0, fromRow);
-    toRow = std::min(height, toRow);
-    const int cx = width / 2;
-    const int cy = height / 2;
-    auto row = [&](int y) { return reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine); };
+    if (mask != MaskCircle && mask != MaskRectangle && mask != MaskLeft && mask != MaskTop)
+        return;
     // Only the columns asked for are touched.
-    auto blacken = [fromColumn, toColumn](quint32 *pixels, int from, int to) {
-        blackenRun(pixels, std::max(from, fromColumn), std::min(to, toColumn));
-    };
-    switch (mask) {
-    case MaskCircle: {
-        // Black where (cx - x)^2 + (cy - y)^2 > r^2: each row keeps the span cx - d .. cx + d.
-        const qint64 radius = qint64(std::min(width, height) * 0.48);
-        const qint64 radiusSquared = radius * radius;
-        for (int y = fromRow; y < toRow; ++y) {
-            const qint64 dy = cy - y;
-            const qint64 rest = radiusSquared - dy * dy;
-            if (rest < 0) {
-                blacken(row(y), 0, width);
-                continue;
-            }
-            const qint64 d = integerRoot(rest);
-            blacken(row(y), 0, int(std::min<qint64>(width, cx - d)));
-            blacken(row(y), int(std::min<qint64>(width, cx + d + 1)), width);
+    const qint64 left = std::max(0, fromColumn);
+    const qint64 right = std::min(width, toColumn);
+    for (int y = std::max(0, fromRow); y < std::min(height, toRow); ++y) {
+        auto *pixels = reinterpret_cast<quint32 *>(firstPixel + y * bytesPerLine);
+        const QPair<qint64, qint64> run = keptRun(mask, width, height, y);
+        if (run.first >= run.second) {
+            blackenRun(pixels, int(left), int(right));
+            continue;
         }
-        break;
-    }
-    case MaskRectangle: {
-        const int a = int(width * 0.3);
-        const int b = int(height * 0.3);
-        for (int y = fromRow; y < toRow; ++y) {
-            if (std::abs(y - cy) > b) {
-                blacken(row(y), 0, width);
-                continue;
-            }
-            blacken(row(y), 0, std::min(width, cx - a));
-            blacken(row(y), std::min(width, cx + a + 1), width);
-        }
-        break;
-    }
-    case MaskLeft:
-        for (int y = fromRow; y < toRow; ++y)
-            blacken(row(y), 0, width / 2);
-        break;
-    case MaskTop:
-        for (int y = fromRow; y < std::min(toRow, height / 2); ++y)
-            blacken(row(y), 0, width);
-        break;
-    default:
-        break;
+        blackenRun(pixels, int(left), int(std::min(right, run.first)));
+        blackenRun(pixels, int(std::max(left, run.second)), int(right));
     }
 }
