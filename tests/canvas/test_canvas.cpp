@@ -140,6 +140,30 @@ QImage renderCanvas(ImageCanvas &canvas, QRgb background = qRgb(255, 255, 255))
     return target;
 }
 
+// Turns, zooms and pans the canvas's view and sets its effect and mask; with a bar given, draws
+// it half-transparent green and the square opaque magenta on the layer. The layer drawn, or none.
+QImage setUpView(ImageCanvas &canvas, int rotation, int zoomSteps, QPoint pan, int effect, int mask,
+                 QRect bar, QRect square)
+{
+    for (int i = 0; i < rotation; ++i)
+        canvas.rotate();
+    for (int i = 0; i < zoomSteps; ++i)
+        canvas.zoomIn();
+    canvas.setViewport(pan.x(), pan.y());
+    QImage layer;
+    if (bar.isValid()) {
+        QPainter painter(&canvas.ensureDrawingLayer());
+        painter.fillRect(bar, QColor(0, 255, 0, 128));
+        painter.fillRect(square, QColor(255, 0, 255));
+        painter.end();
+        canvas.layerDirty = true;
+        layer = canvas.drawingLayer.copy();
+    }
+    canvas.effectMode = ImageCanvas::EffectMode(effect);
+    canvas.maskMode = ImageCanvas::MaskMode(mask);
+    return layer;
+}
+
 QStringList snapshotFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
@@ -879,23 +903,9 @@ void TestCanvas::pipelineMatchesPlainQt()
     ImageCanvas canvas(&host);
     canvas.resize(n, n);
     feed(canvas, frame, n, n, argb32);
-    for (int i = 0; i < rotation; ++i)
-        canvas.rotate();
-    for (int i = 0; i < zoomSteps; ++i)
-        canvas.zoomIn();
-    canvas.setViewport(pan.x(), pan.y());
-    QImage layer;
-    if (drawing) {
-        // Straight on the layer: a half-transparent bar and an opaque square.
-        QPainter painter(&canvas.ensureDrawingLayer());
-        painter.fillRect(QRect(2, 5, 30, 6), QColor(0, 255, 0, 128));
-        painter.fillRect(QRect(20, 14, 9, 9), QColor(255, 0, 255));
-        painter.end();
-        canvas.layerDirty = true;
-        layer = canvas.drawingLayer.copy();
-    }
-    canvas.effectMode = ImageCanvas::EffectMode(effect);
-    canvas.maskMode = ImageCanvas::MaskMode(mask);
+    // Straight on the layer: a half-transparent bar and an opaque square.
+    const QImage layer = setUpView(canvas, rotation, zoomSteps, pan, effect, mask,
+                                   drawing ? QRect(2, 5, 30, 6) : QRect(), QRect(20, 14, 9, 9));
     frame = makeFrame(
         n, n, [&](int x, int y) { return picture.pixel(x, y); }, argb32);
     feed(canvas, frame, n, n, argb32);
@@ -1041,23 +1051,9 @@ void TestCanvas::viewMatchesWholePictureSteps()
         return canvas.currentImage();
     };
     hand();
-    for (int i = 0; i < rotation; ++i)
-        canvas.rotate();
-    for (int i = 0; i < zoomSteps; ++i)
-        canvas.zoomIn();
-    canvas.setViewport(pan.x(), pan.y());
-    QImage layer;
-    if (drawing) {
-        // Across strip and block edges: a half-transparent bar and an opaque square.
-        QPainter painter(&canvas.ensureDrawingLayer());
-        painter.fillRect(QRect(3, 29, 60, 7), QColor(0, 255, 0, 128));
-        painter.fillRect(QRect(40, 60, 33, 11), QColor(255, 0, 255));
-        painter.end();
-        canvas.layerDirty = true;
-        layer = canvas.drawingLayer.copy();
-    }
-    canvas.effectMode = ImageCanvas::EffectMode(effect);
-    canvas.maskMode = ImageCanvas::MaskMode(mask);
+    // Across strip and block edges: a half-transparent bar and an opaque square.
+    const QImage layer = setUpView(canvas, rotation, zoomSteps, pan, effect, mask,
+                                   drawing ? QRect(3, 29, 60, 7) : QRect(), QRect(40, 60, 33, 11));
     // Twice: the second frame goes into the working pictures that the first left.
     hand();
     const QImage shown = hand().convertToFormat(QImage::Format_RGB32);
