@@ -140,6 +140,18 @@ QImage renderCanvas(ImageCanvas &canvas, QRgb background = qRgb(255, 255, 255))
     return target;
 }
 
+// Opaque pixels of random colours, the same for the same seed: every part differs from its
+// neighbours, so a pixel taken from the wrong place shows.
+QImage randomPicture(QSize size, quint32 seed, QImage::Format format)
+{
+    QRandomGenerator random(seed);
+    QImage picture(size, format);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    return picture;
+}
+
 // Turns, zooms and pans the canvas's view and sets its effect and mask; with a bar given, draws
 // it half-transparent green and the square opaque magenta on the layer. The layer drawn, or none.
 QImage setUpView(ImageCanvas &canvas, int rotation, int zoomSteps, QPoint pan, int effect, int mask,
@@ -891,11 +903,7 @@ void TestCanvas::pipelineMatchesPlainQt()
     QFETCH(bool, drawing);
     QFETCH(bool, argb32);
     const int n = 36;
-    QRandomGenerator random(42);
-    QImage picture(n, n, QImage::Format_RGB888);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    const QImage picture = randomPicture(QSize(n, n), 42, QImage::Format_RGB888);
     QByteArray frame = makeFrame(
         n, n, [&](int x, int y) { return picture.pixel(x, y); }, argb32);
 
@@ -1026,11 +1034,7 @@ void TestCanvas::viewMatchesWholePictureSteps()
     QFETCH(int, intake);
     const int w = size.width();
     const int h = size.height();
-    QRandomGenerator random(7);
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    const QImage picture = randomPicture(size, 7, QImage::Format_RGB32);
     const bool argb32 = intake == 4;
 
     Host host;
@@ -1160,11 +1164,7 @@ void TestCanvas::inkBetweenFramesShows()
 {
     QFETCH(int, change);
     const QSize size(132, 99);
-    QRandomGenerator random(11);
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            picture.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    const QImage picture = randomPicture(size, 11, QImage::Format_RGB32);
     Host host;
     host.resize(size);
     ImageCanvas canvas(&host);
