@@ -3,6 +3,7 @@
 #include "canvas/yuvpicture.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 // The receiving end of every picture source. A source holds one ICaptureCB and never learns
@@ -40,7 +41,18 @@ public:
     // RGB32 picture of the same size for the next frame to be decoded into, or a null one. Returns
     // the processed picture (the caller only reads it, and lets go of it before its next frame).
     // By default the frame goes through cameraFrameCaptured() and comes back in picture.
-    virtual QImage cameraPictureCaptured(QImage &picture);
+    // decoded: the part of picture this frame was decoded into (see cameraFrameRegion()); the
+    // rest holds what an earlier frame left there.
+    virtual QImage cameraPictureCaptured(QImage &picture, const QRect &decoded);
+    // A whole frame.
+    QImage cameraPictureCaptured(QImage &picture)
+    {
+        return cameraPictureCaptured(picture, QRect(QPoint(0, 0), picture.size()));
+    }
+    // The part of a camera frame of size that the receiver would show or hand on now; the live
+    // source may decode only that part (and say so to cameraPictureCaptured()). The whole frame
+    // by default. Any thread, and never waits for the receiver's work.
+    virtual QRect cameraFrameRegion(QSize size) { return QRect(QPoint(0, 0), size); }
     // Whether a camera frame of size that came now would change what the receiver shows or hands
     // on (a frozen picture that nothing changes needs none). While it says no, the live source
     // may leave the frame undecoded and call cameraFrameSkipped() instead. Any thread.
@@ -62,8 +74,9 @@ protected:
     ~ICaptureCB() = default;
 };
 
-inline QImage ICaptureCB::cameraPictureCaptured(QImage &picture)
+inline QImage ICaptureCB::cameraPictureCaptured(QImage &picture, const QRect &decoded)
 {
+    Q_UNUSED(decoded)
     if (!picture.isNull())
         cameraFrameCaptured(picture.bits(), picture.width(), picture.height());
     return picture;

@@ -296,11 +296,11 @@ void ImageCanvas::cameraFrameCaptured(void *data, int width, int height)
     captureRaw(data, width, height, false, true, false);
 }
 
-QImage ImageCanvas::cameraPictureCaptured(QImage &picture)
+QImage ImageCanvas::cameraPictureCaptured(QImage &picture, const QRect &decoded)
 {
     if (picture.isNull() || picture.format() != QImage::Format_RGB32 ||
         picture.bytesPerLine() != qint64(picture.width()) * 4)
-        return ICaptureCB::cameraPictureCaptured(picture);
+        return ICaptureCB::cameraPictureCaptured(picture, decoded);
     emit streamFrameUpdate();
     Intake intake;
     intake.width = picture.width();
@@ -309,6 +309,7 @@ QImage ImageCanvas::cameraPictureCaptured(QImage &picture)
     intake.firstRow = picture.constBits();
     intake.stride = picture.bytesPerLine();
     intake.adopt = &picture;
+    intake.adoptDecoded = decoded;
     QImage processed;
     intake.processed = &processed;
     runPipeline(intake);
@@ -320,10 +321,34 @@ bool ImageCanvas::wantsCameraFrame(QSize size)
     // Never waits for the lock, which a picture being processed holds: that frame is wanted.
     if (!mutex.tryLock())
         return true;
-    const bool still = frozen && !sourceImage.isNull() && sourceImage.size() == size && !composer;
+    const bool still =
+        frozen && !sourceImage.isNull() && sourceImage.size() == size && sourceWhole() && !composer;
     const bool wanted = !still || currentRevision() != processedRevision || snapshotDue();
     mutex.unlock();
     return wanted;
+}
+
+QRect ImageCanvas::cameraFrameRegion(QSize size)
+{
+    if (mutex.tryLock()) {
+        const QRect part = noteFrameRegion(size);
+        mutex.unlock();
+        return part;
+    }
+    const quint64 packed = lastFrameRegion.load(std::memory_order_relaxed);
+    const QRect whole(QPoint(0, 0), size);
+    if (packed == 0)
+        return whole;
+    return QRect(int(packed & 0xffff), int(packed >> 16 & 0xffff), int(packed >> 32 & 0xffff),
+                 int(packed >> 48 & 0xffff)) &
+           whole;
+}
+
+void ImageCanvas::setWholeFramesWanted(bool on)
+{
+    QMutexLocker locker(&mutex);
+    wholeFramesWanted = on;
+    noteFrameRegion(frameSize);
 }
 
 void ImageCanvas::cameraFrameSkipped()
@@ -367,6 +392,11 @@ void ImageCanvas::autoRefresh()
                 spareScreenImage = QImage();
             return;
         }
+        // A view that reads a part of the picture that the camera's last frame did not decode
+        // waits a few ticks for the next frame, which is decoded for it.
+        if (!sourceWhole() && !sourceDecoded.contains(frameRegionNow(sourceImage.size())) &&
+            ++missedTicks <= MISSED_TICKS_BEFORE_SHOWN)
+            return;
         picture = sourceImage;
         argbLayout = sourceArgbLayout;
     }
@@ -429,7 +459,13 @@ QImage ImageCanvas::sourcePicture(int *quarterTurns) const
     QMutexLocker locker(&mutex);
     if (quarterTurns)
         *quarterTurns = turns();
-    return sourceImage;
+    return sourceWhole() ? sourceImage : QImage();
+}
+
+QSize ImageCanvas::plainSize() const
+{
+    QMutexLocker locker(&mutex);
+    return sourceImage.isNull() ? QSize() : turnedSize(turns());
 }
 
 QImage ImageCanvas::plainImage() const

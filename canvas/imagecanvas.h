@@ -113,8 +113,14 @@ public:
                              bool argb32) override;
     void cameraFrameCaptured(void *data, int width, int height) override;
     // Keeps the decoded picture itself as the source picture (no copy), giving back the previous
-    // source picture's buffer when nothing else holds it; a frozen picture keeps its own.
-    QImage cameraPictureCaptured(QImage &picture) override;
+    // source picture's buffer when nothing else holds it; a frozen picture keeps its own, once it
+    // is a whole frame.
+    QImage cameraPictureCaptured(QImage &picture, const QRect &decoded) override;
+    using ICaptureCB::cameraPictureCaptured;
+    // The part of the frame that the view reads (a zoomed view's cut-out, turned back, with the
+    // mosaic's whole tiles), or the whole frame while the picture is frozen or whole frames are
+    // wanted. While a picture is being processed, the part worked out last.
+    QRect cameraFrameRegion(QSize size) override;
     // No while the picture is frozen at that size and nothing it is made from changed, no
     // snapshot is due and no composer takes the frames (the stills beside it may change).
     bool wantsCameraFrame(QSize size) override;
@@ -245,12 +251,23 @@ public:
     // The screen picture shown before the last one is scaled into again for the next frame; it is
     // let go after this many ticks of the auto refresh without a frame (a second).
     static constexpr int QUIET_TICKS_BEFORE_SPARE_GOES = 25;
+    // A changed view that reads what the camera's last frame left undecoded (zoomed out from a
+    // part) waits for the next frame, decoded for it, for at most this many ticks of the auto
+    // refresh; then it is processed all the same.
+    static constexpr int MISSED_TICKS_BEFORE_SHOWN = 3;
     // The source picture turned as the canvas shows it, whole and at its full size, without the
     // drawing, mask, effect or zoom: what a scan cuts a page from. Shared, not copied, at rotation
-    // 0 (any thread; locked).
+    // 0 (any thread; locked). Null while the camera's last frame was decoded only in part (a
+    // zoomed view; see setWholeFramesWanted()).
     QImage plainImage() const;
-    // The source picture as it came in, shared, and its quarter turns (any thread; locked).
+    // The size plainImage() has, or would have once a whole frame came; empty without a picture.
+    QSize plainSize() const;
+    // The source picture as it came in, shared, and its quarter turns (any thread; locked); null
+    // as plainImage() is.
     QImage sourcePicture(int *quarterTurns = nullptr) const;
+    // While on, camera frames are decoded whole whatever the view shows (a scan takes its pages
+    // from the source picture). Any thread; locked.
+    void setWholeFramesWanted(bool on);
 
     // --- change tracking (any thread; locked) ---
     // A number that changes whenever something the processed picture is made from changes: a
@@ -367,6 +384,8 @@ private:
         // An opaque RGB32 picture to become the source picture itself; what it is left holding
         // is the previous source picture, or null when that is still held elsewhere.
         QImage *adopt = nullptr;
+        // The part of adopt that holds the frame; null for all of it.
+        QRect adoptDecoded;
         // Receives the picture handed on (shared, not copied).
         QImage *processed = nullptr;
         // A YUV picture to be converted into the source picture; firstRow is its first plane.
@@ -403,6 +422,15 @@ private:
     static void writeBackRows(const QImage &result, const Intake &intake, int from, int to);
 
     // View helpers, lock held or GUI thread between frames.
+    // The cut-out of the turned picture that the view shows, and the region of it that the
+    // pipeline reads (the cut-out widened to the mosaic's whole tiles).
+    void viewCut(QRect *cut, QRect *region) const;
+    // The part of the source picture that the view reads: viewCut()'s region turned back; the
+    // whole picture while it is frozen or whole frames are wanted, or for another size.
+    QRect frameRegionNow(QSize size) const;
+    // Notes frameRegionNow() for cameraFrameRegion().
+    QRect noteFrameRegion(QSize size);
+    bool sourceWhole() const;
     int turns() const;
     QSize turnedSize(int quarterTurns) const;
     double minimumScaleFor(int quarterTurns) const;
@@ -548,6 +576,16 @@ private:
     std::vector<int> columnTable;
     // Whether sourceImage came in the caller's ARGB32 layout (for a frozen picture's weights).
     bool sourceArgbLayout = false;
+    // The part of sourceImage that holds its frame (the rest an earlier frame's pixels, or black);
+    // the whole picture but for camera frames decoded in part.
+    QRect sourceDecoded;
+    bool wholeFramesWanted = false;
+    // cameraFrameRegion()'s last part, for the calls that find the lock taken: x, y, width and
+    // height in 16 bits each; 0 for the whole frame.
+    std::atomic<quint64> lastFrameRegion{0};
+    // Ticks of the auto refresh that held back a changed view whose part of the picture no frame
+    // has decoded yet (see MISSED_TICKS_BEFORE_SHOWN).
+    int missedTicks = 0;
 
     // The drag under way: set by a press, cleared by its release or by cancelDrag().
     bool dragging = false;

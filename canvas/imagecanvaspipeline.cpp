@@ -180,7 +180,8 @@ void ImageCanvas::runPipeline(const Intake &intake)
         bool argbLayout = sourceArgbLayout;
         bool sourceFromCaller = false;
         bool alphaSet = false;
-        if (!(frozen && !sourceImage.isNull() && sourceImage.size() == size)) {
+        // A frozen picture decoded only in part takes the next frame, which comes whole.
+        if (!(frozen && !sourceImage.isNull() && sourceImage.size() == size && sourceWhole())) {
             alphaSet = takeIntoSource(intake);
             if (!alphaSet)
                 sourceImage = QImage();
@@ -192,6 +193,10 @@ void ImageCanvas::runPipeline(const Intake &intake)
             setCallerAlpha(intake);
         if (sourceImage.size() != frameSize)
             applyNewFrameSize(sourceImage.size());
+
+        // The next frames are decoded for the view as it is now, and as it is after this one.
+        noteFrameRegion(size);
+        missedTicks = 0;
 
         QImage result;
         bool writtenBack = false;
@@ -218,6 +223,7 @@ void ImageCanvas::runPipeline(const Intake &intake)
         shown = result;
         processedRevision = currentRevision();
         quietTicks = 0;
+        noteFrameRegion(size);
         serial = pendingSerial = ++displaySerial;
         area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.
@@ -252,7 +258,9 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
         sourceImage = QImage();
         return true;
     }
+    const QRect whole(0, 0, intake.width, intake.height);
     if (intake.adopt) {
+        sourceDecoded = intake.adoptDecoded.isNull() ? whole : intake.adoptDecoded & whole;
         // The decoded picture becomes the source picture; the previous one goes back to be
         // decoded into, unless someone else (a result still shown or handed on) holds it too.
         std::swap(sourceImage, *intake.adopt);
@@ -268,6 +276,7 @@ bool ImageCanvas::takeIntoSource(const Intake &intake)
         sourceImage.size() == QSize(intake.width, intake.height) &&
         sourceImage.format() == QImage::Format_RGB32)
         return true;
+    sourceDecoded = whole;
     if (!ensureWorking(sourceImage, intake.width, intake.height))
         return false;
 
@@ -310,26 +319,15 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
     const int H = frameSize.height();
     const int r = turns();
     const QSize turned = turnedSize(r);
-    const int tW = turned.width();
-    const int tH = turned.height();
-    const double s = scale > 0 ? scale : 1.0;
-
-    // The view window in turned-picture pixels: at least one pixel, never outside the picture.
-    const int cw = std::max(1, int(std::min<double>(tW, W / s)));
-    const int ch = std::max(1, int(std::min<double>(tH, H / s)));
-    const int left = int(std::clamp(viewportOffset.x() / s, 0.0, double(tW - cw)));
-    const int top = int(std::clamp(viewportOffset.y() / s, 0.0, double(tH - ch)));
-    const QRect cut(left, top, cw, ch);
+    QRect cut;
+    QRect region;
+    viewCut(&cut, &region);
+    const int cw = cut.width();
+    const int ch = cut.height();
 
     const bool effectApplies = effectMode >= EffectBlackWhite && effectMode <= EffectMosaic;
     const bool maskApplies = maskMode >= MaskCircle && maskMode <= MaskTop;
     const bool layerApplies = layerDirty && drawingLayer.size() == turned;
-
-    QRect region = cut;
-    if (effectMode == EffectMosaic)
-        region = QRect(QPoint(left / 8 * 8, top / 8 * 8),
-                       QPoint(std::min(tW, (left + cw + 7) / 8 * 8) - 1,
-                              std::min(tH, (top + ch + 7) / 8 * 8) - 1));
 
     const bool treated = r != 0 || layerApplies || effectApplies || maskApplies;
     const bool fills = cw == W && ch == H;
@@ -415,6 +413,72 @@ QImage ImageCanvas::renderView(const QImage &picture, bool argbLayout, const Int
     scaleNearest(cutPixels, view->bytesPerLine(), cw, ch, fitImage, placement, columnTable,
                  rowFinished);
     return fitImage;
+}
+
+void ImageCanvas::viewCut(QRect *cut, QRect *region) const
+{
+    const int W = frameSize.width();
+    const int H = frameSize.height();
+    const QSize turned = turnedSize(turns());
+    const int tW = turned.width();
+    const int tH = turned.height();
+    const double s = scale > 0 ? scale : 1.0;
+
+    // The view window in turned-picture pixels: at least one pixel, never outside the picture.
+    const int cw = std::max(1, int(std::min<double>(tW, W / s)));
+    const int ch = std::max(1, int(std::min<double>(tH, H / s)));
+    const int left = int(std::clamp(viewportOffset.x() / s, 0.0, double(tW - cw)));
+    const int top = int(std::clamp(viewportOffset.y() / s, 0.0, double(tH - ch)));
+    *cut = QRect(left, top, cw, ch);
+    *region = *cut;
+    if (effectMode == EffectMosaic)
+        *region = QRect(QPoint(left / 8 * 8, top / 8 * 8),
+                        QPoint(std::min(tW, (left + cw + 7) / 8 * 8) - 1,
+                               std::min(tH, (top + ch + 7) / 8 * 8) - 1));
+}
+
+QRect ImageCanvas::frameRegionNow(QSize size) const
+{
+    const QRect whole(QPoint(0, 0), size);
+    if (frozen || wholeFramesWanted || size != frameSize || frameSize.isEmpty())
+        return whole;
+    QRect cut;
+    QRect region;
+    viewCut(&cut, &region);
+    const int W = frameSize.width();
+    const int H = frameSize.height();
+    const int x = region.x();
+    const int y = region.y();
+    const int w = region.width();
+    const int h = region.height();
+    // Turned (tx, ty) is source (tx, ty), (W - 1 - tx, H - 1 - ty), (ty, H - 1 - tx) or
+    // (W - 1 - ty, tx) for zero to three quarter turns (as fetchTurned() reads it).
+    switch (turns()) {
+    case 1:
+        return QRect(y, H - x - w, h, w) & whole;
+    case 2:
+        return QRect(W - x - w, H - y - h, w, h) & whole;
+    case 3:
+        return QRect(W - y - h, x, h, w) & whole;
+    default:
+        return region & whole;
+    }
+}
+
+QRect ImageCanvas::noteFrameRegion(QSize size)
+{
+    const QRect part = frameRegionNow(size);
+    quint64 packed = 0;
+    if (part != QRect(QPoint(0, 0), size) && size.width() <= 0xffff && size.height() <= 0xffff)
+        packed = quint64(part.x()) | quint64(part.y()) << 16 | quint64(part.width()) << 32 |
+                 quint64(part.height()) << 48;
+    lastFrameRegion.store(packed, std::memory_order_relaxed);
+    return part;
+}
+
+bool ImageCanvas::sourceWhole() const
+{
+    return sourceImage.isNull() || sourceDecoded.contains(QRect(QPoint(0, 0), sourceImage.size()));
 }
 
 void ImageCanvas::treatRegion(const QImage &picture, bool argbLayout, int quarterTurns,

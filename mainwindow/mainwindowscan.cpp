@@ -108,15 +108,18 @@ void MainWindow::scan()
     }
     closeToolWindow();
     ImageCanvas *canvas = currentCanvas;
-    const QImage picture = canvas->plainImage();
-    if (picture.isNull() ||
+    // The size alone: a zoomed live view's frame may have come only in part, and the whole ones
+    // follow from now on.
+    const QSize pictureSize = canvas->plainSize();
+    if (pictureSize.isEmpty() ||
         (canvas == liveCanvas && mode == ModeLive && !liveSource->isExist() && !canvas->frozen)) {
         scanButton->setChecked(false);
         flashNotice(tr("There is no picture to scan yet."));
         return;
     }
     scanCanvas = canvas;
-    scanOutline.corners = wholePicture(picture.size());
+    scanCanvas->setWholeFramesWanted(true);
+    scanOutline.corners = wholePicture(pictureSize);
     scanOutline.found = false;
     scanCornersPlaced = false;
     scanGrabbedCorner = -1;
@@ -146,6 +149,7 @@ void MainWindow::stopScanning()
     scanOfferTimer.stop();
     if (scanCanvas) {
         scanCanvas->osd->osdScanOutline(QPolygonF(), false, -1);
+        scanCanvas->setWholeFramesWanted(false);
         scanCanvas->update();
     }
     scanCanvas = nullptr;

@@ -12,8 +12,10 @@ constexpr size_t waitingLimit = 1;
 
 } // namespace
 
-FrameDecodePool::FrameDecodePool(QSize size, int maximumWorkers, Handler handler)
-    : size(size), maximumWorkers(std::max(1, maximumWorkers)), handler(std::move(handler))
+FrameDecodePool::FrameDecodePool(QSize size, int maximumWorkers, Handler handler,
+                                 PartAsker partAsker)
+    : size(size), maximumWorkers(std::max(1, maximumWorkers)), handler(std::move(handler)),
+      partAsker(std::move(partAsker))
 {
     std::lock_guard<std::mutex> guard(lock);
     startWorker();
@@ -135,13 +137,20 @@ void FrameDecodePool::work(size_t slot)
 
         // A picture that the handler gave back in place of the decoded one is decoded into as it
         // is; only a missing one costs an allocation.
+        const QRect whole(QPoint(0, 0), size);
+        const QRect wanted = partAsker ? partAsker(size) : whole;
         if (picture.size() != size || picture.format() != QImage::Format_RGB32 ||
-            !picture.isDetached())
+            !picture.isDetached()) {
             picture = QImage(size, QImage::Format_RGB32);
+            // What a part leaves undecoded is black rather than whatever the memory held.
+            if (!picture.isNull() && !wanted.isNull() && !wanted.contains(whole))
+                picture.fill(0xff000000);
+        }
         FrameDecoder::Result result = FrameDecoder::ResultCorrupt;
+        QRect decoded = whole;
         if (!picture.isNull())
-            result = decoder.decode(job.jpeg.data(), job.jpeg.size(), size, picture.bits(),
-                                    int(picture.bytesPerLine()));
+            result = decoder.decodePart(job.jpeg.data(), job.jpeg.size(), size, picture.bits(),
+                                        int(picture.bytesPerLine()), wanted, &decoded);
 
         guard.lock();
         spareBuffers.push_back(std::move(job.jpeg));
@@ -151,10 +160,10 @@ void FrameDecodePool::work(size_t slot)
         guard.unlock();
         // Only the worker whose turn it is gets here, so the handler runs one call at a time.
         if (result == FrameDecoder::ResultDecoded) {
-            handler(result, picture, size, job.arrivalMicros);
+            handler(result, picture, decoded, size, job.arrivalMicros);
         } else {
             QImage none;
-            handler(result, none, size, job.arrivalMicros);
+            handler(result, none, QRect(), size, job.arrivalMicros);
         }
         guard.lock();
         switch (result) {

@@ -3,6 +3,7 @@
 #include "sources/framedecoder.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QtGlobal>
 
@@ -32,9 +33,13 @@
 // for another detached RGB32 picture of the size (the canvas keeps the decoded picture as its
 // source and gives back its previous one) or for a null one, which the worker replaces.
 //
+// A worker may decode only a part of each frame: the one that the part asker names just before
+// the decode (the rows of a zoomed view). The handler is told what was decoded; the rest of the
+// picture holds what an earlier frame left there, or black in a picture that is new.
+//
 // Threads: submit() on the camera's thread, one frame at a time. The handler runs on the
-// workers, one call at a time, in arrival order. finish() and the destructor on the owner's
-// thread, once no more frames are submitted.
+// workers, one call at a time, in arrival order; the part asker on the workers too, perhaps at
+// once. finish() and the destructor on the owner's thread, once no more frames are submitted.
 class FrameDecodePool
 {
 public:
@@ -52,9 +57,12 @@ public:
 
     // Called for each frame in turn: with ResultDecoded and the picture, or with the reason the
     // frame was skipped (picture then null, and whatever the handler puts there is dropped).
-    // arrivalMicros is what submit() was given.
-    using Handler = std::function<void(FrameDecoder::Result result, QImage &picture, QSize size,
-                                       qint64 arrivalMicros)>;
+    // arrivalMicros is what submit() was given; decoded the part of picture that this frame was
+    // decoded into (the whole picture unless the part asker named less).
+    using Handler = std::function<void(FrameDecoder::Result result, QImage &picture,
+                                       const QRect &decoded, QSize size, qint64 arrivalMicros)>;
+    // The part of a frame of the size to decode; null for the whole.
+    using PartAsker = std::function<QRect(QSize size)>;
 
     // Frames handed on without a drop before a worker ends: some seconds of a stream, so that a
     // pool that is just fast enough shrinks and grows again at most that seldom.
@@ -63,7 +71,7 @@ public:
     // that none of them needed is let go within a second or two.
     static constexpr quint64 RETIRE_UNNEEDED_AFTER_FRAMES = 30;
 
-    FrameDecodePool(QSize size, int maximumWorkers, Handler handler);
+    FrameDecodePool(QSize size, int maximumWorkers, Handler handler, PartAsker partAsker = {});
     ~FrameDecodePool();
     FrameDecodePool(const FrameDecodePool &) = delete;
     FrameDecodePool &operator=(const FrameDecodePool &) = delete;
@@ -95,6 +103,7 @@ private:
     const QSize size;
     const int maximumWorkers;
     const Handler handler;
+    const PartAsker partAsker;
 
     mutable std::mutex lock;
     std::condition_variable changed;

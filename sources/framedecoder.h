@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 #include <cstddef>
+#include <memory>
 
 // Decodes one motion-JPEG camera frame into 32-bit BGRA rows: each pixel the bytes B, G, R, 255,
 // which on this little-endian machine is the 0xFFRRGGBB word that the canvas takes as it is. The
@@ -12,6 +14,10 @@
 //
 // The frame's own header is read first and the frame is decoded only when its picture has
 // exactly the size asked for: whatever a camera sends, nothing is written past the target rows.
+//
+// A part of the frame may be decoded alone (the rows of a zoomed view): the rows above it are
+// only read, not decoded, those below not even read, and the columns beside it are left out in
+// whole blocks. Its pixels are the ones the whole frame's decode gives.
 //
 // Threads: one decoder is used by one thread at a time.
 class FrameDecoder
@@ -35,13 +41,30 @@ public:
     // Decodes the bytes of jpeg into size.height() rows of stride bytes (at least
     // size.width() * 4) at bgrx.
     Result decode(const void *jpeg, size_t bytes, QSize size, unsigned char *bgrx, int stride);
+    // Like decode(), but only the part wanted (within size; null or the whole frame for all of
+    // it) need be written; *decoded is told the part that was, which holds wanted and may be
+    // somewhat larger. The rest of the rows keeps what it held.
+    Result decodePart(const void *jpeg, size_t bytes, QSize size, unsigned char *bgrx, int stride,
+                      const QRect &wanted, QRect *decoded);
 
     // The picture size that the header of jpeg gives; invalid when it has none.
     QSize headerSize(const void *jpeg, size_t bytes);
 
+    // Pixels decoded beyond each side of a wanted part, so that the smooth chroma upsampling of
+    // its edge pixels sees the neighbours the whole frame's decode gives them: one block of
+    // 4:2:0 chroma.
+    static constexpr int PART_MARGIN = 16;
+
 private:
+    struct Part;
+
     // A fresh TurboJPEG handle, after a frame that failed.
     void startAfresh();
+    // The part's decode with libjpeg's scanline calls; false for damaged data.
+    bool decodeRows(const void *jpeg, size_t bytes, unsigned char *bgrx, int stride,
+                    const QRect &part, QRect *decoded);
 
     void *handle;
+    // libjpeg's decompressor for parts, made at the first part.
+    std::unique_ptr<Part> part;
 };

@@ -47,8 +47,8 @@ void LiveSourcePrivate::frameCallback(uvc_frame_t *frame, void *userPointer)
         pool->submit(frame->data, frame->data_bytes, arrivalMicros);
 }
 
-void LiveSourcePrivate::handOn(FrameDecoder::Result result, QImage &picture, QSize size,
-                               qint64 arrivalMicros)
+void LiveSourcePrivate::handOn(FrameDecoder::Result result, QImage &picture, const QRect &decoded,
+                               QSize size, qint64 arrivalMicros)
 {
     if (result == FrameDecoder::ResultWrongSize) {
         // Never decoded: the picture buffer has the stream's size only.
@@ -63,7 +63,7 @@ void LiveSourcePrivate::handOn(FrameDecoder::Result result, QImage &picture, QSi
     }
     // The canvas keeps the decoded picture as it is (giving another back to decode into) and
     // hands back what it shows, which a recording takes.
-    const QImage shown = owner->captureCB->cameraPictureCaptured(picture);
+    const QImage shown = owner->captureCB->cameraPictureCaptured(picture, decoded);
     if (shown.size() == size && shown.format() == QImage::Format_RGB32 &&
         shown.bytesPerLine() == qint64(size.width()) * 4)
         appendRecordedFrame(shown.constBits(), size.width(), size.height(), arrivalMicros);
@@ -75,8 +75,12 @@ void LiveSourcePrivate::startStream(QSize size)
     wrongSizeReported = false;
     decodePool.reset(new FrameDecodePool(
         size, FrameDecodePool::defaultMaximumWorkers(),
-        [this](FrameDecoder::Result result, QImage &picture, QSize frameSize,
-               qint64 arrivalMicros) { handOn(result, picture, frameSize, arrivalMicros); }));
+        [this](FrameDecoder::Result result, QImage &picture, const QRect &decoded, QSize frameSize,
+               qint64 arrivalMicros) {
+            handOn(result, picture, decoded, frameSize, arrivalMicros);
+        },
+        // Only the part that the canvas shows, while it shows a part (a zoomed view).
+        [this](QSize frameSize) { return owner->captureCB->cameraFrameRegion(frameSize); }));
     streamPool = decodePool.get();
 }
 

@@ -45,7 +45,8 @@ public:
     // libuvc's frame callback; userPointer is the owning LiveSource. Streaming thread.
     static void frameCallback(uvc_frame_t *frame, void *userPointer);
     // One decoded (or skipped) frame of the stream. A decode worker, in arrival order.
-    void handOn(FrameDecoder::Result result, QImage &picture, QSize size, qint64 arrivalMicros);
+    void handOn(FrameDecoder::Result result, QImage &picture, const QRect &decoded, QSize size,
+                qint64 arrivalMicros);
     // Starts and ends the decoders of a stream of size. GUI thread; finishStream() only once
     // libuvc's stream has stopped.
     void startStream(QSize size);

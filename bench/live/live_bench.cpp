@@ -114,10 +114,11 @@ public:
     {
         target->cameraFrameCaptured(data, width, height);
     }
-    QImage cameraPictureCaptured(QImage &picture) override
+    QImage cameraPictureCaptured(QImage &picture, const QRect &decoded) override
     {
-        return target->cameraPictureCaptured(picture);
+        return target->cameraPictureCaptured(picture, decoded);
     }
+    QRect cameraFrameRegion(QSize size) override { return target->cameraFrameRegion(size); }
     void startAutoRefresh() override {}
     void stopAutoRefresh() override {}
 

@@ -413,6 +413,12 @@ private slots:
     void turnsMatchQt();
     void viewMatchesWholePictureSteps_data();
     void viewMatchesWholePictureSteps();
+    void partOfAFrameShowsAsTheWhole_data();
+    void partOfAFrameShowsAsTheWhole();
+    void frozenOrScannedPictureComesWhole_data();
+    void frozenOrScannedPictureComesWhole();
+    void viewBeyondThePartWaitsForAFrame_data();
+    void viewBeyondThePartWaitsForAFrame();
     void barsFollowEachFit_data();
     void barsFollowEachFit();
     void inkBetweenFramesShows_data();
@@ -1073,6 +1079,189 @@ void TestCanvas::viewMatchesWholePictureSteps()
                     QFAIL(
                         qPrintable(QStringLiteral("written back (%1, %2) differs").arg(x).arg(y)));
     }
+}
+
+namespace {
+
+// picture where it holds part, magenta elsewhere: a camera frame decoded only in part, into a
+// buffer that held something else.
+QImage partOnly(const QImage &picture, const QRect &part)
+{
+    QImage frame(picture.size(), QImage::Format_RGB32);
+    frame.fill(qRgb(255, 0, 255));
+    QPainter painter(&frame);
+    painter.drawImage(part.topLeft(), picture, part);
+    return frame;
+}
+
+} // namespace
+
+void TestCanvas::partOfAFrameShowsAsTheWhole_data()
+{
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QPoint>("pan");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("mask");
+    using C = ImageCanvas;
+    for (const int turn : {0, 1, 2, 3}) {
+        QTest::addRow("zoom 2, %d quarters, panned", turn)
+            << turn << 1 << QPoint(23, 41) << int(C::EffectColor) << int(C::MaskNone);
+        QTest::addRow("zoom 3, %d quarters, black and white, circle", turn)
+            << turn << 2 << QPoint(57, 8) << int(C::EffectBlackWhite) << int(C::MaskCircle);
+        QTest::addRow("zoom 3, %d quarters, mosaic off its tiles", turn)
+            << turn << 2 << QPoint(13, 29) << int(C::EffectMosaic) << int(C::MaskNone);
+    }
+    QTest::newRow("best fit, turned: the whole frame")
+        << 1 << 0 << QPoint() << int(C::EffectNegative) << int(C::MaskNone);
+}
+
+// A zoomed view asks for only the part of the frame it reads, and what it shows of a frame
+// decoded only there is what it shows of the whole frame, drawing and all.
+void TestCanvas::partOfAFrameShowsAsTheWhole()
+{
+    QFETCH(int, rotation);
+    QFETCH(int, zoomSteps);
+    QFETCH(QPoint, pan);
+    QFETCH(int, effect);
+    QFETCH(int, mask);
+    const QSize size(172, 129);
+    const QRect whole(QPoint(0, 0), size);
+    const QImage picture = randomPicture(size, 3, QImage::Format_RGB32);
+    Host host;
+    ImageCanvas fromWhole(&host);
+    ImageCanvas fromPart(&host);
+    QImage expected;
+    for (ImageCanvas *canvas : {&fromWhole, &fromPart}) {
+        canvas->resize(size);
+        QImage first = picture.copy();
+        canvas->cameraPictureCaptured(first);
+        setUpView(*canvas, rotation, zoomSteps, pan, effect, mask, QRect(5, 9, 70, 6),
+                  QRect(30, 50, 21, 13));
+    }
+    QImage wholeFrame = picture.copy();
+    fromWhole.cameraPictureCaptured(wholeFrame);
+    expected = fromWhole.currentImage();
+
+    const QRect part = fromPart.cameraFrameRegion(size);
+    QVERIFY(whole.contains(part));
+    if (zoomSteps == 0)
+        QCOMPARE(part, whole);
+    else
+        QVERIFY(qint64(part.width()) * part.height() < qint64(size.width()) * size.height());
+    // With the lock taken (a frame being processed) the part worked out last comes, unwaited.
+    {
+        QMutexLocker locker(&fromPart.mutex);
+        QCOMPARE(fromPart.cameraFrameRegion(size), part);
+    }
+    QImage partFrame = partOnly(picture, part);
+    fromPart.cameraPictureCaptured(partFrame, part);
+    QCOMPARE(fromPart.currentImage(), expected);
+    QCOMPARE(fromPart.cameraFrameRegion(size), part);
+    // The source picture is not whole: a scan gets none of it, but its size.
+    QCOMPARE(fromPart.sourcePicture().isNull(), part != whole);
+    QCOMPARE(fromPart.plainSize(), rotation % 2 ? size.transposed() : size);
+}
+
+void TestCanvas::frozenOrScannedPictureComesWhole_data()
+{
+    QTest::addColumn<bool>("freeze");
+    QTest::newRow("frozen") << true;
+    QTest::newRow("whole frames wanted") << false;
+}
+
+// A frozen picture, and a scan's, is the whole frame: the part of a zoomed view that came last
+// gives way to the next frame, decoded whole; then the freeze holds it.
+void TestCanvas::frozenOrScannedPictureComesWhole()
+{
+    QFETCH(bool, freeze);
+    const QSize size(96, 72);
+    const QRect whole(QPoint(0, 0), size);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(size);
+    QImage first = randomPicture(size, 1, QImage::Format_RGB32);
+    canvas.cameraPictureCaptured(first);
+    canvas.zoomIn();
+    canvas.zoomIn();
+    const QRect part = canvas.cameraFrameRegion(size);
+    QVERIFY(part != whole);
+    QImage partFrame = partOnly(randomPicture(size, 2, QImage::Format_RGB32), part);
+    canvas.cameraPictureCaptured(partFrame, part);
+
+    if (freeze)
+        canvas.frozen = true;
+    else
+        canvas.setWholeFramesWanted(true);
+    QCOMPARE(canvas.cameraFrameRegion(size), whole);
+    QVERIFY(canvas.wantsCameraFrame(size));
+    QVERIFY(canvas.sourcePicture().isNull());
+    const QImage wholePicture = randomPicture(size, 4, QImage::Format_RGB32);
+    QImage wholeFrame = wholePicture.copy();
+    const uchar *wholeBuffer = wholeFrame.constBits();
+    canvas.cameraPictureCaptured(wholeFrame, whole);
+    QCOMPARE(canvas.sourceImage.constBits(), wholeBuffer);
+    QCOMPARE(canvas.sourcePicture(), wholePicture);
+    if (freeze) {
+        QVERIFY(!canvas.wantsCameraFrame(size));
+        QImage later = randomPicture(size, 5, QImage::Format_RGB32);
+        canvas.cameraPictureCaptured(later, whole);
+        QCOMPARE(canvas.sourcePicture(), wholePicture);
+        canvas.frozen = false;
+    } else {
+        canvas.setWholeFramesWanted(false);
+    }
+    QCOMPARE(canvas.cameraFrameRegion(size), part);
+}
+
+void TestCanvas::viewBeyondThePartWaitsForAFrame_data()
+{
+    QTest::addColumn<bool>("frameComes");
+    QTest::newRow("the next frame shows it") << true;
+    QTest::newRow("no frame comes") << false;
+}
+
+// Zoomed out from a part of a frame, the view waits a few ticks for the next frame (decoded
+// whole) rather than show what the part left undecoded, and no longer than that.
+void TestCanvas::viewBeyondThePartWaitsForAFrame()
+{
+    QFETCH(bool, frameComes);
+    const QSize size(96, 72);
+    const QRect whole(QPoint(0, 0), size);
+    Host host;
+    ImageCanvas canvas(&host);
+    canvas.resize(size);
+    QImage first = randomPicture(size, 1, QImage::Format_RGB32);
+    canvas.cameraPictureCaptured(first);
+    canvas.zoomIn();
+    canvas.zoomIn();
+    const QRect part = canvas.cameraFrameRegion(size);
+    const QImage partPicture = partOnly(randomPicture(size, 2, QImage::Format_RGB32), part);
+    QImage partFrame = partPicture.copy();
+    canvas.cameraPictureCaptured(partFrame, part);
+    canvas.autoRefresh();
+
+    QSignalSpy processed(&canvas, &ImageCanvas::updateFromWorker);
+    while (canvas.zoomScale() > canvas.minimumScale())
+        canvas.zoomOut();
+    QCOMPARE(canvas.cameraFrameRegion(size), whole);
+    for (int tick = 0; tick < ImageCanvas::MISSED_TICKS_BEFORE_SHOWN; ++tick)
+        canvas.autoRefresh();
+    QCOMPARE(processed.count(), 0);
+    if (frameComes) {
+        const QImage next = randomPicture(size, 6, QImage::Format_RGB32);
+        QImage nextFrame = next.copy();
+        canvas.cameraPictureCaptured(nextFrame, whole);
+        QCOMPARE(processed.count(), 1);
+        QCOMPARE(canvas.currentImage(), next);
+    } else {
+        canvas.autoRefresh();
+        QCOMPARE(processed.count(), 1);
+        // Shown all the same: the undecoded rest is the buffer's.
+        QCOMPARE(canvas.currentImage(), partPicture);
+    }
+    canvas.autoRefresh();
+    QCOMPARE(processed.count(), 1);
 }
 
 void TestCanvas::barsFollowEachFit_data()

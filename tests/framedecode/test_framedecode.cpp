@@ -2,6 +2,7 @@
 #include "sources/framedecoder.h"
 #include "tests/fakeuvc/mjpegcodec.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QMutex>
 #include <QSemaphore>
@@ -54,6 +55,16 @@ QByteArray numberedFrame(int number)
     return MjpegCodec::encode(image, 90, false);
 }
 
+// What Qt's JPEG writer makes of picture: 4:2:0 chroma, as many cameras send too.
+QByteArray halfChromaJpeg(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
 } // namespace
 
 class TestFrameDecode : public QObject
@@ -64,6 +75,9 @@ private slots:
     void pixelsAreLibuvcs_data();
     void pixelsAreLibuvcs();
     void onlyTheAskedSizeIsDecoded();
+    void partIsDecodedAsTheWhole_data();
+    void partIsDecodedAsTheWhole();
+    void damagedPartIsCorrupt();
     void framesLeaveInArrivalOrder();
     void behindDropsTheOldestWithoutWaiting();
     void everyFrameIsAccountedFor();
@@ -147,6 +161,102 @@ void TestFrameDecode::onlyTheAskedSizeIsDecoded()
              FrameDecoder::ResultDecoded);
 }
 
+void TestFrameDecode::partIsDecodedAsTheWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("halfChroma");
+    QTest::addColumn<QRect>("wanted");
+    const QSize camera(640, 480);
+    QTest::newRow("middle quarter") << camera << false << QRect(160, 120, 320, 240);
+    QTest::newRow("middle quarter, 4:2:0") << camera << true << QRect(160, 120, 320, 240);
+    QTest::newRow("odd edges off the blocks") << camera << false << QRect(37, 51, 203, 117);
+    QTest::newRow("odd edges, 4:2:0") << camera << true << QRect(37, 51, 203, 117);
+    QTest::newRow("top rows, all columns") << camera << false << QRect(0, 0, 640, 100);
+    QTest::newRow("bottom right corner") << camera << true << QRect(500, 400, 140, 80);
+    QTest::newRow("one column") << camera << false << QRect(333, 0, 1, 480);
+    QTest::newRow("one row") << camera << true << QRect(0, 239, 640, 1);
+    QTest::newRow("partial blocks at the edges")
+        << QSize(250, 75) << true << QRect(200, 40, 50, 35);
+    // The whole frame, or a part that holds nearly all of it, is decoded whole.
+    QTest::newRow("the whole") << camera << false << QRect(0, 0, 640, 480);
+    QTest::newRow("nearly the whole") << camera << false << QRect(8, 8, 624, 464);
+}
+
+// A part decoded alone has the pixels of the whole frame's decode, covers what was asked and
+// writes nothing outside what it says it decoded.
+void TestFrameDecode::partIsDecodedAsTheWhole()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, halfChroma);
+    QFETCH(QRect, wanted);
+    const QImage picture = cameraLikePicture(size, 5);
+    const QByteArray jpeg =
+        halfChroma ? halfChromaJpeg(picture) : MjpegCodec::encode(picture, 85, false);
+    const int stride = size.width() * 4;
+    std::vector<uchar> whole(size_t(stride) * size_t(size.height()), 0);
+    FrameDecoder decoder;
+    QCOMPARE(decoder.decode(jpeg.constData(), size_t(jpeg.size()), size, whole.data(), stride),
+             FrameDecoder::ResultDecoded);
+
+    // Twice with one decoder: the second part reuses what the first left.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<uchar> part(whole.size(), 0x5a);
+        QRect decoded;
+        QCOMPARE(decoder.decodePart(jpeg.constData(), size_t(jpeg.size()), size, part.data(),
+                                    stride, wanted, &decoded),
+                 FrameDecoder::ResultDecoded);
+        QVERIFY2(decoded.contains(wanted), qPrintable(QStringLiteral("decoded %1,%2 %3x%4")
+                                                          .arg(decoded.x())
+                                                          .arg(decoded.y())
+                                                          .arg(decoded.width())
+                                                          .arg(decoded.height())));
+        QVERIFY(QRect(QPoint(0, 0), size).contains(decoded));
+        int wrong = 0;
+        int written = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const size_t at = size_t(y) * size_t(stride) + size_t(x) * 4;
+                const bool same = std::equal(&part[at], &part[at] + 4, &whole[at]);
+                const bool untouched =
+                    std::all_of(&part[at], &part[at] + 4, [](uchar byte) { return byte == 0x5a; });
+                if (wanted.contains(x, y) && !same)
+                    ++wrong;
+                if (!decoded.contains(x, y) && !untouched)
+                    ++written;
+            }
+        }
+        QCOMPARE(wrong, 0);
+        QCOMPARE(written, 0);
+    }
+}
+
+// A part's decode stops at damage as the whole's does, and a frame cut off before the part
+// fails too; the next frame decodes again.
+void TestFrameDecode::damagedPartIsCorrupt()
+{
+    const QSize size(640, 480);
+    const QByteArray jpeg = MjpegCodec::encode(cameraLikePicture(size, 9), 85, false);
+    const int stride = size.width() * 4;
+    std::vector<uchar> rows(size_t(stride) * size_t(size.height()), 0);
+    const QRect wanted(160, 120, 320, 240);
+    FrameDecoder decoder;
+    QRect decoded;
+    const QByteArray cutOff = jpeg.left(jpeg.size() / 3);
+    QCOMPARE(decoder.decodePart(cutOff.constData(), size_t(cutOff.size()), size, rows.data(),
+                                stride, wanted, &decoded),
+             FrameDecoder::ResultCorrupt);
+    QCOMPARE(decoder.decodePart(jpeg.constData(), size_t(jpeg.size()), size, rows.data(), stride,
+                                wanted, &decoded),
+             FrameDecoder::ResultDecoded);
+    QVERIFY(decoded.contains(wanted));
+    // Another size than the stream's leaves the rows as they were.
+    std::vector<uchar> untouched(rows.size(), 0x77);
+    QCOMPARE(decoder.decodePart(jpeg.constData(), size_t(jpeg.size()), QSize(320, 240),
+                                untouched.data(), 320 * 4, QRect(10, 10, 100, 100), &decoded),
+             FrameDecoder::ResultWrongSize);
+    QVERIFY(std::all_of(untouched.begin(), untouched.end(), [](uchar b) { return b == 0x77; }));
+}
+
 void TestFrameDecode::framesLeaveInArrivalOrder()
 {
     // Four workers and frames submitted faster than one decodes: they still leave in order.
@@ -156,7 +266,8 @@ void TestFrameDecode::framesLeaveInArrivalOrder()
     {
         FrameDecodePool pool(
             QSize(32, 24), 4,
-            [&](FrameDecoder::Result result, QImage &picture, QSize, qint64 arrival) {
+            [&](FrameDecoder::Result result, QImage &picture, const QRect &, QSize,
+                qint64 arrival) {
                 const uchar *bgrx = picture.constBits();
                 QMutexLocker lock(&mutex);
                 order.push_back(arrival);
@@ -197,7 +308,7 @@ void TestFrameDecode::behindDropsTheOldestWithoutWaiting()
     QMutex mutex;
     std::vector<qint64> handedOn;
     FrameDecodePool pool(QSize(32, 24), workers,
-                         [&](FrameDecoder::Result, QImage &, QSize, qint64 arrival) {
+                         [&](FrameDecoder::Result, QImage &, const QRect &, QSize, qint64 arrival) {
                              release.acquire();
                              QMutexLocker lock(&mutex);
                              handedOn.push_back(arrival);
@@ -234,7 +345,7 @@ void TestFrameDecode::idleWorkersEndOneAtATime()
     QSemaphore release;
     QSemaphore handed;
     FrameDecodePool pool(QSize(32, 24), workers,
-                         [&](FrameDecoder::Result, QImage &, QSize, qint64) {
+                         [&](FrameDecoder::Result, QImage &, const QRect &, QSize, qint64) {
                              release.acquire();
                              handed.release();
                          });
@@ -301,14 +412,15 @@ void TestFrameDecode::everyFrameIsAccountedFor()
     QMutex mutex;
     std::vector<FrameDecoder::Result> results;
     int pictureMismatches = 0;
-    FrameDecodePool pool(QSize(32, 24), 1,
-                         [&](FrameDecoder::Result result, QImage &picture, QSize, qint64) {
-                             QMutexLocker lock(&mutex);
-                             results.push_back(result);
-                             // A picture only with a decoded frame.
-                             if (picture.isNull() == (result == FrameDecoder::ResultDecoded))
-                                 ++pictureMismatches;
-                         });
+    FrameDecodePool pool(
+        QSize(32, 24), 1,
+        [&](FrameDecoder::Result result, QImage &picture, const QRect &, QSize, qint64) {
+            QMutexLocker lock(&mutex);
+            results.push_back(result);
+            // A picture only with a decoded frame.
+            if (picture.isNull() == (result == FrameDecoder::ResultDecoded))
+                ++pictureMismatches;
+        });
     const QByteArray good = numberedFrame(2);
     const QByteArray other = MjpegCodec::encode(cameraLikePicture(QSize(40, 24), 3), 85, false);
     const auto handled = [&pool] {
@@ -362,31 +474,33 @@ void TestFrameDecode::handlerMayKeepThePicture()
     std::vector<QRgb> colours;
     std::vector<bool> opaque;
     {
-        FrameDecodePool pool(size, 1, [&](FrameDecoder::Result, QImage &picture, QSize, qint64) {
-            buffers.push_back(picture.constBits());
-            colours.push_back(picture.pixel(5, 5));
-            bool allOpaque = picture.format() == QImage::Format_RGB32;
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = 0; x < picture.width(); ++x)
-                    allOpaque = allOpaque && qAlpha(picture.pixel(x, y)) == 255 &&
-                                (reinterpret_cast<const quint32 *>(picture.constScanLine(y))[x] >>
-                                 24) == 255;
-            opaque.push_back(allOpaque);
-            std::swap(kept, picture);
-            switch (giveBack) {
-            case 1:
-                picture = QImage();
-                break;
-            case 2:
-                picture = QImage(size / 2, QImage::Format_RGB32);
-                break;
-            case 3:
-                heldElsewhere = picture;
-                break;
-            default:
-                break;
-            }
-        });
+        FrameDecodePool pool(
+            size, 1, [&](FrameDecoder::Result, QImage &picture, const QRect &, QSize, qint64) {
+                buffers.push_back(picture.constBits());
+                colours.push_back(picture.pixel(5, 5));
+                bool allOpaque = picture.format() == QImage::Format_RGB32;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        allOpaque =
+                            allOpaque && qAlpha(picture.pixel(x, y)) == 255 &&
+                            (reinterpret_cast<const quint32 *>(picture.constScanLine(y))[x] >>
+                             24) == 255;
+                opaque.push_back(allOpaque);
+                std::swap(kept, picture);
+                switch (giveBack) {
+                case 1:
+                    picture = QImage();
+                    break;
+                case 2:
+                    picture = QImage(size / 2, QImage::Format_RGB32);
+                    break;
+                case 3:
+                    heldElsewhere = picture;
+                    break;
+                default:
+                    break;
+                }
+            });
         for (int i = 0; i < 4; ++i) {
             const QByteArray frame = numberedFrame(i);
             pool.submit(frame.constData(), size_t(frame.size()), i);
