@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -64,7 +65,10 @@ enum View
 {
     ViewBareCallback,
     ViewIdentityCanvas,
-    ViewPresenterCanvas
+    ViewPresenterCanvas,
+    // The presenter's view one zoom step further in: half the turned picture's width and height,
+    // the part of each frame that is decoded.
+    ViewPresenterZoomed
 };
 
 // A page on a desk: a soft gradient, dark strokes like lines of text, and sensor noise.
@@ -118,11 +122,16 @@ public:
     {
         return target->cameraPictureCaptured(picture, decoded);
     }
-    QRect cameraFrameRegion(QSize size) override { return target->cameraFrameRegion(size); }
+    QRect cameraFrameRegion(QSize size) override
+    {
+        return wholeFrames ? QRect(QPoint(0, 0), size) : target->cameraFrameRegion(size);
+    }
     void startAutoRefresh() override {}
     void stopAutoRefresh() override {}
 
     ICaptureCB *target = nullptr;
+    // Every frame decoded whole, as before the view's part alone was: the peer of a zoomed view.
+    bool wholeFrames = false;
 };
 
 class WindowStandIn : public QWidget
@@ -146,10 +155,11 @@ struct LiveRig
 
 // The presenter's view: a quarter turn, lines on the drawing layer, black and white, zoom 2 and
 // the circle mask. Set once the canvas knows the frame size.
-void presenterView(ImageCanvas *canvas)
+void presenterView(ImageCanvas *canvas, int zoomSteps = 1)
 {
     canvas->rotate();
-    canvas->zoomIn();
+    for (int i = 0; i < zoomSteps; ++i)
+        canvas->zoomIn();
     QMutexLocker lock(&canvas->mutex);
     canvas->effectMode = ImageCanvas::EffectBlackWhite;
     canvas->maskMode = ImageCanvas::MaskCircle;
@@ -336,6 +346,8 @@ void livePath(benchmark::State &state)
 {
     const QSize size = sizes[state.range(0)];
     const auto view = View(state.range(1));
+    rig->receiver.wholeFrames = state.range(2) != 0;
+    const auto wholeAgain = qScopeGuard([] { rig->receiver.wholeFrames = false; });
     rig->source->setResolution(size);
     rig->receiver.target = view == ViewBareCallback ? static_cast<ICaptureCB *>(&rig->bare)
                                                     : static_cast<ICaptureCB *>(rig->canvas);
@@ -343,8 +355,8 @@ void livePath(benchmark::State &state)
         // One frame first, so that the canvas takes the new size before the view is set.
         identityView(rig->canvas);
         deliverAndWait(*rig->source);
-        if (view == ViewPresenterCanvas)
-            presenterView(rig->canvas);
+        if (view == ViewPresenterCanvas || view == ViewPresenterZoomed)
+            presenterView(rig->canvas, view == ViewPresenterZoomed ? 2 : 1);
     }
     for (auto _ : state) {
         if (!deliverAndWait(*rig->source)) {
@@ -353,11 +365,13 @@ void livePath(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations());
-    const char *const viewNames[] = {"bare callback", "identity canvas", "presenter canvas"};
-    state.SetLabel(QStringLiteral("%1x%2, %3")
+    const char *const viewNames[] = {"bare callback", "identity canvas", "presenter canvas",
+                                     "presenter canvas zoomed in"};
+    state.SetLabel(QStringLiteral("%1x%2, %3%4")
                        .arg(size.width())
                        .arg(size.height())
                        .arg(QLatin1String(viewNames[view]))
+                       .arg(QLatin1String(state.range(2) ? ", frames decoded whole" : ""))
                        .toStdString());
     if (!FakeUvc::errorReports().isEmpty())
         state.SkipWithError("frames did not decode");
@@ -387,8 +401,8 @@ void liveStream(benchmark::State &state)
     identityView(rig->canvas);
     rig->source->setResolution(size);
     QThread::msleep(500);
-    if (view == ViewPresenterCanvas)
-        presenterView(rig->canvas);
+    if (view == ViewPresenterCanvas || view == ViewPresenterZoomed)
+        presenterView(rig->canvas, view == ViewPresenterZoomed ? 2 : 1);
     const int panes = int(state.range(3));
     setCompare(panes, size);
     const FrameDecodePool::Tally before = rig->source->frameTally();
@@ -412,8 +426,9 @@ void liveStream(benchmark::State &state)
                        .arg(size.width())
                        .arg(size.height())
                        .arg(framesPerSecond)
-                       .arg(QLatin1String(view == ViewPresenterCanvas ? "presenter canvas"
-                                                                      : "identity canvas"))
+                       .arg(QLatin1String(view == ViewPresenterZoomed   ? "presenter zoomed in"
+                                          : view == ViewPresenterCanvas ? "presenter canvas"
+                                                                        : "identity canvas"))
                        .arg(panes)
                        .toStdString());
 }
@@ -510,7 +525,11 @@ BENCHMARK(decodeShare)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(livePath)
     ->Name("LivePath")
-    ->ArgsProduct({{0, 1, 2, 3}, {ViewBareCallback, ViewIdentityCanvas, ViewPresenterCanvas}})
+    ->ArgsProduct({{0, 1, 2, 3},
+                   {ViewBareCallback, ViewIdentityCanvas, ViewPresenterCanvas, ViewPresenterZoomed},
+                   {0}})
+    // The presenter's views with the frames decoded whole beside them.
+    ->ArgsProduct({{2, 3}, {ViewPresenterCanvas, ViewPresenterZoomed}, {1}})
     // The frame is decoded and handed on by a decode worker, not by this thread.
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -519,6 +538,7 @@ BENCHMARK(liveStream)
     ->Args({1, 30, ViewPresenterCanvas, 1})
     ->Args({2, 30, ViewIdentityCanvas, 1})
     ->Args({2, 30, ViewPresenterCanvas, 1})
+    ->Args({2, 30, ViewPresenterZoomed, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
