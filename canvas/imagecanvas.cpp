@@ -21,6 +21,14 @@
 
 namespace {
 
+// The main window's background as an opaque RGB32 picture, made once.
+QImage backgroundPicture()
+{
+    static const QImage picture = QImage(QStringLiteral(":/icons/Background/MAIN_WINDOWS.png"))
+                                      .convertToFormat(QImage::Format_RGB32);
+    return picture;
+}
+
 // The colour of a 1/256 of the way from a to b, on all four bytes of the words at once (two
 // 16-bit lanes per half). The weights sum to 256, so equal pixels stay exactly what they are.
 inline quint32 interpolate(quint32 a, quint32 b, quint32 towardB)
@@ -175,7 +183,16 @@ ImageCanvas::ImageCanvas(QWidget *parent) : QWidget(parent)
     connect(this, &ImageCanvas::updateFromWorker, this, QOverload<>::of(&QWidget::update),
             Qt::QueuedConnection);
 
-    imageCaptured(QImage(QStringLiteral(":/icons/Background/MAIN_WINDOWS.png")));
+    // The background until a source gives a picture: one picture that every canvas shares.
+    QImage background = backgroundPicture();
+    Intake intake;
+    intake.width = background.width();
+    intake.height = background.height();
+    intake.words = true;
+    intake.firstRow = background.constBits();
+    intake.stride = background.bytesPerLine();
+    intake.adopt = &background;
+    runPipeline(intake);
 
     autoRefreshTimer.setInterval(40);
     connect(&autoRefreshTimer, &QTimer::timeout, this, &ImageCanvas::autoRefresh);

@@ -338,10 +338,18 @@ void finish(int status)
     QCoreApplication::exit(status);
 }
 
+// The size of the frame the canvas shows, read under its lock: currentImage() would copy the
+// frame, and the copy would count in the program's peak.
+QSize frameSizeOf(ImageCanvas *canvas)
+{
+    QMutexLocker locker(&canvas->mutex);
+    return canvas->currentFrame.size();
+}
+
 bool waitForCamera(MainWindow *window)
 {
     ImageCanvas *canvas = window->liveCanvas;
-    if (QTest::qWaitFor([canvas] { return canvas->currentImage().size() == cameraSize; }, 20000))
+    if (QTest::qWaitFor([canvas] { return frameSizeOf(canvas) == cameraSize; }, 20000))
         return true;
     std::printf("the live picture never came at %dx%d\n", cameraSize.width(), cameraSize.height());
     return false;
@@ -398,7 +406,7 @@ void replayFilm(MainWindow *window)
 {
     ImageCanvas *canvas = window->filmCanvas;
     if (!QTest::qWaitFor([window] { return window->mode == MainWindow::ModeFilm; }, 10000) ||
-        !QTest::qWaitFor([canvas] { return canvas->currentImage().width() >= 1920; }, 10000)) {
+        !QTest::qWaitFor([canvas] { return frameSizeOf(canvas).width() >= 1920; }, 10000)) {
         std::printf("the film never played\n");
         return finish(1);
     }

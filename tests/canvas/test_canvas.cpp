@@ -494,6 +494,9 @@ void TestCanvas::startPicture()
     const QImage start = QImage(QStringLiteral(":/icons/Background/MAIN_WINDOWS.png"))
                              .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(canvas.currentImage().convertToFormat(QImage::Format_RGB32), start);
+    // Every canvas shows the one background picture until its source gives one.
+    ImageCanvas another(&host);
+    QCOMPARE(another.sourceImage.constBits(), canvas.sourceImage.constBits());
     QCOMPARE(canvas.fontSize, 18);
     QCOMPARE(canvas.fontFace, QFont(QStringLiteral("Arial")).family());
     QVERIFY(canvas.textEdit->isHidden());
