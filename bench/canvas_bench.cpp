@@ -40,6 +40,7 @@
 #include <opencv2/imgproc.hpp>
 #include <libyuv/planar_functions.h>
 #include <libyuv/rotate_argb.h>
+#include <libyuv/scale_argb.h>
 
 #include <tmmintrin.h>
 
@@ -230,6 +231,36 @@ void scaleOpenCvArea(benchmark::State &state, QSize size, QSize area)
                size_t(scaled.bytesPerLine()));
     for (auto _ : state) {
         cv::resize(from, to, to.size(), 0, 0, cv::INTER_AREA);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+// The canvas's halvings by libyuv, then OpenCV's bilinear step for the rest instead of the
+// canvas's own, on this thread only.
+void scaleOpenCvLinear(benchmark::State &state, QSize size, QSize area)
+{
+    const QImage picture = framePicture(size);
+    const QSize fitted = ImageCanvas::screenSize(size, area);
+    QSize halved = size;
+    while (halved.width() / 2 >= fitted.width() && halved.height() / 2 >= fitted.height())
+        halved /= 2;
+    QImage half(halved, QImage::Format_RGB32);
+    QImage scaled(fitted, QImage::Format_RGB32);
+    const cv::Mat from(half.height(), half.width(), CV_8UC4, half.bits(),
+                       size_t(half.bytesPerLine()));
+    cv::Mat to(scaled.height(), scaled.width(), CV_8UC4, scaled.bits(),
+               size_t(scaled.bytesPerLine()));
+    cv::setNumThreads(0);
+    for (auto _ : state) {
+        if (halved != size)
+            libyuv::ARGBScale(picture.constBits(), int(picture.bytesPerLine()), size.width(),
+                              size.height(), half.bits(), int(half.bytesPerLine()),
+                              halved.width(), halved.height(), libyuv::kFilterBox);
+        cv::resize(halved != size ? from
+                                  : cv::Mat(picture.height(), picture.width(), CV_8UC4,
+                                            const_cast<uchar *>(picture.constBits()),
+                                            size_t(picture.bytesPerLine())),
+                   to, to.size(), 0, 0, cv::INTER_LINEAR);
         benchmark::DoNotOptimize(scaled.constBits());
     }
 }
@@ -494,6 +525,10 @@ void registerCases()
                 ->MeasureProcessCPUTime();
             benchmark::RegisterBenchmark(("openCvArea/" + name).c_str(), scaleOpenCvArea, size,
                                          area)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime();
+            benchmark::RegisterBenchmark(("openCvLinear/" + name).c_str(), scaleOpenCvLinear,
+                                         size, area)
                 ->Unit(benchmark::kMillisecond)
                 ->MeasureProcessCPUTime();
             benchmark::RegisterBenchmark(("paint/" + name).c_str(), paintPicture, size, area)
