@@ -13,6 +13,7 @@
 #include <libyuv/scale_argb.h>
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -100,6 +101,54 @@ void blendRows(const quint32 *a, const quint32 *b, quint32 *out, int width, quin
         out[x] = interpolate(a[x], b[x], towardB);
 }
 
+// The weights of the SSSE3 step across: (128 - w, w) for each of a pixel's four bytes, w the
+// pair's weight in 1/128 and kept within 1 .. 127 (pmaddubsw weighs by signed bytes; a pixel
+// position moves by at most 1/128 of a pixel). They sum to 128, so a plain colour stays exact.
+quint64 acrossWeightBytes(quint32 weight)
+{
+    const quint64 w = std::clamp<quint32>((weight + 1) >> 1, 1, 127);
+    return ((w << 8) | (128 - w)) * 0x0001000100010001ull;
+}
+
+// Target pixels x and x + 1 as 16-bit lanes: their pairs' bytes interleaved (a.B b.B a.G b.G
+// ... of one pair, then the next), weighed and rounded.
+__attribute__((target("ssse3"))) inline __m128i twoAcross(const quint32 *row, const int *first,
+                                                          const quint64 *weights, int x)
+{
+    const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m128i pairs =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + first[x])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + first[x + 1])));
+    const __m128i weighed =
+        _mm_maddubs_epi16(_mm_shuffle_epi8(pairs, interleave),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i *>(weights + x)));
+    return _mm_srli_epi16(_mm_add_epi16(weighed, _mm_set1_epi16(64)), 7);
+}
+
+// Pixels from .. to - 1 of a row across, each from its pair at first[x] and first[x] + 1 with
+// the weights of acrossWeightBytes(): pmaddubsw weighs both pixels of a pair, byte by byte, in
+// one step, two target pixels a register.
+__attribute__((target("ssse3"))) void scaleAcrossShuffled(const quint32 *row, quint32 *out,
+                                                          const int *first, const quint64 *weights,
+                                                          int from, int to)
+{
+    int x = from;
+    for (; x + 4 <= to; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
+                         _mm_packus_epi16(twoAcross(row, first, weights, x),
+                                          twoAcross(row, first, weights, x + 2)));
+    for (; x < to; ++x) {
+        const quint32 a = row[first[x]];
+        const quint32 b = row[first[x] + 1];
+        const quint32 w = quint32(weights[x] >> 8) & 0xff;
+        quint32 pixel = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            pixel |= ((((a >> shift) & 0xff) * (128 - w) + ((b >> shift) & 0xff) * w + 64) >> 7)
+                     << shift;
+        out[x] = pixel;
+    }
+}
+
 // Bilinear scaling of RGB32 pictures: for each target row the two source rows are blended
 // (whole rows, in SIMD), then the blended row is scaled across. Across, each target pixel takes a
 // pair of neighbours with one load, spread to 16-bit lanes as (a, b) per colour byte, so that one
@@ -121,6 +170,15 @@ void scaleBilinear(const QImage &source, QImage &target)
     int paired = targetWidth;
     while (paired > 0 && first[paired - 1] + 1 >= sourceWidth)
         --paired;
+    // Where the processor has SSSE3's byte shuffles, the step across is theirs (more than twice
+    // as fast), in 1/128 rather than 1/256.
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    std::vector<quint64> weightBytes;
+    if (shuffles) {
+        weightBytes.resize(size_t(targetWidth));
+        for (int x = 0; x < targetWidth; ++x)
+            weightBytes[size_t(x)] = acrossWeightBytes(weight[x]);
+    }
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(128);
     for (int y = 0; y < target.height(); ++y) {
@@ -146,6 +204,10 @@ void scaleBilinear(const QImage &source, QImage &target)
                 8);
         };
         int x = 0;
+        if (shuffles) {
+            scaleAcrossShuffled(row, out, first, weightBytes.data(), 0, paired);
+            x = paired;
+        }
         for (; x + 4 <= paired; x += 4) {
             const __m128i low = _mm_packs_epi32(weighed(x), weighed(x + 1));
             const __m128i high = _mm_packs_epi32(weighed(x + 2), weighed(x + 3));
