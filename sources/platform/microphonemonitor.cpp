@@ -2,12 +2,19 @@
 
 #include "app/logging.h"
 
+#include <QByteArray>
 #include <QDebug>
 #include <QMetaObject>
 
 #include <gst/gst.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -81,6 +88,42 @@ bool recordsSound(GstDevice *device)
     return source;
 }
 
+// PipeWire's device provider of GStreamer's PipeWire plug-in (0.3.65 in Debian 12).
+const char *const pipeWireProvider = "pipewiredeviceprovider";
+
+// Whether a PipeWire daemon takes connections on the socket its clients would use: the socket
+// that PIPEWIRE_REMOTE names (pipewire-0 by default), in PIPEWIRE_RUNTIME_DIR or else
+// XDG_RUNTIME_DIR, as libpipewire looks for it.
+bool pipeWireAnswers()
+{
+    QByteArray name = qgetenv("PIPEWIRE_REMOTE");
+    if (name.isEmpty())
+        name = "pipewire-0";
+    QByteArray path = name;
+    if (!name.startsWith('/')) {
+        QByteArray folder = qgetenv("PIPEWIRE_RUNTIME_DIR");
+        if (folder.isEmpty())
+            folder = qgetenv("XDG_RUNTIME_DIR");
+        if (folder.isEmpty())
+            return false;
+        path = folder + '/' + name;
+    }
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (client < 0)
+        return false;
+    // A daemon whose queue of new clients is full still runs.
+    const bool answers =
+        connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 ||
+        errno == EAGAIN || errno == EINPROGRESS;
+    close(client);
+    return answers;
+}
+
 } // namespace
 
 const QString MicrophoneMonitor::ChoiceCamera = QStringLiteral("camera");
@@ -99,6 +142,8 @@ struct MicrophoneMonitor::Private
 
     MicrophoneMonitor *owner = nullptr;
     GstDeviceMonitor *monitor = nullptr;
+    // Whether monitor holds PipeWire's provider.
+    bool withPipeWire = false;
     bool watching = false;
     // The last start left some provider without its sound server: the next use tries again.
     bool incomplete = false;
@@ -197,11 +242,62 @@ struct MicrophoneMonitor::Private
                            entry);
     }
 
+    // GUI thread. A monitor for the sources; with PipeWire's provider only while a PipeWire
+    // daemon answers. The provider's start does not fail without one, but leaves a state that
+    // its stop then frees a second time (glibc aborts: "free(): invalid pointer").
+    void makeMonitor(bool pipeWire)
+    {
+        GstDeviceProviderFactory *factory = gst_device_provider_factory_find(pipeWireProvider);
+        const guint rank = factory ? gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(factory)) : 0;
+        // A monitor takes the providers of a rank above none when its filter is added.
+        if (factory && !pipeWire)
+            gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
+        monitor = gst_device_monitor_new();
+        gst_device_monitor_add_filter(monitor, "Audio/Source", nullptr);
+        if (factory) {
+            gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), rank);
+            gst_object_unref(factory);
+        }
+        withPipeWire = pipeWire;
+        GstBus *bus = gst_device_monitor_get_bus(monitor);
+        gst_bus_set_sync_handler(bus, &Private::onMessage, this, nullptr);
+        gst_object_unref(bus);
+    }
+
+    // GUI thread.
+    void dropMonitor()
+    {
+        if (watching)
+            gst_device_monitor_stop(monitor);
+        watching = false;
+        GstBus *bus = gst_device_monitor_get_bus(monitor);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(monitor);
+        monitor = nullptr;
+    }
+
+    // The names of the providers the monitor holds.
+    QStringList providerNames() const
+    {
+        QStringList names;
+        gchar **all = gst_device_monitor_get_providers(monitor);
+        for (gchar **name = all; name && *name; ++name)
+            names << QString::fromUtf8(*name);
+        g_strfreev(all);
+        return names;
+    }
+
     // GUI thread.
     void ensureWatching()
     {
-        if (watching && !incomplete)
+        const bool pipeWire = pipeWireAnswers();
+        if (watching && !incomplete && pipeWire == withPipeWire)
             return;
+        if (pipeWire != withPipeWire) {
+            dropMonitor();
+            makeMonitor(pipeWire);
+        }
         if (watching) {
             gst_device_monitor_stop(monitor);
             watching = false;
@@ -273,21 +369,12 @@ MicrophoneMonitor::MicrophoneMonitor() : d(new Private)
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
     d->owner = this;
-    d->monitor = gst_device_monitor_new();
-    gst_device_monitor_add_filter(d->monitor, "Audio/Source", nullptr);
-    GstBus *bus = gst_device_monitor_get_bus(d->monitor);
-    gst_bus_set_sync_handler(bus, &Private::onMessage, d.get(), nullptr);
-    gst_object_unref(bus);
+    d->makeMonitor(pipeWireAnswers());
 }
 
 MicrophoneMonitor::~MicrophoneMonitor()
 {
-    if (d->watching)
-        gst_device_monitor_stop(d->monitor);
-    GstBus *bus = gst_device_monitor_get_bus(d->monitor);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(d->monitor);
+    d->dropMonitor();
 }
 
 QVector<MicrophoneMonitor::Source> MicrophoneMonitor::sources()
@@ -339,6 +426,11 @@ void MicrophoneMonitor::restart()
 int MicrophoneMonitor::starts() const
 {
     return d->starts;
+}
+
+QStringList MicrophoneMonitor::providers() const
+{
+    return d->providerNames();
 }
 
 // Compiled here rather than with the rest of the library's meta-objects, so that a program that

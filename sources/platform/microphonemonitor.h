@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -67,6 +68,9 @@ public:
 
     // Times watching was started; each start reads the whole list from the sound server.
     int starts() const;
+    // GStreamer's device providers that the list comes from: PulseAudio's, and PipeWire's while
+    // a PipeWire daemon answered at the last start.
+    QStringList providers() const;
 
 signals:
     // The list changed: a source came, went, or became the default.

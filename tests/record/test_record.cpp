@@ -223,6 +223,10 @@ void TestRecord::noSoundServerNoMicrophone()
     });
     QVERIFY(!microphone.isValid());
     QCOMPARE(asked, 0);
+    // Without a PipeWire daemon its provider is left out: stopping it after such a start frees
+    // twice in PipeWire's plug-in.
+    QVERIFY(!MicrophoneMonitor::shared().providers().contains(
+        QStringLiteral("pipewiredeviceprovider")));
 }
 
 void TestRecord::soundAndPicture()
@@ -338,6 +342,8 @@ void TestRecord::microphoneOnceWherePipeWireListsItToo()
         MicrophoneMonitor::shared().restart();
     });
     MicrophoneMonitor::shared().restart();
+    QVERIFY(
+        MicrophoneMonitor::shared().providers().contains(QStringLiteral("pipewiredeviceprovider")));
 
     QStringList offered;
     const CameraMicrophone microphone = CameraMicrophone::find([&](const QString &identifier) {
