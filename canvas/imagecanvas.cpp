@@ -247,14 +247,7 @@ ImageCanvas::ImageCanvas(QWidget *parent) : QWidget(parent)
 
     // The background until a source gives a picture: one picture that every canvas shares.
     QImage background = backgroundPicture();
-    Intake intake;
-    intake.width = background.width();
-    intake.height = background.height();
-    intake.words = true;
-    intake.firstRow = background.constBits();
-    intake.stride = background.bytesPerLine();
-    intake.adopt = &background;
-    runPipeline(intake);
+    runPipeline(adoptingIntake(background));
 
     autoRefreshTimer.setInterval(40);
     connect(&autoRefreshTimer, &QTimer::timeout, this, &ImageCanvas::autoRefresh);
@@ -375,12 +368,8 @@ void ImageCanvas::cameraFrameCaptured(void *data, int width, int height)
     captureRaw(data, width, height, false, true, false);
 }
 
-QImage ImageCanvas::cameraPictureCaptured(QImage &picture, const QRect &decoded)
+ImageCanvas::Intake ImageCanvas::adoptingIntake(QImage &picture)
 {
-    if (picture.isNull() || picture.format() != QImage::Format_RGB32 ||
-        picture.bytesPerLine() != qint64(picture.width()) * 4)
-        return ICaptureCB::cameraPictureCaptured(picture, decoded);
-    emit streamFrameUpdate();
     Intake intake;
     intake.width = picture.width();
     intake.height = picture.height();
@@ -388,6 +377,16 @@ QImage ImageCanvas::cameraPictureCaptured(QImage &picture, const QRect &decoded)
     intake.firstRow = picture.constBits();
     intake.stride = picture.bytesPerLine();
     intake.adopt = &picture;
+    return intake;
+}
+
+QImage ImageCanvas::cameraPictureCaptured(QImage &picture, const QRect &decoded)
+{
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32 ||
+        picture.bytesPerLine() != qint64(picture.width()) * 4)
+        return ICaptureCB::cameraPictureCaptured(picture, decoded);
+    emit streamFrameUpdate();
+    Intake intake = adoptingIntake(picture);
     intake.adoptDecoded = decoded;
     QImage processed;
     intake.processed = &processed;

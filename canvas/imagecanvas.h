@@ -397,6 +397,8 @@ private:
     // What makes the picture handed on, or null; guarded by the lock.
     IPictureComposer *composer = nullptr;
 
+    // The intake that makes picture (opaque RGB32, rows packed) the source picture itself.
+    static Intake adoptingIntake(QImage &picture);
     // The pipeline; takes the lock. Writes the result into intake.writeBack when set.
     void runPipeline(const Intake &intake);
     // A raw picture into the pipeline; argbWeights: the effects weigh its bytes as the 32-bit

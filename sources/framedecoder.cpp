@@ -73,8 +73,8 @@ QSize FrameDecoder::headerSize(const void *jpeg, size_t bytes)
     return QSize(width, height);
 }
 
-FrameDecoder::Result FrameDecoder::decode(const void *jpeg, size_t bytes, QSize size,
-                                          unsigned char *bgrx, int stride)
+FrameDecoder::Result FrameDecoder::check(const void *jpeg, size_t bytes, QSize size,
+                                         const unsigned char *bgrx, int stride)
 {
     const QSize announced = headerSize(jpeg, bytes);
     if (!announced.isValid() || announced.isEmpty())
@@ -83,6 +83,15 @@ FrameDecoder::Result FrameDecoder::decode(const void *jpeg, size_t bytes, QSize 
         return ResultWrongSize;
     if (!bgrx || stride < size.width() * 4)
         return ResultCorrupt;
+    return ResultDecoded;
+}
+
+FrameDecoder::Result FrameDecoder::decode(const void *jpeg, size_t bytes, QSize size,
+                                          unsigned char *bgrx, int stride)
+{
+    const Result fits = check(jpeg, bytes, size, bgrx, stride);
+    if (fits != ResultDecoded)
+        return fits;
     if (tjDecompress2(handle, static_cast<const unsigned char *>(jpeg),
                       static_cast<unsigned long>(bytes), bgrx, size.width(), stride, size.height(),
                       TJPF_BGRA, decodeFlags) != 0) {
@@ -103,13 +112,9 @@ FrameDecoder::Result FrameDecoder::decodePart(const void *jpeg, size_t bytes, QS
         *decoded = whole;
         return decode(jpeg, bytes, size, bgrx, stride);
     }
-    const QSize announced = headerSize(jpeg, bytes);
-    if (!announced.isValid() || announced.isEmpty())
-        return ResultCorrupt;
-    if (announced != size)
-        return ResultWrongSize;
-    if (!bgrx || stride < size.width() * 4)
-        return ResultCorrupt;
+    const Result fits = check(jpeg, bytes, size, bgrx, stride);
+    if (fits != ResultDecoded)
+        return fits;
     return decodeRows(jpeg, bytes, bgrx, stride, widened, decoded) ? ResultDecoded : ResultCorrupt;
 }
 

@@ -58,6 +58,8 @@ public:
 private:
     struct Part;
 
+    // ResultDecoded when the header gives a picture of size that the rows hold, or why not.
+    Result check(const void *jpeg, size_t bytes, QSize size, const unsigned char *bgrx, int stride);
     // A fresh TurboJPEG handle, after a frame that failed.
     void startAfresh();
     // The part's decode with libjpeg's scanline calls; false for damaged data.

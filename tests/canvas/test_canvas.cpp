@@ -1097,6 +1097,23 @@ QImage partOnly(const QImage &picture, const QRect &part)
     return frame;
 }
 
+// A 96 x 72 canvas zoomed in twice on a whole frame, then given a frame decoded only in the
+// part it asks for; that part, and the part frame as it was handed in.
+QRect zoomedOnPart(ImageCanvas &canvas, QImage *partPicture)
+{
+    const QSize size(96, 72);
+    canvas.resize(size);
+    QImage first = randomPicture(size, 1, QImage::Format_RGB32);
+    canvas.cameraPictureCaptured(first);
+    canvas.zoomIn();
+    canvas.zoomIn();
+    const QRect part = canvas.cameraFrameRegion(size);
+    *partPicture = partOnly(randomPicture(size, 2, QImage::Format_RGB32), part);
+    QImage partFrame = partPicture->copy();
+    canvas.cameraPictureCaptured(partFrame, part);
+    return part;
+}
+
 } // namespace
 
 void TestCanvas::partOfAFrameShowsAsTheWhole_data()
@@ -1182,15 +1199,9 @@ void TestCanvas::frozenOrScannedPictureComesWhole()
     const QRect whole(QPoint(0, 0), size);
     Host host;
     ImageCanvas canvas(&host);
-    canvas.resize(size);
-    QImage first = randomPicture(size, 1, QImage::Format_RGB32);
-    canvas.cameraPictureCaptured(first);
-    canvas.zoomIn();
-    canvas.zoomIn();
-    const QRect part = canvas.cameraFrameRegion(size);
+    QImage partPicture;
+    const QRect part = zoomedOnPart(canvas, &partPicture);
     QVERIFY(part != whole);
-    QImage partFrame = partOnly(randomPicture(size, 2, QImage::Format_RGB32), part);
-    canvas.cameraPictureCaptured(partFrame, part);
 
     if (freeze)
         canvas.frozen = true;
@@ -1233,15 +1244,8 @@ void TestCanvas::viewBeyondThePartWaitsForAFrame()
     const QRect whole(QPoint(0, 0), size);
     Host host;
     ImageCanvas canvas(&host);
-    canvas.resize(size);
-    QImage first = randomPicture(size, 1, QImage::Format_RGB32);
-    canvas.cameraPictureCaptured(first);
-    canvas.zoomIn();
-    canvas.zoomIn();
-    const QRect part = canvas.cameraFrameRegion(size);
-    const QImage partPicture = partOnly(randomPicture(size, 2, QImage::Format_RGB32), part);
-    QImage partFrame = partPicture.copy();
-    canvas.cameraPictureCaptured(partFrame, part);
+    QImage partPicture;
+    zoomedOnPart(canvas, &partPicture);
     canvas.autoRefresh();
 
     QSignalSpy processed(&canvas, &ImageCanvas::updateFromWorker);
