@@ -2,19 +2,12 @@
 
 #include "app/logging.h"
 
-#include <QByteArray>
 #include <QDebug>
 #include <QMetaObject>
 
 #include <gst/gst.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 
 namespace {
@@ -69,7 +62,7 @@ QString serverName(GstDevice *device, const GstStructure *properties)
 }
 
 // Whether the device comes from PulseAudio's provider (pulsesrc), the sound client the program
-// is built on; PipeWire's own provider lists the same sources where its plug-in is installed.
+// is built on.
 bool fromPulseAudio(GstDevice *device)
 {
     return g_str_equal(G_OBJECT_TYPE_NAME(device), "GstPulseDevice");
@@ -88,41 +81,12 @@ bool recordsSound(GstDevice *device)
     return source;
 }
 
-// PipeWire's device provider of GStreamer's PipeWire plug-in (0.3.65 in Debian 12).
+// The device provider of GStreamer's PipeWire plug-in. It is left out of the list: its stop
+// (0.3.65, Debian 12) destroys its proxies while its own thread still works on them, and frees
+// memory a second time now and then (glibc aborts: "free(): invalid pointer"), after a start
+// without a daemon as after one with. The sources of a PipeWire desktop are listed all the same,
+// by PulseAudio's provider through PipeWire's pulse server, which is what records them.
 const char *const pipeWireProvider = "pipewiredeviceprovider";
-
-// Whether a PipeWire daemon takes connections on the socket its clients would use: the socket
-// that PIPEWIRE_REMOTE names (pipewire-0 by default), in PIPEWIRE_RUNTIME_DIR or else
-// XDG_RUNTIME_DIR, as libpipewire looks for it.
-bool pipeWireAnswers()
-{
-    QByteArray name = qgetenv("PIPEWIRE_REMOTE");
-    if (name.isEmpty())
-        name = "pipewire-0";
-    QByteArray path = name;
-    if (!name.startsWith('/')) {
-        QByteArray folder = qgetenv("PIPEWIRE_RUNTIME_DIR");
-        if (folder.isEmpty())
-            folder = qgetenv("XDG_RUNTIME_DIR");
-        if (folder.isEmpty())
-            return false;
-        path = folder + '/' + name;
-    }
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (client < 0)
-        return false;
-    // A daemon whose queue of new clients is full still runs.
-    const bool answers =
-        connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 ||
-        errno == EAGAIN || errno == EINPROGRESS;
-    close(client);
-    return answers;
-}
 
 } // namespace
 
@@ -142,8 +106,6 @@ struct MicrophoneMonitor::Private
 
     MicrophoneMonitor *owner = nullptr;
     GstDeviceMonitor *monitor = nullptr;
-    // Whether monitor holds PipeWire's provider.
-    bool withPipeWire = false;
     bool watching = false;
     // The last start left some provider without its sound server: the next use tries again.
     bool incomplete = false;
@@ -224,7 +186,7 @@ struct MicrophoneMonitor::Private
         }
         if (place >= 0)
             entries.removeAt(place);
-        // A source that both providers list is listed once, through PulseAudio.
+        // A source that two providers list is listed once, through PulseAudio.
         for (int i = 0; listed && i < entries.size(); ++i) {
             if (entries.at(i).source.key != entry.source.key)
                 continue;
@@ -242,15 +204,13 @@ struct MicrophoneMonitor::Private
                            entry);
     }
 
-    // GUI thread. A monitor for the sources; with PipeWire's provider only while a PipeWire
-    // daemon answers. The provider's start does not fail without one, but leaves a state that
-    // its stop then frees a second time (glibc aborts: "free(): invalid pointer").
-    void makeMonitor(bool pipeWire)
+    // GUI thread. The monitor of the sources, without PipeWire's provider.
+    void makeMonitor()
     {
         GstDeviceProviderFactory *factory = gst_device_provider_factory_find(pipeWireProvider);
         const guint rank = factory ? gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(factory)) : 0;
         // A monitor takes the providers of a rank above none when its filter is added.
-        if (factory && !pipeWire)
+        if (factory)
             gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
         monitor = gst_device_monitor_new();
         gst_device_monitor_add_filter(monitor, "Audio/Source", nullptr);
@@ -258,7 +218,6 @@ struct MicrophoneMonitor::Private
             gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), rank);
             gst_object_unref(factory);
         }
-        withPipeWire = pipeWire;
         GstBus *bus = gst_device_monitor_get_bus(monitor);
         gst_bus_set_sync_handler(bus, &Private::onMessage, this, nullptr);
         gst_object_unref(bus);
@@ -291,13 +250,8 @@ struct MicrophoneMonitor::Private
     // GUI thread.
     void ensureWatching()
     {
-        const bool pipeWire = pipeWireAnswers();
-        if (watching && !incomplete && pipeWire == withPipeWire)
+        if (watching && !incomplete)
             return;
-        if (pipeWire != withPipeWire) {
-            dropMonitor();
-            makeMonitor(pipeWire);
-        }
         if (watching) {
             gst_device_monitor_stop(monitor);
             watching = false;
@@ -369,7 +323,7 @@ MicrophoneMonitor::MicrophoneMonitor() : d(new Private)
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
     d->owner = this;
-    d->makeMonitor(pipeWireAnswers());
+    d->makeMonitor();
 }
 
 MicrophoneMonitor::~MicrophoneMonitor()

@@ -68,8 +68,8 @@ public:
 
     // Times watching was started; each start reads the whole list from the sound server.
     int starts() const;
-    // GStreamer's device providers that the list comes from: PulseAudio's, and PipeWire's while
-    // a PipeWire daemon answered at the last start.
+    // GStreamer's device providers that the list comes from: PulseAudio's and any other but
+    // PipeWire's (whose sources PulseAudio's lists through PipeWire's pulse server).
     QStringList providers() const;
 
 signals:

@@ -136,7 +136,7 @@ private slots:
     void noSoundServerNoMicrophone();
     void soundAndPicture();
     void soundServerEndsMidRecording();
-    void microphoneOnceWherePipeWireListsItToo();
+    void microphoneOnceWherePipeWireCouldListItToo();
     void framesBeforeFirstSoundAreLeftOut();
     void videoOnlyWithoutMicrophone_data();
     void videoOnlyWithoutMicrophone();
@@ -223,8 +223,7 @@ void TestRecord::noSoundServerNoMicrophone()
     });
     QVERIFY(!microphone.isValid());
     QCOMPARE(asked, 0);
-    // Without a PipeWire daemon its provider is left out: stopping it after such a start frees
-    // twice in PipeWire's plug-in.
+    // PipeWire's provider is never started: its stop frees twice now and then.
     QVERIFY(!MicrophoneMonitor::shared().providers().contains(
         QStringLiteral("pipewiredeviceprovider")));
 }
@@ -315,7 +314,7 @@ void TestRecord::soundServerEndsMidRecording()
 // Where GStreamer's PipeWire plug-in is installed, PipeWire's provider lists every source that
 // PulseAudio's does, and makes a sink of a virtual one such as the camera's microphone here: the
 // microphone is offered once, and the movie records it.
-void TestRecord::microphoneOnceWherePipeWireListsItToo()
+void TestRecord::microphoneOnceWherePipeWireCouldListItToo()
 {
     REQUIRE_RECORDING_TOOLS((QStringList{"pulsesrc", "audioconvert", "audioresample", "aacparse"}));
     if (!SoundServer::missingPrograms(SoundServer::KindPipeWire).isEmpty())
@@ -342,8 +341,11 @@ void TestRecord::microphoneOnceWherePipeWireListsItToo()
         MicrophoneMonitor::shared().restart();
     });
     MicrophoneMonitor::shared().restart();
-    QVERIFY(
-        MicrophoneMonitor::shared().providers().contains(QStringLiteral("pipewiredeviceprovider")));
+    // PipeWire's provider stays out with its daemon running too; PulseAudio's lists the source
+    // through PipeWire's pulse server.
+    const QStringList providers = MicrophoneMonitor::shared().providers();
+    QVERIFY(!providers.contains(QStringLiteral("pipewiredeviceprovider")));
+    QVERIFY(providers.contains(QStringLiteral("pulsedeviceprovider")));
 
     QStringList offered;
     const CameraMicrophone microphone = CameraMicrophone::find([&](const QString &identifier) {
