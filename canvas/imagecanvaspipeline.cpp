@@ -194,7 +194,7 @@ void ImageCanvas::runPipeline(const Intake &intake)
         if (sourceImage.size() != frameSize)
             applyNewFrameSize(sourceImage.size());
 
-        // The next frames are decoded for the view as it is now, and as it is after this one.
+        // The next frames are decoded for the view as it is now.
         noteFrameRegion(size);
         missedTicks = 0;
 
@@ -223,7 +223,6 @@ void ImageCanvas::runPipeline(const Intake &intake)
         shown = result;
         processedRevision = currentRevision();
         quietTicks = 0;
-        noteFrameRegion(size);
         serial = pendingSerial = ++displaySerial;
         area = pendingArea = paintArea;
         // A result that is the caller's own picture untouched is in the buffer already.

@@ -115,11 +115,14 @@ FrameDecoder::Result FrameDecoder::decodePart(const void *jpeg, size_t bytes, QS
     const Result fits = check(jpeg, bytes, size, bgrx, stride);
     if (fits != ResultDecoded)
         return fits;
-    return decodeRows(jpeg, bytes, bgrx, stride, widened, decoded) ? ResultDecoded : ResultCorrupt;
+    if (!decodeRows(jpeg, bytes, bgrx, stride, widened))
+        return ResultCorrupt;
+    *decoded = wanted & whole;
+    return ResultDecoded;
 }
 
 bool FrameDecoder::decodeRows(const void *jpeg, size_t bytes, unsigned char *bgrx, int stride,
-                              const QRect &wanted, QRect *decoded)
+                              const QRect &wanted)
 {
     if (!part) {
         part = std::make_unique<Part>();
@@ -164,7 +167,6 @@ bool FrameDecoder::decodeRows(const void *jpeg, size_t bytes, unsigned char *bgr
     }
     // The rows below are never read.
     jpeg_abort_decompress(info);
-    *decoded = QRect(int(firstColumn), int(firstRow), int(columns), int(endRow - firstRow));
     return true;
 }
 

@@ -42,8 +42,9 @@ public:
     // size.width() * 4) at bgrx.
     Result decode(const void *jpeg, size_t bytes, QSize size, unsigned char *bgrx, int stride);
     // Like decode(), but only the part wanted (within size; null or the whole frame for all of
-    // it) need be written; *decoded is told the part that was, which holds wanted and may be
-    // somewhat larger. The rest of the rows keeps what it held.
+    // it) need be decoded. *decoded is told the part that holds the whole decode's pixels: wanted
+    // within the frame, or the whole frame. Around it the decode writes up to PART_MARGIN pixels
+    // and to whole blocks further (pixels that are not exact); the rest keeps what it held.
     Result decodePart(const void *jpeg, size_t bytes, QSize size, unsigned char *bgrx, int stride,
                       const QRect &wanted, QRect *decoded);
 
@@ -54,6 +55,8 @@ public:
     // its edge pixels sees the neighbours the whole frame's decode gives them: one block of
     // 4:2:0 chroma.
     static constexpr int PART_MARGIN = 16;
+    // The widest block of columns that a part is widened to (4:2:0 and 4:2:2 chroma).
+    static constexpr int PART_BLOCK = 16;
 
 private:
     struct Part;
@@ -64,7 +67,7 @@ private:
     void startAfresh();
     // The part's decode with libjpeg's scanline calls; false for damaged data.
     bool decodeRows(const void *jpeg, size_t bytes, unsigned char *bgrx, int stride,
-                    const QRect &part, QRect *decoded);
+                    const QRect &part);
 
     void *handle;
     // libjpeg's decompressor for parts, made at the first part.

@@ -82,6 +82,7 @@ private slots:
     void behindDropsTheOldestWithoutWaiting();
     void everyFrameIsAccountedFor();
     void idleWorkersEndOneAtATime();
+    void poolDecodesThePartAsked();
     void handlerMayKeepThePicture_data();
     void handlerMayKeepThePicture();
 };
@@ -182,8 +183,8 @@ void TestFrameDecode::partIsDecodedAsTheWhole_data()
     QTest::newRow("nearly the whole") << camera << false << QRect(8, 8, 624, 464);
 }
 
-// A part decoded alone has the pixels of the whole frame's decode, covers what was asked and
-// writes nothing outside what it says it decoded.
+// A part decoded alone has the pixels of the whole frame's decode where it says so, which is
+// all that was asked, and writes nothing beyond its margin and blocks.
 void TestFrameDecode::partIsDecodedAsTheWhole()
 {
     QFETCH(QSize, size);
@@ -205,12 +206,17 @@ void TestFrameDecode::partIsDecodedAsTheWhole()
         QCOMPARE(decoder.decodePart(jpeg.constData(), size_t(jpeg.size()), size, part.data(),
                                     stride, wanted, &decoded),
                  FrameDecoder::ResultDecoded);
-        QVERIFY2(decoded.contains(wanted), qPrintable(QStringLiteral("decoded %1,%2 %3x%4")
-                                                          .arg(decoded.x())
-                                                          .arg(decoded.y())
-                                                          .arg(decoded.width())
-                                                          .arg(decoded.height())));
+        QVERIFY2(decoded.contains(wanted & QRect(QPoint(0, 0), size)),
+                 qPrintable(QStringLiteral("decoded %1,%2 %3x%4")
+                                .arg(decoded.x())
+                                .arg(decoded.y())
+                                .arg(decoded.width())
+                                .arg(decoded.height())));
         QVERIFY(QRect(QPoint(0, 0), size).contains(decoded));
+        // What may be written around the part: the margin, and whole blocks of columns.
+        const int across = FrameDecoder::PART_MARGIN + FrameDecoder::PART_BLOCK;
+        const QRect reach = decoded.adjusted(-across, -FrameDecoder::PART_MARGIN, across,
+                                             FrameDecoder::PART_MARGIN);
         int wrong = 0;
         int written = 0;
         for (int y = 0; y < size.height(); ++y) {
@@ -219,9 +225,9 @@ void TestFrameDecode::partIsDecodedAsTheWhole()
                 const bool same = std::equal(&part[at], &part[at] + 4, &whole[at]);
                 const bool untouched =
                     std::all_of(&part[at], &part[at] + 4, [](uchar byte) { return byte == 0x5a; });
-                if (wanted.contains(x, y) && !same)
+                if (decoded.contains(x, y) && !same)
                     ++wrong;
-                if (!decoded.contains(x, y) && !untouched)
+                if (!reach.contains(x, y) && !untouched)
                     ++written;
             }
         }
@@ -443,6 +449,62 @@ void TestFrameDecode::everyFrameIsAccountedFor()
     QCOMPARE(tally.wrongSize, qint64(1));
     QCOMPARE(tally.corrupt, qint64(1));
     QCOMPARE(tally.dropped, qint64(0));
+}
+
+// The pool decodes the part its asker names just before each frame and says what it decoded; in
+// a new picture the rest is black. Frames after the asker names the whole come whole.
+void TestFrameDecode::poolDecodesThePartAsked()
+{
+    const QSize size(320, 240);
+    const QRect whole(QPoint(0, 0), size);
+    const QByteArray jpeg = MjpegCodec::encode(cameraLikePicture(size, 3), 85, false);
+    std::vector<uchar> reference(size_t(size.width()) * size_t(size.height()) * 4);
+    FrameDecoder decoder;
+    QCOMPARE(decoder.decode(jpeg.constData(), size_t(jpeg.size()), size, reference.data(),
+                            size.width() * 4),
+             FrameDecoder::ResultDecoded);
+    const QImage expected(reference.data(), size.width(), size.height(), QImage::Format_RGB32);
+
+    QMutex lock;
+    QRect asked(100, 60, 80, 50);
+    std::vector<QRect> told;
+    std::vector<QImage> pictures;
+    {
+        FrameDecodePool pool(
+            size, 1,
+            [&](FrameDecoder::Result, QImage &picture, const QRect &decoded, QSize, qint64) {
+                QMutexLocker locker(&lock);
+                told.push_back(decoded);
+                pictures.push_back(picture.copy());
+            },
+            [&](QSize) {
+                QMutexLocker locker(&lock);
+                return asked;
+            });
+        pool.submit(jpeg.constData(), size_t(jpeg.size()), 0);
+        QTRY_COMPARE(pool.tally().delivered, qint64(1));
+        {
+            QMutexLocker locker(&lock);
+            asked = whole;
+        }
+        pool.submit(jpeg.constData(), size_t(jpeg.size()), 1);
+        QTRY_COMPARE(pool.tally().delivered, qint64(2));
+    }
+    QCOMPARE(int(told.size()), 2);
+    const QRect part = told[0];
+    QCOMPARE(part, QRect(100, 60, 80, 50));
+    const int across = FrameDecoder::PART_MARGIN + FrameDecoder::PART_BLOCK;
+    const QRect reach =
+        part.adjusted(-across, -FrameDecoder::PART_MARGIN, across, FrameDecoder::PART_MARGIN);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb pixel = pictures[0].pixel(x, y);
+            if ((part.contains(x, y) && pixel != expected.pixel(x, y)) ||
+                (!reach.contains(x, y) && pixel != qRgb(0, 0, 0)))
+                QFAIL(qPrintable(QStringLiteral("part frame (%1, %2)").arg(x).arg(y)));
+        }
+    QCOMPARE(told[1], whole);
+    QCOMPARE(pictures[1], expected);
 }
 
 void TestFrameDecode::handlerMayKeepThePicture_data()
