@@ -41,8 +41,8 @@ public:
     // RGB32 picture of the same size for the next frame to be decoded into, or a null one. Returns
     // the processed picture (the caller only reads it, and lets go of it before its next frame).
     // By default the frame goes through cameraFrameCaptured() and comes back in picture.
-    // decoded: the part of picture this frame was decoded into (see cameraFrameRegion()); the
-    // rest holds what an earlier frame left there.
+    // decoded: the part of picture that holds this frame (see cameraFrameRegion()); the rest
+    // holds what an earlier frame left there, or pixels of the decode that are not exact.
     virtual QImage cameraPictureCaptured(QImage &picture, const QRect &decoded);
     // A whole frame.
     QImage cameraPictureCaptured(QImage &picture)

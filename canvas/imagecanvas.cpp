@@ -150,9 +150,10 @@ __attribute__((target("ssse3"))) void scaleAcrossShuffled(const quint32 *row, qu
 }
 
 // Bilinear scaling of RGB32 pictures: for each target row the two source rows are blended
-// (whole rows, in SIMD), then the blended row is scaled across. Across, each target pixel takes a
-// pair of neighbours with one load, spread to 16-bit lanes as (a, b) per colour byte, so that one
-// multiply-add weighs both; the same rounding as interpolate().
+// (whole rows, in SIMD), then the blended row is scaled across, by scaleAcrossShuffled() where the
+// processor has SSSE3. Without it each target pixel takes a pair of neighbours with one load,
+// spread to 16-bit lanes as (a, b) per colour byte, so that one multiply-add weighs both; the
+// same rounding as interpolate().
 void scaleBilinear(const QImage &source, QImage &target)
 {
     const int sourceWidth = source.width();
@@ -162,22 +163,24 @@ void scaleBilinear(const QImage &source, QImage &target)
     std::vector<quint32> blended(static_cast<size_t>(sourceWidth));
     const int *first = across.first.data();
     const quint32 *weight = across.weight.data();
-    // Each target pixel's pair of weights (256 - w, w) as two 16-bit halves, for every colour.
-    std::vector<quint32> pairWeights(static_cast<size_t>(targetWidth));
-    for (int x = 0; x < targetWidth; ++x)
-        pairWeights[size_t(x)] = (weight[x] << 16) | (256 - weight[x]);
     // The pixels whose pair lies inside the row; the ones after clamp to the last pixel.
     int paired = targetWidth;
     while (paired > 0 && first[paired - 1] + 1 >= sourceWidth)
         --paired;
     // Where the processor has SSSE3's byte shuffles, the step across is theirs (more than twice
-    // as fast), in 1/128 rather than 1/256.
+    // as fast), in 1/128 rather than 1/256; otherwise each target pixel's pair of weights
+    // (256 - w, w) is two 16-bit halves, for every colour.
     static const bool shuffles = __builtin_cpu_supports("ssse3");
     std::vector<quint64> weightBytes;
+    std::vector<quint32> pairWeights;
     if (shuffles) {
         weightBytes.resize(size_t(targetWidth));
         for (int x = 0; x < targetWidth; ++x)
             weightBytes[size_t(x)] = acrossWeightBytes(weight[x]);
+    } else {
+        pairWeights.resize(size_t(targetWidth));
+        for (int x = 0; x < targetWidth; ++x)
+            pairWeights[size_t(x)] = (weight[x] << 16) | (256 - weight[x]);
     }
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(128);

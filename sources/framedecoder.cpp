@@ -122,7 +122,7 @@ FrameDecoder::Result FrameDecoder::decodePart(const void *jpeg, size_t bytes, QS
 }
 
 bool FrameDecoder::decodeRows(const void *jpeg, size_t bytes, unsigned char *bgrx, int stride,
-                              const QRect &wanted)
+                              const QRect &area)
 {
     if (!part) {
         part = std::make_unique<Part>();
@@ -143,12 +143,12 @@ bool FrameDecoder::decodeRows(const void *jpeg, size_t bytes, unsigned char *bgr
     info->dct_method = JDCT_IFAST;
     jpeg_start_decompress(info);
     // libjpeg widens the columns to whole blocks of the frame.
-    JDIMENSION firstColumn = JDIMENSION(wanted.x());
-    JDIMENSION columns = JDIMENSION(wanted.width());
+    JDIMENSION firstColumn = JDIMENSION(area.x());
+    JDIMENSION columns = JDIMENSION(area.width());
     if (columns < info->output_width)
         jpeg_crop_scanline(info, &firstColumn, &columns);
-    const JDIMENSION firstRow = JDIMENSION(wanted.y());
-    const JDIMENSION endRow = JDIMENSION(wanted.y() + wanted.height());
+    const JDIMENSION firstRow = JDIMENSION(area.y());
+    const JDIMENSION endRow = JDIMENSION(area.y() + area.height());
     if (firstRow > 0 && jpeg_skip_scanlines(info, firstRow) != firstRow) {
         jpeg_abort_decompress(info);
         return false;

@@ -65,9 +65,10 @@ private:
     Result check(const void *jpeg, size_t bytes, QSize size, const unsigned char *bgrx, int stride);
     // A fresh TurboJPEG handle, after a frame that failed.
     void startAfresh();
-    // The part's decode with libjpeg's scanline calls; false for damaged data.
+    // The decode of area (a part widened by PART_MARGIN) with libjpeg's scanline calls; false
+    // for damaged data.
     bool decodeRows(const void *jpeg, size_t bytes, unsigned char *bgrx, int stride,
-                    const QRect &part);
+                    const QRect &area);
 
     void *handle;
     // libjpeg's decompressor for parts, made at the first part.

@@ -223,19 +223,6 @@ struct MicrophoneMonitor::Private
         gst_object_unref(bus);
     }
 
-    // GUI thread.
-    void dropMonitor()
-    {
-        if (watching)
-            gst_device_monitor_stop(monitor);
-        watching = false;
-        GstBus *bus = gst_device_monitor_get_bus(monitor);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(monitor);
-        monitor = nullptr;
-    }
-
     // The names of the providers the monitor holds.
     QStringList providerNames() const
     {
@@ -267,15 +254,14 @@ struct MicrophoneMonitor::Private
         starting = false;
         ++starts;
         incomplete = !watching;
-        gchar **names = gst_device_monitor_get_providers(monitor);
-        for (gchar **name = names; name && *name; ++name) {
-            GstDeviceProvider *provider = gst_device_provider_factory_get_by_name(*name);
+        for (const QString &name : providerNames()) {
+            GstDeviceProvider *provider =
+                gst_device_provider_factory_get_by_name(name.toUtf8().constData());
             if (provider && !gst_device_provider_is_started(provider))
                 incomplete = true;
             if (provider)
                 gst_object_unref(provider);
         }
-        g_strfreev(names);
         qCDebug(lcRecord) << "microphone monitor started:" << entries.size() << "sources"
                           << (incomplete ? "(a sound server did not answer)" : "");
     }
@@ -328,7 +314,12 @@ MicrophoneMonitor::MicrophoneMonitor() : d(new Private)
 
 MicrophoneMonitor::~MicrophoneMonitor()
 {
-    d->dropMonitor();
+    if (d->watching)
+        gst_device_monitor_stop(d->monitor);
+    GstBus *bus = gst_device_monitor_get_bus(d->monitor);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(d->monitor);
 }
 
 QVector<MicrophoneMonitor::Source> MicrophoneMonitor::sources()
