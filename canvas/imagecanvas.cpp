@@ -402,8 +402,7 @@ bool ImageCanvas::wantsCameraFrame(QSize size)
     // Never waits for the lock, which a picture being processed holds: that frame is wanted.
     if (!mutex.tryLock())
         return true;
-    const bool still =
-        frozen && !sourceImage.isNull() && sourceImage.size() == size && sourceWhole() && !composer;
+    const bool still = holdsFrozenFrame(size) && !composer;
     const bool wanted = !still || currentRevision() != processedRevision || snapshotDue();
     mutex.unlock();
     return wanted;

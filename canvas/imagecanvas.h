@@ -433,6 +433,8 @@ private:
     // Notes frameRegionNow() for cameraFrameRegion().
     QRect noteFrameRegion(QSize size);
     bool sourceWhole() const;
+    // Whether the source picture is a frozen frame of size, whole, that new frames leave as it is.
+    bool holdsFrozenFrame(QSize size) const;
     int turns() const;
     QSize turnedSize(int quarterTurns) const;
     double minimumScaleFor(int quarterTurns) const;

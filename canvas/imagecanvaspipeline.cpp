@@ -180,8 +180,7 @@ void ImageCanvas::runPipeline(const Intake &intake)
         bool argbLayout = sourceArgbLayout;
         bool sourceFromCaller = false;
         bool alphaSet = false;
-        // A frozen picture decoded only in part takes the next frame, which comes whole.
-        if (!(frozen && !sourceImage.isNull() && sourceImage.size() == size && sourceWhole())) {
+        if (!holdsFrozenFrame(size)) {
             alphaSet = takeIntoSource(intake);
             if (!alphaSet)
                 sourceImage = QImage();
@@ -473,6 +472,12 @@ QRect ImageCanvas::noteFrameRegion(QSize size)
                  quint64(part.height()) << 48;
     lastFrameRegion.store(packed, std::memory_order_relaxed);
     return part;
+}
+
+bool ImageCanvas::holdsFrozenFrame(QSize size) const
+{
+    // A frozen picture decoded only in part takes the next frame, which comes whole.
+    return frozen && !sourceImage.isNull() && sourceImage.size() == size && sourceWhole();
 }
 
 bool ImageCanvas::sourceWhole() const
